@@ -1,0 +1,56 @@
+#!/bin/sh
+# build.sh: set up a Debian machine, build, and run the editor or the tests.
+#   ./build.sh run [ICONSET]   build and open an icon set (a bundled sample by default)
+#   ./build.sh test            build and run every test
+#   ./build.sh bench           build and run the benchmarks
+set -e
+cd "$(dirname "$0")"
+
+BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
+TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont netpbm"
+
+need_packages() {
+    missing=""
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing="$missing $p"
+    done
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" = 0 ]; then
+        echo "build.sh: installing$missing"
+        apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing >/dev/null
+    else
+        echo "build.sh: please install these packages first:" >&2
+        echo "  sudo apt-get install$missing" >&2
+        exit 1
+    fi
+}
+
+build() {
+    dir="$1"; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+case "${1:-run}" in
+run)
+    need_packages $BUILD_PACKAGES
+    build build
+    shift || true
+    exec ./build/marrowby "${1:-samples/tango.ico}"
+    ;;
+test)
+    need_packages $BUILD_PACKAGES $TEST_PACKAGES
+    build build
+    cd build && ctest --output-on-failure -j"$(nproc)"
+    ;;
+bench)
+    need_packages $BUILD_PACKAGES
+    build build
+    ./build/bench/bench
+    ;;
+*)
+    echo "usage: ./build.sh run [ICONSET] | test | bench" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,3 @@
+// store.cpp: the icon set store and the icon set file.
+
+#include "editor.h"

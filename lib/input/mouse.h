@@ -1,0 +1,4 @@
+// mouse.h: (module header; declarations land with the module)
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// draw.h: (module header; declarations land with the module)
+#pragma once
+
+#include <cstdint>

@@ -1,0 +1,4 @@
+// system.h: (module header; declarations land with the module)
+#pragma once
+
+#include <cstdint>

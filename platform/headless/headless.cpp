@@ -1,0 +1,149 @@
+// headless.cpp: the headless host driver, its script and its record.
+
+#include "headless.h"
+
+#include "system/platform.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+namespace {
+
+enum class EventKind { key, scan, mouse, ticks };
+
+struct Event {
+    EventKind kind;
+    uint16_t a, b, c;
+};
+
+// One BIOS tick in microseconds, rounded up so that n ticks of clock always
+// make the tick count rise by n.
+constexpr uint64_t TICK_US = 54926;
+
+struct Headless {
+    std::deque<Event> script;
+    std::vector<ServiceCall> calls;
+    uint64_t clock = 0;
+    uint32_t frames = 0;
+    uint8_t mode = 3, refresh_off = 0;
+    uint16_t pointer_x2 = 0, pointer_y = 0;
+};
+
+Headless h;
+
+void deliver(const Event& e) {
+    switch (e.kind) {
+    case EventKind::key: sys_host_key(e.a); break;
+    case EventKind::scan: sys_host_scan(uint8_t(e.a)); break;
+    case EventKind::mouse: sys_host_mouse(e.a, e.b, e.c); break;
+    case EventKind::ticks: h.clock += uint64_t(e.a) * TICK_US; break;
+    }
+}
+
+bool key_waiting() { return sys_bios_data.kbd_head != sys_bios_data.kbd_tail; }
+
+// A blocking wait takes scripted events one by one until a key is in the
+// ring; a check (timeout 0) takes none, so scripted keys arrive one per wait.
+void hl_pump(uint32_t timeout_us) {
+    if (timeout_us == 0) return;
+    while (!key_waiting()) {
+        if (h.script.empty()) throw HeadlessScriptEnded();
+        Event e = h.script.front();
+        h.script.pop_front();
+        deliver(e);
+    }
+}
+
+void hl_set_mode(uint8_t mode) { h.mode = mode; }
+void hl_set_refresh(uint8_t off) { h.refresh_off = off; }
+void hl_present(const uint8_t*, const uint8_t*) { h.frames++; }
+uint64_t hl_clock() { return h.clock; }
+void hl_sleep(uint32_t us) { h.clock += us; }
+void hl_move_pointer(uint16_t x2, uint16_t y) { h.pointer_x2 = x2, h.pointer_y = y; }
+void hl_trace(const ServiceCall& call) { h.calls.push_back(call); }
+
+const HostDriver driver = {hl_set_mode, hl_set_refresh, hl_present, hl_pump,
+                           hl_clock,    hl_sleep,       hl_move_pointer, hl_trace};
+
+}  // namespace
+
+void hl_start() {
+    h = Headless{};
+    sys_set_host(&driver);
+    sys_machine_reset();
+}
+
+void hl_queue_key(uint16_t word) { h.script.push_back({EventKind::key, word, 0, 0}); }
+void hl_queue_scan(uint8_t byte) { h.script.push_back({EventKind::scan, byte, 0, 0}); }
+void hl_queue_mouse(uint16_t buttons, uint16_t x2, uint16_t y) {
+    h.script.push_back({EventKind::mouse, buttons, x2, y});
+}
+void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y) {
+    hl_queue_mouse(buttons, uint16_t(x * 2), uint16_t(y));
+}
+void hl_queue_ticks(uint16_t ticks) { h.script.push_back({EventKind::ticks, ticks, 0, 0}); }
+size_t hl_pending() { return h.script.size(); }
+void hl_type_ahead(uint16_t word) { sys_host_key(word); }
+uint64_t hl_clock_us() { return h.clock; }
+void hl_advance_ticks(uint16_t ticks) { h.clock += uint64_t(ticks) * TICK_US; }
+
+const std::vector<ServiceCall>& hl_calls() { return h.calls; }
+void hl_clear_calls() { h.calls.clear(); }
+
+std::vector<ServiceCall> hl_calls_of(uint8_t vector, uint16_t ax) {
+    std::vector<ServiceCall> out;
+    for (const ServiceCall& c : h.calls)
+        if (c.kind == SYS_CALL_INT && c.vector == vector && c.ax == ax) out.push_back(c);
+    return out;
+}
+
+std::vector<uint8_t> hl_port_writes(uint16_t port) {
+    std::vector<uint8_t> out;
+    for (const ServiceCall& c : h.calls)
+        if (c.kind == SYS_CALL_OUT && c.dx == port) out.push_back(uint8_t(c.ax));
+    return out;
+}
+
+uint32_t hl_frames() { return h.frames; }
+uint8_t hl_mode() { return h.mode; }
+uint8_t hl_refresh_off() { return h.refresh_off; }
+uint16_t hl_pointer_x2() { return h.pointer_x2; }
+uint16_t hl_pointer_y() { return h.pointer_y; }
+
+uint8_t hl_save_png(const char* path, int scale) {
+    return hl_write_page_png(path, sys_display_memory, sys_machine_dac(), scale);
+}
+
+uint8_t hl_write_page_png(const char* path, const uint8_t* page, const uint8_t* dac, int scale) {
+    if (scale < 1) scale = 1;
+    FILE* f = std::fopen(path, "wb");
+    if (!f) return 1;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        std::remove(path);
+        return 1;
+    }
+    const int w = SYS_SCREEN_WIDTH * scale, ht = SYS_SCREEN_HEIGHT * scale;
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, ht, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(size_t(w) * 3);
+    for (int y = 0; y < ht; y++) {
+        const uint8_t* src = page + (y / scale) * SYS_SCREEN_WIDTH;
+        for (int x = 0; x < w; x++) {
+            const uint8_t* c = dac + src[x / scale] * 3;
+            for (int k = 0; k < 3; k++) row[x * 3 + k] = png_byte((c[k] << 2) | (c[k] >> 4));
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0 ? 0 : 1;
+}

@@ -1,0 +1,79 @@
+// headless.h: a PC without a screen, for tests and tools.
+//
+// Page 0 and the DAC stay in memory; input comes from a script of key words,
+// port-60h scan bytes, mouse driver events and clock advances, consumed one at
+// a time only while the program waits for a key (INT 16h AH=00h). The clock
+// is virtual: it moves only when the script advances it or the program waits
+// through the BIOS wait, so double clicks and delays are deterministic. Every
+// service and port call is recorded with its registers.
+#pragma once
+
+#include "system/host.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+// Thrown by the key wait when the script is used up and no key waits: the
+// program would wait for ever. Tests catch it to end a replay.
+struct HeadlessScriptEnded : std::runtime_error {
+    HeadlessScriptEnded() : std::runtime_error("headless: script ended while waiting for a key") {}
+};
+
+// Installs the headless driver and gives a power-on machine: empty script,
+// clock at 0, empty record. Called by the test support and the tools.
+void hl_start();
+
+// A typed key as a BIOS word, delivered at the next key wait.
+void hl_queue_key(uint16_t word);
+
+// A byte at port 60h (make, break, E0h prefix) for the key-state handler.
+void hl_queue_scan(uint8_t byte);
+
+// A mouse driver event: buttons (bit 0 left, bit 1 right), x in driver units
+// (twice the pixel), y.
+void hl_queue_mouse(uint16_t buttons, uint16_t x2, uint16_t y);
+
+// The same in screen pixels: x is doubled for the driver.
+void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y);
+
+// Moves the virtual clock on by whole BIOS ticks when the script reaches it.
+void hl_queue_ticks(uint16_t ticks);
+
+// Scripted events not yet delivered.
+size_t hl_pending();
+
+// Puts a key word straight into the BIOS ring now, as if typed ahead.
+void hl_type_ahead(uint16_t word);
+
+// The virtual clock, in microseconds since hl_start.
+uint64_t hl_clock_us();
+
+// Moves the virtual clock on by whole BIOS ticks now.
+void hl_advance_ticks(uint16_t ticks);
+
+// The record of service and port calls since hl_start or hl_clear_calls.
+const std::vector<ServiceCall>& hl_calls();
+void hl_clear_calls();
+
+// Calls of INT `vector` with AX = ax, in order.
+std::vector<ServiceCall> hl_calls_of(uint8_t vector, uint16_t ax);
+
+// Bytes written to one port, in order.
+std::vector<uint8_t> hl_port_writes(uint16_t port);
+
+// How many times page 0 was presented; the last video mode and refresh state.
+uint32_t hl_frames();
+uint8_t hl_mode();
+uint8_t hl_refresh_off();
+
+// Where the driver last put the host pointer (INT 33h AX=0004h), driver units.
+uint16_t hl_pointer_x2();
+uint16_t hl_pointer_y();
+
+// Writes page 0 through the DAC (6-bit values widened to 8) as an RGB PNG,
+// scaled by an integer factor. Returns 0 when written, 1 when it could not be.
+uint8_t hl_save_png(const char* path, int scale = 1);
+
+// Writes any 320 x 200 page through a 768-byte 6-bit palette as a PNG.
+uint8_t hl_write_page_png(const char* path, const uint8_t* page, const uint8_t* dac, int scale = 1);
