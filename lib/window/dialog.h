@@ -1,4 +1,40 @@
-// dialog.h: (module header; declarations land with the module)
+// dialog.h: message boxes and the yes/no choice dialogs.
+//
+// Each pop-up lives for one call: it opens a window (window.h), draws its
+// texts shadowed, reads its answer as keys with kbd_get_key and closes the
+// window again, so the screen is as before when it returns. A mouse drives
+// them only through handlers that inject keys.
 #pragma once
 
 #include <cstdint>
+
+// The lines of a message box: an array of zero-terminated Johab texts.
+using LineList = const char* const*;
+
+// Limits of a message box: lines, and bytes in its longest line.
+constexpr uint16_t DLG_MAX_LINES = 9;
+constexpr uint16_t DLG_MAX_LINE_BYTES = 37;
+
+// Statuses of dlg_message_box.
+constexpr uint8_t DLG_OK = 0;
+constexpr uint8_t DLG_TOO_MANY_LINES = 1;  // more than 9 lines
+constexpr uint8_t DLG_LINE_TOO_LONG = 2;   // a line of more than 37 bytes
+constexpr uint8_t DLG_NO_WINDOW = 3;       // the window could not be opened
+
+// Answers of the choice dialogs.
+constexpr uint8_t DLG_NO = 0;
+constexpr uint8_t DLG_YES = 1;
+
+// Shows `count` lines in a window centred on the screen (8 pixels a byte of
+// the longest line plus 17 across, 18 a line plus 15 down), waits for one key
+// and closes it. Nothing is drawn unless it returns DLG_OK. Does not touch the
+// mouse cursor. Called by the editor's title and help boxes.
+uint8_t dlg_message_box(LineList lines, uint16_t count);
+
+// Asks whether to quit, "no" chosen at first; Left chooses yes, Right no,
+// Enter ends it. Returns DLG_YES or DLG_NO. Called by the icon set screen.
+uint8_t dlg_confirm_quit();
+
+// The same choice bar without a question in a smaller window, "yes" chosen at
+// first; Enter or Space ends it. Returns DLG_YES or DLG_NO.
+uint8_t dlg_yes_no();
