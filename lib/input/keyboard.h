@@ -1,4 +1,60 @@
-// keyboard.h: (module header; declarations land with the module)
+// keyboard.h: keys from the BIOS keyboard buffer, key injection, and the
+// optional key-state handler that replaces the keyboard interrupt.
 #pragma once
 
+#include "system/platform.h"
+
 #include <cstdint>
+
+// A key as the program's loops see it: a non-zero character byte alone
+// (Enter 000Dh, Esc 001Bh), or for an extended key the BIOS word with the
+// scan code high and 0 low (Left 4B00h, F1 3B00h).
+using KeyCode = uint16_t;
+
+constexpr uint16_t KBD_SCAN_CODES = 128;  // entries of kbd_key_down
+
+// 1 while the key of that scan code is held. Written by kbd_scan_handler,
+// read by the program; cleared by kbd_install_handler.
+extern uint8_t kbd_key_down[KBD_SCAN_CODES];
+
+// How many entries of kbd_key_down are 1. Kept by kbd_scan_handler.
+extern uint8_t kbd_keys_down;
+
+// 1 while kbd_scan_handler holds the keyboard vector. Read by sys_shutdown.
+extern uint8_t kbd_handler_installed;
+
+// The keyboard routine that kbd_install_handler replaced; put back by
+// kbd_remove_handler.
+extern InterruptRoutine kbd_saved_vector;
+
+// Discards every waiting key without waiting. Called by the dialogs and the editor.
+void kbd_flush();
+
+// Leaves exactly this one key word in the BIOS buffer, whatever it held.
+// Called by the editor's mouse routines to turn clicks into keys.
+void kbd_inject(uint16_t word);
+
+// Waits for a key and returns it as a KeyCode; keys typed ahead collapse
+// into the last one. Called by every loop of the editor and the dialogs.
+KeyCode kbd_get_key();
+
+// The KeyCode of the last waiting key (all waiting keys taken), or 0 at once
+// when none waits. Called by loops that must not block.
+KeyCode kbd_poll_key();
+
+// Discards waiting keys, then waits for the next key and returns its whole
+// BIOS word (scan code and character). Called by the editor's start-up.
+uint16_t kbd_flush_and_read();
+
+// Makes kbd_scan_handler the keyboard interrupt routine, with a cleared key
+// table; does nothing when it already is. Called by programs that read held keys.
+void kbd_install_handler();
+
+// Puts the replaced keyboard routine back; does nothing when not installed.
+// Called by sys_shutdown.
+void kbd_remove_handler();
+
+// The keyboard interrupt routine: reads the scan byte at port 60h, keeps
+// kbd_key_down and kbd_keys_down, acknowledges the interrupt. Called by the
+// machine through the keyboard vector, never by the program.
+void kbd_scan_handler();
