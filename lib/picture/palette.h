@@ -1,4 +1,38 @@
-// palette.h: (module header; declarations land with the module)
+// palette.h: the VGA colour table (DAC) and the built-in default palette.
+//
+// A palette entry is three 6-bit bytes, red, green, blue (0-63); a full
+// palette is 256 entries, 768 bytes, entry 0 first. Everything here goes
+// through the DAC ports 3C7h (read index), 3C8h (write index), 3C9h (data)
+// and the status port 3DAh.
 #pragma once
 
 #include <cstdint>
+
+constexpr uint16_t PAL_ENTRIES = 256;      // entries in the DAC
+constexpr uint16_t PAL_TABLE_BYTES = 768;  // bytes of a full palette
+
+// The built-in palette: text colours, greys, ramps of every hue, skin tones,
+// muted hues and white at 255. Loaded by pal_set_default (sys_set_mode13h).
+extern const uint8_t pal_default_table[PAL_TABLE_BYTES];
+
+// The entry last read by pal_get_color, red, green, blue; overwritten by each call.
+extern uint8_t pal_color_buffer[3];
+
+// Reads one DAC entry into pal_color_buffer and returns it. No retrace wait.
+// Called by programs that look at the colour table (the colour picker).
+uint8_t* pal_get_color(uint8_t index);
+
+// Writes one DAC entry (6-bit values). No retrace wait. Called by programs
+// that change one colour.
+void pal_set_color(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
+
+// Loads pal_default_table as the whole palette. Called by sys_set_mode13h.
+void pal_set_default();
+
+// Loads a 768-byte palette from entry 0. Called by pic_load for a picture's palette.
+void pal_set_all(const uint8_t* table);
+
+// Loads `count` entries (count x 3 bytes of `table`) from entry `start` on; the
+// DAC index wraps from 255 to 0. A count of 0 writes nothing, not even the
+// index; a count above 256 is cut to 256, one full turn of the DAC.
+void pal_set_range(const uint8_t* table, uint8_t start, uint16_t count);

@@ -1,4 +1,92 @@
-// system.h: (module header; declarations land with the module)
+// system.h: video mode, waits, byte order, the program's directory, number
+// texts, and replacing a file without losing the old one.
 #pragma once
 
 #include <cstdint>
+
+// ---- Video mode ------------------------------------------------------------
+
+// Mode 13h (the BIOS clears the screen), then the default palette. Called once
+// by the program's start-up.
+void sys_set_mode13h();
+
+// Text mode 3, then mou_reset if the mouse is installed and
+// kbd_remove_handler if the key-state handler is. Called just before exit.
+void sys_shutdown();
+
+// Any BIOS video mode (INT 10h AH=0). Called by programs that need another mode.
+void sys_set_video_mode(uint8_t mode);
+
+// Screen refresh: 0 on, 1 off (blank; display memory kept).
+void sys_video_refresh(uint8_t value);
+
+// Waits `ms` milliseconds through the BIOS wait (CX:DX = ms x 1000
+// microseconds). Called by the slow text types and the editor's pauses.
+void sys_delay_ms(uint16_t ms);
+
+// ---- Byte order ------------------------------------------------------------
+
+// Big-endian 16-bit read: byte 0 x 256 + byte 1. Called by file readers.
+uint16_t sys_get_be16(const uint8_t* bytes);
+
+// Big-endian 32-bit read, byte 0 the most significant. Called by file readers.
+uint32_t sys_get_be32(const uint8_t* bytes);
+
+// The value with its two bytes exchanged.
+uint16_t sys_swap16(uint16_t value);
+
+// Stores high x 256 + low through `word` (low byte first in memory).
+void sys_make_word(uint8_t high, uint8_t low, uint16_t* word);
+
+// Stores the high byte of `value` through `high` and the low byte through `low`.
+void sys_split_word(uint16_t value, uint8_t* high, uint8_t* low);
+
+// ---- The program's own path --------------------------------------------------
+
+constexpr uint16_t SYS_PATH_BYTES = 4096;  // room of sys_program_path_buffer
+
+// Holds the text that sys_program_path returns; overwritten by each call.
+extern char sys_program_path_buffer[SYS_PATH_BYTES];
+
+// The program's full path as the host knows it (/proc/self/exe), so that a
+// program started through PATH or a symbolic link finds its data files; when
+// the host cannot tell, `argv0` (or an empty text when it is null or too
+// long). Returns sys_program_path_buffer, which the caller may change in place.
+// Called by the program's start-up before sys_program_dir.
+char* sys_program_path(const char* argv0);
+
+// Cuts a path in place just after its last separator, a backslash or a slash:
+// C:\TOOLS\EDIT.EXE becomes C:\TOOLS\ and /usr/bin/marrowby becomes /usr/bin/.
+// A path without a separator becomes empty (the current directory); an empty
+// path stays empty. Called by the start-up to find the data files.
+void sys_program_dir(char* path);
+
+// ---- Number text -------------------------------------------------------------
+
+// Holds the text that sys_int_text returns; overwritten by each call.
+extern char sys_int_text_buffer[18];
+
+// The value in decimal, with a minus sign when negative (-32768 ... 32767).
+// Called by the editor's counter and coordinate readout.
+char* sys_int_text(int16_t value);
+
+// ---- Replacing a file ----------------------------------------------------------
+
+// One piece of the contents given to sys_replace_file.
+struct FilePart {
+    const void* data;
+    uint32_t size;
+};
+
+// Statuses of sys_replace_file.
+constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;   // no temporary file could be made beside it
+constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;  // writing or flushing it to the disk failed
+constexpr uint8_t SYS_REPLACE_NO_RENAME = 3; // it could not be put in the file's place
+
+// Writes the parts, in order, as the whole new contents of `path`: into a
+// temporary file in the same directory, flushed to the disk, given the old
+// file's permissions (a new file gets 0666 less the umask), then renamed over
+// the old one; a symbolic link is followed, so the file it names is replaced.
+// Returns 0 when done; on any failure the old file is untouched and the
+// temporary file removed. Called by ed_save_set and the picture writer.
+uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count);
