@@ -13,7 +13,12 @@ void fresh_screen() {}
 void fresh_picture() {}
 void fresh_text() {}
 void fresh_window() {}
-void fresh_input() {}
+void fresh_input() {
+    for (uint8_t& entry : kbd_key_down) entry = 0;
+    kbd_keys_down = 0;
+    kbd_handler_installed = 0;
+    kbd_saved_vector = nullptr;
+}
 void fresh_system() {}
 
 }  // namespace
