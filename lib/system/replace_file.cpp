@@ -1,0 +1,101 @@
+// replace_file.cpp: writing a file's new contents without ever losing the old
+// ones: a temporary file beside it, flushed, then renamed over it.
+
+#include "system/system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The file that a write to `path` replaces: the target of a symbolic link, else
+// the path itself.
+std::string replaced_path(const char* path) {
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+        if (char* real = realpath(path, nullptr)) {
+            std::string target(real);
+            std::free(real);
+            return target;
+        }
+    }
+    return path;
+}
+
+// 0666 less the umask, the mode a newly created file would get.
+mode_t new_file_mode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+// Gives the temporary file the old file's mode (and owner, where allowed), or
+// the mode of a new file when there is none.
+bool copy_permissions(int fd, const std::string& target) {
+    struct stat st;
+    if (stat(target.c_str(), &st) != 0) return fchmod(fd, new_file_mode()) == 0;
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Only the owner's group or root may give a file away; the mode still holds.
+    }
+    return fchmod(fd, st.st_mode & 07777) == 0;
+}
+
+bool write_all(int fd, const FilePart& part) {
+    const uint8_t* p = static_cast<const uint8_t*>(part.data);
+    uint32_t left = part.size;
+    while (left) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= uint32_t(n);
+    }
+    return true;
+}
+
+// Makes the rename itself last: flushes the directory that holds the file.
+void sync_directory(const std::string& target) {
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// An existing file that its owner has made read-only is left alone, as
+// creating it anew would be refused.
+bool may_replace(const std::string& target) {
+    struct stat st;
+    return stat(target.c_str(), &st) != 0 || access(target.c_str(), W_OK) == 0;
+}
+
+}  // namespace
+
+uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count) {
+    if (!path || !*path) return SYS_REPLACE_NO_TEMP;
+    const std::string target = replaced_path(path);
+    if (!may_replace(target)) return SYS_REPLACE_NO_TEMP;
+    std::string temp = target + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return SYS_REPLACE_NO_TEMP;
+    bool ok = copy_permissions(fd, target);
+    for (uint16_t i = 0; ok && i < count; i++) ok = write_all(fd, parts[i]);
+    ok = ok && fsync(fd) == 0;
+    ok = close(fd) == 0 && ok;
+    if (!ok) {
+        unlink(temp.c_str());
+        return SYS_REPLACE_NO_WRITE;
+    }
+    if (rename(temp.c_str(), target.c_str()) != 0) {
+        unlink(temp.c_str());
+        return SYS_REPLACE_NO_RENAME;
+    }
+    sync_directory(target);
+    return 0;
+}
