@@ -9,9 +9,9 @@
 // hide it around them (the dialogs do).
 #pragma once
 
-#include <cstdint>
+#include "screen/image.h"
 
-struct ImageBlock;
+#include <cstdint>
 
 // Frame colours: lit edges, shaded edges, the face.
 constexpr uint8_t WIN_LIT = 15;
