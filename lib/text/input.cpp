@@ -1,0 +1,53 @@
+// input.cpp: the line input field.
+
+#include "text/input.h"
+
+#include "input/keyboard.h"
+#include "screen/draw.h"
+#include "text/font.h"
+#include "text/text.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint8_t KEY_BACKSPACE = 8;
+constexpr uint8_t KEY_ENTER = 13;
+constexpr uint8_t KEY_ESC = 27;
+constexpr uint8_t FIELD_FACE_COLOUR = 7;  // a window's face
+
+// Whether the mode takes the byte; bytes 80h-FFh never pass.
+bool mode_accepts(uint8_t mode, uint8_t k) {
+    switch (mode) {
+    case 'a': return (k >= 0x40 && k <= 0x5A) || k == 0x5F || (k >= 0x61 && k <= 0x7A);
+    case 'n': return (k >= 0x30 && k <= 0x39) || k == 0x2B || k == 0x2D;
+    case 'x': return k >= 0x10 && k <= 0x7F;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint16_t mode,
+                       uint16_t max_length) {
+    char text[TXT_INPUT_MAX + 1] = {};
+    uint8_t limit = uint8_t(max_length) > TXT_INPUT_MAX ? TXT_INPUT_MAX : uint8_t(max_length);
+    uint8_t length = 0;
+    int pen_x = x;
+    uint8_t k = 0;
+    while (k != KEY_ENTER && k != KEY_ESC) {
+        k = uint8_t(kbd_get_key());
+        if (k == KEY_BACKSPACE && length > 0) {
+            text[--length] = 0;
+            pen_x -= 8;
+            gfx_box(int16_t(pen_x), y, int16_t(pen_x + 7), int16_t(y + 15), FIELD_FACE_COLOUR);
+        }
+        if (length < limit && mode_accepts(uint8_t(mode), k)) {
+            text[length++] = char(k);
+            if (k > 0x20) txt_put_glyph8(int16_t(pen_x), y, fnt_ascii_glyph(k), colour);
+            pen_x += 8;
+        }
+    }
+    if (k == KEY_ENTER) std::memcpy(buffer, text, length + 1);
+    return k;
+}
