@@ -1,0 +1,60 @@
+// driver.cpp: the SDL HostDriver, the clock and the backend's start and stop.
+
+#include "sdl_local.h"
+
+#include "system/host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::now();
+
+// The BIOS wait sleeps; a frame that falls due meanwhile is still shown on time.
+void sleep_us(uint32_t us) {
+    uint64_t until = sdl_clock_us() + us;
+    int64_t due = sdl_video_due_in_us();
+    if (due >= 0 && uint64_t(due) < us) {
+        std::this_thread::sleep_for(std::chrono::microseconds(due));
+        sdl_video_show_due();
+    }
+    uint64_t now = sdl_clock_us();
+    if (now < until) std::this_thread::sleep_for(std::chrono::microseconds(until - now));
+}
+
+const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump,
+                           sdl_clock_us,       sleep_us,              sdl_move_pointer,  nullptr};
+
+}  // namespace
+
+uint64_t sdl_clock_us() {
+    auto since = std::chrono::steady_clock::now() - start_time;
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(since).count());
+}
+
+uint8_t sdl_start() {
+    // Signals keep their usual meaning (Ctrl+C in the terminal ends the program);
+    // only the window's close button is turned into a key.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "marrowby: no display available (%s)\n", SDL_GetError());
+        return 1;
+    }
+    if (sdl_video_open() != 0) {
+        SDL_Quit();
+        return 1;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    start_time = std::chrono::steady_clock::now();
+    sys_set_host(&driver);
+    sys_machine_reset();
+    return 0;
+}
+
+void sdl_stop() {
+    sdl_video_close();
+    SDL_Quit();
+}

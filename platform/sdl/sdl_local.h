@@ -1,0 +1,87 @@
+// sdl_local.h: the pieces of the SDL backend that meet each other.
+//
+// video.cpp owns the window and the frames, keys.cpp the key tables,
+// events.cpp the event wait and the mouse, driver.cpp the HostDriver and the
+// clock. Only files under platform/sdl include this header.
+#pragma once
+
+#include "sdl.h"
+
+#include <SDL.h>
+
+#include <cstdint>
+
+// ---- video.cpp -------------------------------------------------------------------
+
+// Creates the hidden window, its renderer and texture. 0, or 1 with the reason
+// on stderr. Called by sdl_start.
+uint8_t sdl_video_open();
+
+// Destroys what sdl_video_open made. Called by sdl_stop.
+void sdl_video_close();
+
+// The video BIOS set a mode: 13h shows the window, any other hides it.
+void sdl_video_set_mode(uint8_t mode);
+
+// The refresh switch: 1 shows black, 0 shows page 0 again.
+void sdl_video_set_refresh(uint8_t off);
+
+// The machine asks for a frame: shown now when page or DAC changed and a
+// display refresh has passed since the last frame, else left due.
+void sdl_video_present(const uint8_t* page, const uint8_t* dac);
+
+// Microseconds until a due frame should be shown (0 when it is late), or -1
+// when none is due. Called by the event wait to bound its timeout.
+int64_t sdl_video_due_in_us();
+
+// Shows a due frame whose time has come. Called by the event wait and the sleep.
+void sdl_video_show_due();
+
+// The window was exposed or resized: draw the last frame again, at once.
+void sdl_video_redraw();
+
+// Alt+Enter: fullscreen on the desktop's mode, or back to the window.
+void sdl_video_toggle_fullscreen();
+
+// Where the screen lies in the window, in window coordinates (for the mouse).
+SdlBox sdl_video_window_box();
+
+// The window's SDL id, 0 before it exists.
+uint32_t sdl_video_window_id();
+
+// Moves the host pointer onto a screen pixel (the driver's position set).
+void sdl_video_warp(int x, int y);
+
+// ---- keys.cpp --------------------------------------------------------------------
+
+// What one key press gives the BIOS: a word now, or a character to come
+// through text input (then `text_scan` is the scan code to pair it with).
+struct SdlKeyPress {
+    uint16_t word;      // 0 when the press gives no word by itself
+    uint8_t text_scan;  // scan code for the text that follows, 0 for none
+};
+
+// Translates one press by SDL scancode, layout keycode and modifiers.
+SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods);
+
+// The port-60h bytes of one press or release: E0h first for extended keys,
+// bit 7 set on release. Returns how many (0 for keys the PC does not have).
+int sdl_key_scan_bytes(SDL_Scancode code, bool release, uint8_t bytes[2]);
+
+// Words for typed text: each ASCII character as (scan, character), the first
+// paired with `scan`, the rest with 0; other characters are skipped. Returns
+// how many words were written, at most `room`.
+int sdl_text_words(const char* text, uint8_t scan, uint16_t* words, int room);
+
+// ---- events.cpp ------------------------------------------------------------------
+
+// Waits for host events and delivers them (HostDriver::pump).
+void sdl_pump(uint32_t timeout_us);
+
+// Moves the host pointer for the driver's position set (HostDriver::move_pointer).
+void sdl_move_pointer(uint16_t x2, uint16_t y);
+
+// ---- driver.cpp ------------------------------------------------------------------
+
+// Microseconds since sdl_start, monotonic (HostDriver::clock_us).
+uint64_t sdl_clock_us();

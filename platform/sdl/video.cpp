@@ -1,0 +1,218 @@
+// video.cpp: the window, and page 0 shown in it through the DAC.
+//
+// A frame is the page converted through a 256-entry look-up into a streaming
+// ARGB8888 texture, which SDL's software renderer scales into a 4:3 box in the
+// window. Frames come at most once per display refresh and only when the
+// page or the DAC differs from the last frame's copy of them.
+
+#include "sdl_local.h"
+
+#include "system/host.h"
+#include "system/platform.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+struct Video {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    uint8_t shown = 0;        // mode 13h is set: the window is on the screen
+    uint8_t blanked = 0;      // the refresh switch is off
+    uint8_t due = 0;          // a frame was asked for and not yet shown
+    uint64_t last_us = 0;     // when the last frame was shown
+    uint64_t period_us = 16667;
+    uint8_t page[SYS_PAGE_BYTES];  // what the last frame showed
+    uint8_t dac[768];
+    const uint8_t* want_page = nullptr;  // what the due frame should show
+    const uint8_t* want_dac = nullptr;
+};
+
+Video v;
+
+// The largest whole multiple of 320 x 240 that fits the desktop, at most 3.
+int start_scale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    for (int s = 3; s > 1; s--)
+        if (320 * s <= usable.w && 240 * s <= usable.h) return s;
+    return 1;
+}
+
+void read_refresh_period() {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        v.period_us = 1000000u / unsigned(mode.refresh_rate);
+}
+
+// Draws the texture (or black when blanked) into the window and shows it.
+void draw_frame() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(v.renderer, &w, &h);
+    SdlBox b = sdl_fit_box(w, h);
+    SDL_Rect dest{b.x, b.y, b.w, b.h};
+    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(v.renderer);
+    if (!v.blanked) SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
+    SDL_RenderPresent(v.renderer);
+    v.last_us = sdl_clock_us();
+}
+
+void upload(const uint8_t* page, const uint8_t* dac) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(v.texture, nullptr, &pixels, &pitch) != 0) return;
+    sdl_page_to_argb(page, dac, static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(v.texture);
+    std::memcpy(v.page, page, sizeof v.page);
+    std::memcpy(v.dac, dac, sizeof v.dac);
+}
+
+bool changed(const uint8_t* page, const uint8_t* dac) {
+    return std::memcmp(v.page, page, sizeof v.page) != 0 || std::memcmp(v.dac, dac, sizeof v.dac) != 0;
+}
+
+void show(const uint8_t* page, const uint8_t* dac) {
+    v.due = 0;
+    if (!v.shown || !changed(page, dac)) return;
+    upload(page, dac);
+    draw_frame();
+}
+
+}  // namespace
+
+uint8_t sdl_video_open() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    int s = start_scale();
+    v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s,
+                                240 * s, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, 0);
+    if (v.renderer)
+        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT);
+    if (!v.texture) {
+        std::fprintf(stderr, "marrowby: cannot open the window: %s\n", SDL_GetError());
+        sdl_video_close();
+        return 1;
+    }
+    SDL_SetWindowMinimumSize(v.window, 320, 240);
+    read_refresh_period();
+    v.want_page = sys_display_memory, v.want_dac = sys_machine_dac();
+    return 0;
+}
+
+void sdl_video_close() {
+    if (v.texture) SDL_DestroyTexture(v.texture);
+    if (v.renderer) SDL_DestroyRenderer(v.renderer);
+    if (v.window) SDL_DestroyWindow(v.window);
+    v = Video{};
+}
+
+void sdl_video_set_mode(uint8_t mode) {
+    if (!v.window) return;
+    v.shown = mode == 0x13;
+    if (!v.shown) {
+        SDL_HideWindow(v.window);
+        return;
+    }
+    SDL_ShowWindow(v.window);
+    sdl_video_redraw();
+}
+
+void sdl_video_set_refresh(uint8_t off) {
+    v.blanked = off;
+    sdl_video_redraw();
+}
+
+void sdl_video_present(const uint8_t* page, const uint8_t* dac) {
+    if (!v.shown) return;
+    v.want_page = page, v.want_dac = dac;
+    v.due = 1;
+    if (sdl_clock_us() - v.last_us >= v.period_us) show(page, dac);
+}
+
+int64_t sdl_video_due_in_us() {
+    if (!v.due) return -1;
+    int64_t left = int64_t(v.last_us + v.period_us) - int64_t(sdl_clock_us());
+    return left > 0 ? left : 0;
+}
+
+void sdl_video_show_due() {
+    if (v.due && sdl_video_due_in_us() == 0) show(v.want_page, v.want_dac);
+}
+
+void sdl_video_redraw() {
+    if (!v.shown) return;
+    upload(v.want_page, v.want_dac);
+    draw_frame();
+}
+
+void sdl_video_toggle_fullscreen() {
+    uint32_t full = SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(v.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl_video_redraw();
+}
+
+SdlBox sdl_video_window_box() {
+    int w = 0, h = 0;
+    if (v.window) SDL_GetWindowSize(v.window, &w, &h);
+    return sdl_fit_box(w, h);
+}
+
+uint32_t sdl_video_window_id() { return v.window ? SDL_GetWindowID(v.window) : 0; }
+
+void sdl_video_warp(int x, int y) {
+    if (!v.window || !(SDL_GetWindowFlags(v.window) & SDL_WINDOW_MOUSE_FOCUS)) return;
+    int wx = 0, wy = 0;
+    sdl_screen_to_box(sdl_video_window_box(), x, y, &wx, &wy);
+    SDL_WarpMouseInWindow(v.window, wx, wy);
+}
+
+void sdl_present_now(const uint8_t* page, const uint8_t* dac) {
+    v.shown = 1;
+    v.want_page = page, v.want_dac = dac;
+    sdl_video_redraw();
+}
+
+void sdl_set_window_size(int w, int h) {
+    if (v.window) SDL_SetWindowSize(v.window, w, h);
+}
+
+// ---- conversion and geometry --------------------------------------------------------
+
+void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) {
+        const uint8_t* c = dac + i * 3;
+        uint32_t r = (c[0] << 2) | (c[0] >> 4), g = (c[1] << 2) | (c[1] >> 4), b = (c[2] << 2) | (c[2] >> 4);
+        lut[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) {
+        const uint8_t* src = page + y * SYS_SCREEN_WIDTH;
+        uint32_t* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
+        for (int x = 0; x < SYS_SCREEN_WIDTH; x++) dst[x] = lut[src[x]];
+    }
+}
+
+SdlBox sdl_fit_box(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
+    int bw = w, bh = w * 3 / 4;
+    if (bh > h) bh = h, bw = h * 4 / 3;
+    return {(w - bw) / 2, (h - bh) / 2, bw, bh};
+}
+
+void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y) {
+    int64_t dx = wx - box.x, dy = wy - box.y;
+    // Rounded down, also left of and above the box, so -0.5 is -1 and not 0.
+    *x = box.w > 0 ? int32_t((dx * SYS_SCREEN_WIDTH - (dx < 0 ? box.w - 1 : 0)) / box.w) : 0;
+    *y = box.h > 0 ? int32_t((dy * SYS_SCREEN_HEIGHT - (dy < 0 ? box.h - 1 : 0)) / box.h) : 0;
+}
+
+void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy) {
+    *wx = box.x + int((int64_t(x) * 2 + 1) * box.w / (2 * SYS_SCREEN_WIDTH));
+    *wy = box.y + int((int64_t(y) * 2 + 1) * box.h / (2 * SYS_SCREEN_HEIGHT));
+}
