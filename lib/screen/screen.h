@@ -79,6 +79,12 @@ void scr_copy_page(int16_t source, int16_t destination);
 // Makes page 0 active, then copies the given page onto the display.
 void scr_show_page(int16_t page);
 
+// The offset of pixel (x, y) from a page's first pixel, 0 <= x <= 319 and
+// 0 <= y <= 199: y * 320 + x, formed as (y << 8) + (y << 6) + x.
+inline uint32_t scr_pixel_offset(int x, int y) {
+    return (uint32_t(y) << 8) + (uint32_t(y) << 6) + uint32_t(x);
+}
+
 // ---- Range checks (debug builds) -------------------------------------------------
 
 // Reports a drawing request outside the limits that callers keep, and stops.
@@ -90,5 +96,5 @@ void scr_show_page(int16_t page);
 #define SCR_RANGECHECK(cond) \
     ((cond) ? (void)0 : scr_range_fault(#cond, __FILE__, __LINE__))
 #else
-#define SCR_RANGECHECK(cond) ((void)0)
+#define SCR_RANGECHECK(cond) ((void)sizeof((cond) ? 1 : 0))  // compiled, never run
 #endif

@@ -1,0 +1,210 @@
+// draw.cpp: the drawing primitives. Every operation takes the active page
+// once, cuts its request to the page once, and then writes whole rows.
+
+#include "screen/draw.h"
+
+#include "screen/screen.h"
+#include "system/platform.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int MAX_X = SCR_WIDTH - 1;
+constexpr int MAX_Y = SCR_HEIGHT - 1;
+
+// A rectangle by inclusive corners, widened to int so that no edge overflows.
+struct Rect {
+    int x1, y1, x2, y2;
+};
+
+uint8_t* active_page() { return scr_page_address(scr_active_page); }
+
+bool on_page(int x, int y) { return unsigned(x) <= unsigned(MAX_X) && unsigned(y) <= unsigned(MAX_Y); }
+
+// True when the rectangle has no pixels or all of them lie on the page.
+bool within_page(const Rect& r) {
+    return r.x2 < r.x1 || r.y2 < r.y1 || (on_page(r.x1, r.y1) && on_page(r.x2, r.y2));
+}
+
+// Cuts the rectangle to the page; false when nothing of it is left.
+bool cut_to_page(Rect& r) {
+    if (r.x1 < 0) r.x1 = 0;
+    if (r.y1 < 0) r.y1 = 0;
+    if (r.x2 > MAX_X) r.x2 = MAX_X;
+    if (r.y2 > MAX_Y) r.y2 = MAX_Y;
+    return r.x1 <= r.x2 && r.y1 <= r.y2;
+}
+
+// Calls op(row, width) for every row of the rectangle's part on the page.
+template <class RowOp>
+void each_row(Rect r, RowOp op) {
+    uint8_t* page = active_page();
+    if (!cut_to_page(r)) return;
+    const uint32_t width = uint32_t(r.x2 - r.x1 + 1);
+    uint8_t* row = page + scr_pixel_offset(r.x1, r.y1);
+    if (width == SCR_WIDTH) {  // whole rows lie back to back: one run
+        op(row, width * uint32_t(r.y2 - r.y1 + 1));
+        return;
+    }
+    for (int y = r.y1; y <= r.y2; y++, row += SCR_WIDTH) op(row, width);
+}
+
+void fill_rows(const Rect& r, uint8_t colour) {
+    each_row(r, [colour](uint8_t* row, uint32_t n) { std::memset(row, colour, n); });
+}
+
+void invert_rows(const Rect& r) {
+    each_row(r, [](uint8_t* row, uint32_t n) {
+        for (uint32_t i = 0; i < n; i++) row[i] ^= 0xFF;
+    });
+}
+
+// Sets or complements the pixels (x + i * sx, y + i * sy), i = 0 .. span, that
+// lie on the page. The first and last visible step are found once.
+void step_run(uint8_t* page, int x, int y, int span, int sx, int sy, const uint8_t* colour) {
+    int first = 0, last = span;
+    auto narrow = [&](int start, int step, int max) {
+        if (step == 0) {
+            if (start < 0 || start > max) last = -1;
+            return;
+        }
+        if (-start > first) first = -start;
+        if (max - start < last) last = max - start;
+    };
+    narrow(x, sx, MAX_X);
+    narrow(y, sy, MAX_Y);
+    if (first > last) return;
+    const int stride = sy * SCR_WIDTH + sx;
+    uint8_t* p = page + scr_pixel_offset(x + first * sx, y + first * sy);
+    for (int i = first; i <= last; i++, p += stride) *p = colour ? *colour : uint8_t(*p ^ 0xFF);
+}
+
+void outline(int x1, int y1, int x2, int y2, const uint8_t* colour) {
+    SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
+    if (x2 < x1 || y2 < y1) return;
+    uint8_t* page = active_page();
+    step_run(page, x1, y1, x2 - x1, 1, 0, colour);
+    if (y2 == y1) return;  // one row: its top and bottom are the same pixels
+    step_run(page, x1, y1 + 1, y2 - y1 - 2, 0, 1, colour);
+    step_run(page, x2, y1 + 1, y2 - y1 - 2, 0, 1, colour);
+    step_run(page, x1, y2, x2 - x1, 1, 0, colour);
+}
+
+// Walks the line one pixel per step along its longer axis; Checked leaves
+// out the pixels off the page (only needed when an end lies off it).
+template <bool Checked>
+void walk_line(uint8_t* page, int x, int y, int x2, int y2, uint8_t colour) {
+    const int dx = std::abs(x2 - x), dy = std::abs(y2 - y);
+    const int sx = x2 >= x ? 1 : -1, sy = y2 >= y ? 1 : -1;
+    const bool along_x = dx > dy;
+    const int major = along_x ? dx : dy, minor = along_x ? dy : dx;
+    int acc = 0;
+    for (int i = 0; i <= major; i++) {
+        if (!Checked || on_page(x, y)) page[scr_pixel_offset(x, y)] = colour;
+        acc += minor;
+        const bool side_step = 2 * acc > major;
+        if (side_step) acc -= major;
+        if (along_x || side_step) x += sx;
+        if (!along_x || side_step) y += sy;
+    }
+}
+
+}  // namespace
+
+uint8_t gfx_get_pixel(int16_t x, int16_t y) {
+    const uint8_t* page = active_page();
+    SCR_RANGECHECK(on_page(x, y));
+    return on_page(x, y) ? page[scr_pixel_offset(x, y)] : 0;
+}
+
+void gfx_put_pixel(int16_t x, int16_t y, uint16_t colour) {
+    uint8_t* page = active_page();
+    SCR_RANGECHECK(on_page(x, y));
+    if (on_page(x, y)) page[scr_pixel_offset(x, y)] = uint8_t(colour);
+}
+
+void gfx_invert_pixel(int16_t x, int16_t y) {
+    uint8_t* page = active_page();
+    SCR_RANGECHECK(on_page(x, y));
+    if (on_page(x, y)) page[scr_pixel_offset(x, y)] ^= 0xFF;
+}
+
+void gfx_hline(int16_t x, int16_t y, int16_t span, uint16_t colour) {
+    SCR_RANGECHECK(within_page({x, y, x + span, y}));
+    if (span >= 0) fill_rows({x, y, x + span, y}, uint8_t(colour));
+}
+
+void gfx_vline(int16_t x, int16_t y, int16_t span, uint16_t colour) {
+    SCR_RANGECHECK(within_page({x, y, x, y + span}));
+    const uint8_t c = uint8_t(colour);
+    step_run(active_page(), x, y, span, 0, 1, &c);
+}
+
+void gfx_diagonal(int16_t x, int16_t y, int16_t span, uint16_t colour) {
+    SCR_RANGECHECK(within_page({x, y, x + span, y + span}));
+    const uint8_t c = uint8_t(colour);
+    step_run(active_page(), x, y, span, 1, 1, &c);
+}
+
+void gfx_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    uint8_t* page = active_page();
+    const bool whole = on_page(x1, y1) && on_page(x2, y2);
+    SCR_RANGECHECK(whole);
+    if (whole) {
+        walk_line<false>(page, x1, y1, x2, y2, uint8_t(colour));
+    } else {
+        walk_line<true>(page, x1, y1, x2, y2, uint8_t(colour));
+    }
+}
+
+void gfx_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    const uint8_t c = uint8_t(colour);
+    outline(x1, y1, x2, y2, &c);
+}
+
+void gfx_invert_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    outline(x1, y1, x2, y2, nullptr);
+}
+
+void gfx_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
+    fill_rows({x1, y1, x2, y2}, uint8_t(colour));
+}
+
+void gfx_invert_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
+    invert_rows({x1, y1, x2, y2});
+}
+
+void gfx_add_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
+    SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
+    const uint8_t v = uint8_t(value);
+    each_row(Rect{x1, y1, x2, y2}, [v](uint8_t* row, uint32_t n) {
+        for (uint32_t i = 0; i < n; i++) row[i] = uint8_t(row[i] + v);
+    });
+}
+
+uint16_t gfx_noise_run(uint8_t* out, uint32_t count, uint16_t state) {
+    for (uint32_t i = 0; i < count; i++) {
+        state = uint16_t(state + 0x4321);
+        out[i] = (state & 0x8000) ? 0 : 255;
+        state = uint16_t((state << 1) | (state >> 15));
+    }
+    return state;
+}
+
+void gfx_noise_fill() {
+    uint8_t* page = active_page();
+    gfx_noise_run(page, SCR_PAGE_BYTES, sys_inpw(SYS_PORT_TIMER0));
+}
+
+void gfx_noise_fill_clip() {
+    const ClipWindow w = scr_clip;
+    SCR_RANGECHECK(within_page({w.left, w.top, w.right, w.bottom}));
+    uint16_t state = sys_inpw(SYS_PORT_TIMER0);
+    each_row(Rect{w.left, w.top, w.right, w.bottom}, [&state](uint8_t* row, uint32_t n) {
+        state = gfx_noise_run(row, n, state);
+    });
+}

@@ -1,0 +1,169 @@
+// image.cpp: capturing and putting image blocks. Each call cuts its
+// rectangle once, to the page and where asked to the clip window, and then
+// moves whole rows: memcpy for opaque rows, one compare a pixel for sprites.
+
+#include "screen/image.h"
+
+#include "screen/screen.h"
+#include "system/platform.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Inclusive limits that a call keeps to: the page, or the clip window on it.
+struct Bounds {
+    int left, right, top, bottom;
+};
+
+constexpr Bounds PAGE = {0, SCR_WIDTH - 1, 0, SCR_HEIGHT - 1};
+
+// The visible part of a run of n pixels from pos: how many lead pixels are
+// hidden, and how many are seen (0 when none).
+struct Cut {
+    int skip, count;
+};
+
+Cut clip_span(int pos, int n, int lo, int hi) {
+    const int skip = pos < lo ? lo - pos : 0;
+    const int count = std::min(pos + n - 1, hi) - (pos + skip) + 1;
+    return {skip, std::max(count, 0)};
+}
+
+// The page, with the clip window's rows and/or columns laid over it. The
+// window is cut to the page too, so a window off the page draws nothing there.
+Bounds clip_bounds(bool rows, bool columns) {
+    const ClipWindow c = scr_clip;
+    SCR_RANGECHECK(c.left >= 0 && c.right <= PAGE.right && c.top >= 0 && c.bottom <= PAGE.bottom);
+    Bounds b = PAGE;
+    if (columns) b.left = std::max<int>(c.left, 0), b.right = std::min<int>(c.right, PAGE.right);
+    if (rows) b.top = std::max<int>(c.top, 0), b.bottom = std::min<int>(c.bottom, PAGE.bottom);
+    return b;
+}
+
+bool within(const Bounds& b, int x, int y, int w, int h) {
+    return w <= 0 || h <= 0 || (x >= b.left && y >= b.top && x + w - 1 <= b.right && y + h - 1 <= b.bottom);
+}
+
+uint8_t* active_page() { return scr_page_address(scr_active_page); }
+
+// Copies rows.count rows of cols.count pixels from page point (x, y) into
+// dst, whose rows lie stride bytes apart.
+void copy_from_page(const uint8_t* page, int x, int y, Cut cols, Cut rows, uint8_t* dst, int stride) {
+    const uint8_t* src = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
+    for (int r = 0; r < rows.count; r++, src += SCR_WIDTH, dst += stride) {
+        std::memcpy(dst, src, size_t(cols.count));
+    }
+}
+
+// Width and height of an unclipped capture: none when the corners are
+// crossed, and none when it holds more pixels than a page, which it cannot lie on.
+void capture_size(int x1, int y1, int x2, int y2, int& w, int& h) {
+    w = std::max(x2 - x1 + 1, 0);
+    h = std::max(y2 - y1 + 1, 0);
+    if (int64_t(w) * h > int64_t(SCR_PAGE_BYTES)) w = h = 0;
+}
+
+// The whole w x h rectangle from (x, y) into block; pixels off the page are 0.
+void capture(const uint8_t* page, int x, int y, int w, int h, ImageBlock* block) {
+    block->w = uint16_t(w);
+    block->h = uint16_t(h);
+    const Cut cols = clip_span(x, w, PAGE.left, PAGE.right);
+    const Cut rows = clip_span(y, h, PAGE.top, PAGE.bottom);
+    uint8_t* pixels = img_pixels(block);
+    if (cols.count != w || rows.count != h) std::memset(pixels, 0, size_t(w) * size_t(h));
+    copy_from_page(page, x, y, cols, rows, pixels + rows.skip * w + cols.skip, w);
+}
+
+// The part of the rectangle inside the clip window, its size into w and h.
+void clipped_size(int x1, int y1, int x2, int y2, Cut& cols, Cut& rows) {
+    const Bounds b = clip_bounds(true, true);
+    cols = clip_span(x1, x2 - x1 + 1, b.left, b.right);
+    rows = clip_span(y1, y2 - y1 + 1, b.top, b.bottom);
+    if (cols.count == 0) rows.count = 0;  // an empty block says width 0, height 0
+}
+
+void capture_clipped(const uint8_t* page, int x1, int y1, Cut cols, Cut rows, ImageBlock* block) {
+    block->w = uint16_t(cols.count);
+    block->h = uint16_t(rows.count);
+    copy_from_page(page, x1, y1, cols, rows, img_pixels(block), cols.count);
+}
+
+void opaque_row(uint8_t* dst, const uint8_t* src, int n, uint8_t) { std::memcpy(dst, src, size_t(n)); }
+
+void transparent_row(uint8_t* dst, const uint8_t* src, int n, uint8_t skip) {
+    for (int i = 0; i < n; i++) dst[i] = src[i] == skip ? dst[i] : src[i];
+}
+
+// Draws the part of the block at (x, y) that lies within b, row by row.
+template <void (*Row)(uint8_t*, const uint8_t*, int, uint8_t)>
+void put(uint8_t* page, int x, int y, const ImageBlock* block, const Bounds& b) {
+    const int w = block->w, h = block->h;
+    const Cut cols = clip_span(x, w, b.left, b.right);
+    const Cut rows = clip_span(y, h, b.top, b.bottom);
+    if (cols.count == 0 || rows.count == 0) return;
+    const uint8_t skip = scr_transparent_colour;
+    const uint8_t* src = img_pixels(block) + rows.skip * w + cols.skip;
+    uint8_t* dst = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
+    for (int r = 0; r < rows.count; r++, src += w, dst += SCR_WIDTH) Row(dst, src, cols.count, skip);
+}
+
+}  // namespace
+
+void img_get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out) {
+    const uint8_t* page = active_page();
+    int w, h;
+    capture_size(x1, y1, x2, y2, w, h);
+    SCR_RANGECHECK(within(PAGE, x1, y1, w, h));
+    auto* block = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(w, h)));
+    *out = block;
+    if (block) capture(page, x1, y1, w, h, block);
+}
+
+void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
+    const uint8_t* page = active_page();
+    int w, h;
+    capture_size(x1, y1, x2, y2, w, h);
+    SCR_RANGECHECK(within(PAGE, x1, y1, w, h));
+    capture(page, x1, y1, w, h, block);
+}
+
+void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out) {
+    const uint8_t* page = active_page();
+    Cut cols, rows;
+    clipped_size(x1, y1, x2, y2, cols, rows);
+    auto* block = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(cols.count, rows.count)));
+    *out = block;
+    if (block) capture_clipped(page, x1, y1, cols, rows, block);
+}
+
+void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
+    const uint8_t* page = active_page();
+    Cut cols, rows;
+    clipped_size(x1, y1, x2, y2, cols, rows);
+    capture_clipped(page, x1, y1, cols, rows, block);
+}
+
+void img_put(int16_t x, int16_t y, const ImageBlock* block) {
+    uint8_t* page = active_page();
+    SCR_RANGECHECK(within(PAGE, x, y, block->w, block->h));
+    put<opaque_row>(page, x, y, block, PAGE);
+}
+
+void img_put_sprite_vclip(int16_t x, int16_t y, const ImageBlock* block) {
+    uint8_t* page = active_page();
+    SCR_RANGECHECK(within(PAGE, x, PAGE.top, block->w, 1));
+    put<transparent_row>(page, x, y, block, clip_bounds(true, false));
+}
+
+void img_put_sprite_hclip(int16_t x, int16_t y, const ImageBlock* block) {
+    uint8_t* page = active_page();
+    SCR_RANGECHECK(within(PAGE, PAGE.left, y, 1, block->h));
+    put<transparent_row>(page, x, y, block, clip_bounds(false, true));
+}
+
+void img_put_sprite(int16_t x, int16_t y, const ImageBlock* block) {
+    uint8_t* page = active_page();
+    put<transparent_row>(page, x, y, block, clip_bounds(true, true));
+}

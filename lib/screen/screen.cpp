@@ -1,0 +1,78 @@
+// screen.cpp: the page table, the off-screen pages and the clip window.
+
+#include "screen/screen.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+int16_t scr_active_page = 0;
+uint16_t scr_page_count = 0;
+PageTable scr_page_segment = {sys_display_memory, sys_display_memory, sys_display_memory,
+                              sys_display_memory};
+uint8_t scr_transparent_colour = 255;
+ClipWindow scr_clip = {0, 319, 0, 199};
+
+namespace {
+
+// Gives every heap page back and points entries 1-3 at the display again.
+// Entries already on the display are skipped, so nothing is given back twice.
+void release_pages() {
+    for (int16_t i = 1; i < SCR_PAGES; i++) {
+        if (scr_page_segment[i] == sys_display_memory) continue;
+        sys_far_free(scr_page_segment[i]);
+        scr_page_segment[i] = sys_display_memory;
+    }
+}
+
+}  // namespace
+
+void scr_set_clip(int16_t left, int16_t top, int16_t right, int16_t bottom) {
+    scr_clip.left = left;
+    scr_clip.top = top;
+    scr_clip.right = right;
+    scr_clip.bottom = bottom;
+}
+
+uint8_t scr_alloc_pages(uint16_t count) {
+    if (count < 1 || count > SCR_PAGES - 1) return 1;
+    release_pages();
+    scr_page_count = count;
+    scr_active_page = 0;
+    for (uint16_t i = 1; i <= count; i++) {
+        auto* page = static_cast<uint8_t*>(sys_far_alloc(SCR_PAGE_BYTES));
+        if (!page) {
+            release_pages();
+            scr_page_count = 0;
+            return 2;
+        }
+        scr_page_segment[i] = page;
+    }
+    return 0;
+}
+
+void scr_free_pages() {
+    release_pages();
+    scr_active_page = 0;
+}
+
+uint8_t* scr_page_address(int16_t page) {
+    SCR_RANGECHECK(page >= 0 && page < SCR_PAGES);
+    return scr_page_segment[page];
+}
+
+void scr_copy_page(int16_t source, int16_t destination) {
+    uint8_t* from = scr_page_address(source);
+    uint8_t* to = scr_page_address(destination);
+    if (from != to) std::memcpy(to, from, SCR_PAGE_BYTES);
+}
+
+void scr_show_page(int16_t page) {
+    scr_active_page = 0;
+    scr_copy_page(page, 0);
+}
+
+void scr_range_fault(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: drawing outside its limits: %s\n", file, line, what);
+    std::abort();
+}
