@@ -1,7 +1,8 @@
 // editor.h: the icon editor's model and operations.
 #pragma once
 
-#include <bit>
+#include "screen/image.h"
+
 #include <cstdint>
 
 // ---- The icon set store and its file (store.cpp) ---------------------------
@@ -13,16 +14,12 @@ constexpr uint8_t ED_HEADER_BYTES = 22;     // the icon set file's header
 constexpr uint8_t ED_FILE_NAME_BYTES = 13;  // file_name: 12 characters and a zero
 constexpr uint8_t ED_BLANK_COLOUR = 255;    // cleared icons; the transparent colour
 
-// One icon, laid out as an image block: width 16, height 16 (little-endian),
-// then 256 pixels row by row from the top, so the image block operations draw
-// it directly.
-struct IconSlot {
-    uint16_t width;
-    uint16_t height;
+// One icon, an image block: width 16, height 16, then 256 pixels row by row
+// from the top, so the image block operations draw it directly.
+struct IconSlot : ImageBlock {
     uint8_t pixels[ED_ICON_PIXELS];
 };
 static_assert(sizeof(IconSlot) == 260, "an icon slot is a 260-byte image block");
-static_assert(std::endian::native == std::endian::little, "image blocks are little-endian");
 
 // The editor's model: the set, its file name and the three copy buffers.
 struct IconSet {
