@@ -2,6 +2,8 @@
 // handler slots that the driver's events reach.
 #pragma once
 
+#include "screen/image.h"
+
 #include <cstdint>
 
 // A routine in a handler slot: takes and returns nothing; null is skipped.
@@ -17,9 +19,6 @@ struct MouseHandlers {
     MouseRoutine on_double_click;  // right after on_left, for a second quick press
     MouseRoutine on_drag;          // a movement with the left button alone held
 };
-
-constexpr uint16_t MOU_IMAGE_BYTES = 260;  // a 16 x 16 image block with its header
-constexpr uint16_t MOU_CURSOR_SIZE = 16;   // the cursor's width and height
 
 // The handler slots, all empty at start; emptied by mou_init.
 extern MouseHandlers mou_handlers;
@@ -57,12 +56,15 @@ extern uint8_t mou_moved;
 
 // The page-0 pixels under the drawn cursor, an image block of at most 16 x 16
 // (less where the clip window cuts it), and the corner it was taken from.
-extern uint8_t mou_background[MOU_IMAGE_BYTES];
+extern ImageBlock16 mou_background;
 extern int16_t mou_background_x, mou_background_y;
 
 // The cursor's 16 x 16 shape; pixels of the transparent colour are not drawn.
 // The library's arrow at start; replaced by mou_set_cursor.
-extern uint8_t mou_cursor_image[MOU_IMAGE_BYTES];
+extern ImageBlock16 mou_cursor_image;
+
+// The library's arrow, 16 x 16, colour 255 transparent: mou_cursor_image's start value.
+extern const ImageBlock16 mou_arrow_image;
 
 // Empties the slots, resets the driver and makes it call mou_event_handler on
 // every movement, press and release. The cursor stays hidden. Called by the
@@ -71,7 +73,7 @@ void mou_init();
 
 // Takes a 16 x 16 image block (260 bytes) as the cursor's shape, redrawing a
 // shown cursor. Called by the editor's start-up, from the main program only.
-void mou_set_cursor(const void* image_block);
+void mou_set_cursor(const ImageBlock* image);
 
 // Draws the cursor at the driver's position, unless it is already shown.
 // Called before every wait for input, also by slot routines.
