@@ -1,0 +1,34 @@
+// bitmap_sources.h: readers for the bitmap font formats that Debian ships
+// (Unifont's .hex, X11 PCF, Linux console PSF), each gzip-compressed or not.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cell.h"
+
+// The whole file, inflated if it is gzip-compressed; empty if it cannot be read.
+std::vector<uint8_t> src_read_file(const std::string& path);
+
+// A glyph of a source font, placed in a 16 x 16 cell (top-left aligned for
+// 8 x 16 glyphs); width is 8 or 16.
+struct SourceGlyph {
+    Cell cell;
+    int width = 0;
+};
+
+// Unifont's hex format: "XXXX:" then 32 (8 x 16) or 64 (16 x 16) hex digits.
+// Keyed by code point. Empty if the file cannot be read.
+std::map<uint32_t, SourceGlyph> src_read_hex(const std::string& path);
+
+// An X11 PCF font whose glyphs fit a 16-pixel cell: each glyph is placed with
+// the font's baseline at row (font ascent) of the cell, or centred vertically
+// when ascent + descent is not 16. Keyed by the font's encoding (byte1 x 256
+// + byte2). Empty if the file cannot be read or is no PCF.
+std::map<uint32_t, SourceGlyph> src_read_pcf(const std::string& path);
+
+// A Linux console font (PSF 1 or 2) of 8 x 16 glyphs with a Unicode table.
+// Keyed by code point. Empty if the file cannot be read or is not 8 x 16.
+std::map<uint32_t, SourceGlyph> src_read_psf(const std::string& path);

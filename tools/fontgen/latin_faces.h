@@ -1,0 +1,36 @@
+// latin_faces.h: the English faces (8 x 16, bytes 21h-7Eh) and the special font.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "bitmap_sources.h"
+
+constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
+constexpr int SPECIAL_GLYPHS = 14;   // 224 bytes of 8 x 16 glyphs
+
+// The 94 glyphs of 21h-7Eh from a source keyed by code point; a missing
+// glyph stays blank and is counted in missing.
+std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing);
+
+// The glyphs of the given code points, in that order.
+std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
+                                    const std::vector<uint32_t>& points, int& missing);
+
+// An oblique face: row y moves right by (baseline - y) / 4 pixels, rounded
+// down, so the strokes lean by one pixel in four rows; each glyph is then
+// moved as a whole to stay inside its 8 columns where it can.
+std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline);
+
+// An outline face: each glyph thickened by one pixel on every side (the
+// eight neighbours), with the original strokes cleared, so the letters are
+// hollow bold ones, clipped to 8 columns.
+std::vector<Cell> latin_outline(const std::vector<Cell>& regular);
+
+// File bytes of 8 x 16 glyphs: 16 a glyph, one a row, bit 7 leftmost.
+std::vector<uint8_t> latin_bytes(const std::vector<Cell>& glyphs);
+
+// The code points of the special font's 14 glyphs: the first one is the
+// glyph of byte 7Fh.
+extern const std::vector<uint32_t> latin_special_points;

@@ -1,0 +1,204 @@
+// fontgen: makes the eight font files from Debian's free bitmap fonts, and
+// measures how well the composed Hangul faces reproduce their sources.
+//
+//   fontgen make DIR [ROUNDS]    fit and write every font file into DIR
+//   fontgen measure DIR [MIN]    ink overlap of DIR's Hangul files against
+//                                their sources; fails if HAN_G16 is below MIN
+//   fontgen sheets DIR OUTDIR    PNG sheets of the glyph sets and of
+//                                composed syllables against the source
+#include <iconv.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bitmap_sources.h"
+#include "jamo_fit.h"
+#include "latin_faces.h"
+#include "sheet_png.h"
+
+namespace {
+
+const char* const UNIFONT_HEX = "/usr/share/unifont/unifont.hex";
+const char* const BAEKMUK_DIR = "/usr/share/fonts/X11/75dpi/";
+const char* const CONSOLE_DIR = "/usr/share/consolefonts/";
+
+struct HangulFace {
+    const char* file;
+    const char* source;  // a .hex path, or a Baekmuk PCF name
+};
+
+const HangulFace hangul_faces[] = {
+    {"HAN_G16.FNT", UNIFONT_HEX},
+    {"HAN_M16.FNT", "batang16.pcf.gz"},
+    {"HAN_P16.FNT", "hline16.pcf.gz"},
+};
+
+// The code point of a KS X 1001 code (GL form, 3021h-7E7Eh), or 0.
+uint32_t unicode_of_ksx1001(uint32_t code) {
+    static iconv_t cd = iconv_open("UTF-32LE", "EUC-KR");
+    char in[2] = {char(code >> 8 | 0x80), char(code | 0x80)};
+    uint8_t out[4] = {};
+    char *ip = in, *op = reinterpret_cast<char*>(out);
+    size_t il = 2, ol = 4;
+    if (cd == iconv_t(-1) || iconv(cd, &ip, &il, &op, &ol) == size_t(-1) || ol != 0) return 0;
+    return out[0] | out[1] << 8 | out[2] << 16 | uint32_t(out[3]) << 24;
+}
+
+// Source syllables keyed by code point.
+std::map<uint32_t, Cell> hangul_source(const HangulFace& face) {
+    std::map<uint32_t, Cell> out;
+    bool hex = std::strstr(face.source, ".hex");
+    std::map<uint32_t, SourceGlyph> glyphs =
+        hex ? src_read_hex(face.source) : src_read_pcf(std::string(BAEKMUK_DIR) + face.source);
+    for (const auto& [code, g] : glyphs) {
+        uint32_t cp = hex ? code : unicode_of_ksx1001(code);
+        if (cp < HANGUL_FIRST || cp >= HANGUL_FIRST + HANGUL_SYLLABLES || g.width < 12 || g.width > 16) continue;
+        Cell c = g.cell;  // narrower faces (the headline face is 14 wide) are centred
+        for (uint16_t& r : c.rows) r = uint16_t(r >> (16 - g.width) / 2);
+        out[cp] = c;
+    }
+    return out;
+}
+
+std::vector<FitSample> hangul_samples(const HangulFace& face) {
+    std::vector<FitSample> samples;
+    for (const auto& [cp, cell] : hangul_source(face))
+        samples.push_back(fit_sample(jh_johab_of_syllable(int(cp - HANGUL_FIRST)), cell));
+    return samples;
+}
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+void print_score(const char* file, size_t count, const FitScore& s) {
+    std::printf("%s  %5zu syllables  ink overlap %.4f  mean per syllable %.4f  exact %d\n", file, count,
+                s.pooled_iou, s.mean_iou, s.exact);
+}
+
+// ---- English faces and the special font -----------------------------------------
+
+struct LatinFace {
+    const char* file;
+    std::vector<Cell> glyphs;
+};
+
+std::vector<LatinFace> latin_faces(int& missing) {
+    std::map<uint32_t, SourceGlyph> unifont = src_read_hex(UNIFONT_HEX);
+    std::map<uint32_t, SourceGlyph> vga = src_read_psf(std::string(CONSOLE_DIR) + "Lat15-VGA16.psf.gz");
+    int m1, m2, m3;
+    std::vector<Cell> gothic = latin_pick(unifont, m1), serif = latin_pick(vga, m2);
+    std::vector<Cell> special = latin_pick_points(unifont, latin_special_points, m3);
+    missing = m1 + m2 + m3;
+    return {
+        {"ENG_G16.FNT", gothic},
+        {"ENG_M16.FNT", serif},
+        {"ENG_I16.FNT", latin_oblique(serif, 12)},
+        {"ENG_O16.FNT", latin_outline(gothic)},
+        {"SPECIAL.FNT", special},
+    };
+}
+
+int make(const std::string& dir, int rounds) {
+    for (const HangulFace& face : hangul_faces) {
+        std::vector<FitSample> samples = hangul_samples(face);
+        if (samples.empty()) return std::fprintf(stderr, "fontgen: cannot read %s\n", face.source), 1;
+        JamoFont font = fit_font(samples, rounds, 1);
+        if (!write_file(dir + "/" + face.file, fit_font_bytes(font))) return 1;
+        print_score(face.file, samples.size(), fit_score(font, samples));
+    }
+    int missing;
+    for (const LatinFace& face : latin_faces(missing))
+        if (!write_file(dir + "/" + face.file, latin_bytes(face.glyphs))) return 1;
+    if (missing) return std::fprintf(stderr, "fontgen: %d English or special glyphs missing\n", missing), 1;
+    return 0;
+}
+
+JamoFont read_font(const std::string& path) {
+    return fit_font_from_bytes(src_read_file(path));
+}
+
+int measure(const std::string& dir, double minimum) {
+    int status = 0;
+    for (const HangulFace& face : hangul_faces) {
+        std::vector<FitSample> samples = hangul_samples(face);
+        FitScore s = fit_score(read_font(dir + "/" + face.file), samples);
+        print_score(face.file, samples.size(), s);
+        if (&face == &hangul_faces[0] && s.pooled_iou < minimum) status = 1;
+    }
+    return status;
+}
+
+// ---- Sheets ----------------------------------------------------------------------------
+
+// All 184 jamo glyphs: six initial rows of 19, two medial rows of 21, the finals.
+void jamo_sheet(const JamoFont& font, const std::string& path) {
+    const int scale = 2, step = 18 * scale;
+    Sheet s = sheet_new(28 * step + 8, 9 * step + 8, 0xFFFFFF);
+    auto put = [&](int row, int col, int g) {
+        for (int y = 0; y < 16 * scale; ++y)  // a faint cell background
+            for (int x = 0; x < 16 * scale; ++x) s.rgb[size_t(4 + row * step + y) * s.width + 4 + col * step + x] = 0xE8E8E8;
+        sheet_cell(s, 4 + col * step, 4 + row * step, font.glyphs[g], 0x000000, scale);
+    };
+    for (int g = 0; g < INITIAL_GLYPHS; ++g) put(g / 19, g % 19, g);
+    for (int g = 0; g < MEDIAL_GLYPHS; ++g) put(6 + g / 21, g % 21, INITIAL_GLYPHS + g);
+    for (int g = 0; g < FINAL_GLYPHS; ++g) put(8, g, INITIAL_GLYPHS + MEDIAL_GLYPHS + g);
+    sheet_write(s, path);
+}
+
+// Every n-th syllable: the source above, the composition against it below.
+void compare_sheet(const JamoFont& font, const std::vector<FitSample>& samples, const std::string& path) {
+    const int scale = 2, step = 18 * scale, per_row = 32, shown = 256;
+    size_t every = samples.size() / shown + 1;
+    Sheet s = sheet_new(per_row * step + 8, (shown / per_row + 1) * 2 * step + 8, 0xFFFFFF);
+    for (size_t i = 0, k = 0; i < samples.size(); i += every, ++k) {
+        int x = 4 + int(k % per_row) * step, y = 4 + int(k / per_row) * 2 * step;
+        sheet_cell(s, x, y, samples[i].target, 0x000000, scale);
+        sheet_compare(s, x, y + step, samples[i].target, fit_compose(font, samples[i]), scale);
+    }
+    sheet_write(s, path);
+}
+
+void latin_sheet(const std::string& dir, const std::string& path) {
+    const int scale = 3;
+    const char* files[] = {"ENG_G16.FNT", "ENG_M16.FNT", "ENG_I16.FNT", "ENG_O16.FNT", "SPECIAL.FNT"};
+    Sheet s = sheet_new(ENGLISH_GLYPHS / 2 * 9 * scale + 8, 10 * 18 * scale + 8, 0xFFFFFF);
+    for (int f = 0; f < 5; ++f) {
+        std::vector<uint8_t> bytes = src_read_file(dir + "/" + files[f]);
+        for (size_t g = 0; g * 16 + 16 <= bytes.size(); ++g) {
+            Cell c;
+            for (int y = 0; y < 16; ++y) c.rows[y] = uint16_t(bytes[g * 16 + y] << 8);
+            int col = int(g % 47), row = f * 2 + int(g / 47);
+            sheet_cell(s, 4 + col * 9 * scale, 4 + row * 18 * scale, c, 0x000000, scale);
+        }
+    }
+    sheet_write(s, path);
+}
+
+int sheets(const std::string& dir, const std::string& out) {
+    for (const HangulFace& face : hangul_faces) {
+        JamoFont font = read_font(dir + "/" + face.file);
+        std::string stem = out + "/" + std::string(face.file, std::strlen(face.file) - 4);
+        jamo_sheet(font, stem + "_jamo.png");
+        compare_sheet(font, hangul_samples(face), stem + "_compare.png");
+    }
+    latin_sheet(dir, out + "/english.png");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "make" && argc >= 3) return make(argv[2], argc > 3 ? std::atoi(argv[3]) : 200);
+    if (mode == "measure" && argc >= 3) return measure(argv[2], argc > 3 ? std::atof(argv[3]) : 0.0);
+    if (mode == "sheets" && argc >= 4) return sheets(argv[2], argv[3]);
+    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR\n");
+    return 2;
+}
