@@ -68,21 +68,28 @@ TEST(LineInput, ModesAndTheLengthLimitChooseWhatIsKept) {
     }
 }
 
-TEST(LineInput, EscLeavesTheCallersBufferAsItWas) {
-    fresh_field();
-    type("abc");
-    hl_queue_key(ESC);
-    char buffer[9] = "KEEP";
-    EXPECT_EQ(txt_input_line(0, 0, buffer, 15, 'x', 8), 27);
-    EXPECT_STREQ(buffer, "KEEP");
-}
-
-TEST(LineInput, EnterOnAnEmptyFieldGivesAnEmptyText) {
-    fresh_field();
-    hl_queue_key(ENTER);
-    char buffer[9] = "OLD";
-    EXPECT_EQ(txt_input_line(0, 0, buffer, 15, 'x', 8), 13);
-    EXPECT_STREQ(buffer, "");
+TEST(LineInput, OnlyEnterWritesTheCallersBuffer) {
+    struct Case {
+        const char* typed;
+        uint16_t last_key;
+        uint8_t result;
+        const char* buffer_after;  // the buffer held "KEEP" before
+    };
+    const Case cases[] = {
+        {"abc", ESC, 27, "KEEP"},
+        {"", ESC, 27, "KEEP"},
+        {"", ENTER, 13, ""},
+        {"ab", ENTER, 13, "ab"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fresh_field();
+        type(c.typed);
+        hl_queue_key(c.last_key);
+        char buffer[9] = "KEEP";
+        EXPECT_EQ(txt_input_line(0, 0, buffer, 15, 'x', 8), c.result);
+        EXPECT_STREQ(buffer, c.buffer_after);
+    }
 }
 
 TEST(LineInput, EchoesEachCharacterInItsCellAndBackspaceClearsIt) {
