@@ -3,11 +3,11 @@
 
 #include "screen/draw.h"
 
-#include "screen/screen.h"
-#include "system/platform.h"
-
 #include <cstdlib>
 #include <cstring>
+
+#include "screen/screen.h"
+#include "system/platform.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ struct Rect {
 
 uint8_t* active_page() { return scr_page_address(scr_active_page); }
 
-bool on_page(int x, int y) { return unsigned(x) <= unsigned(MAX_X) && unsigned(y) <= unsigned(MAX_Y); }
+bool on_page(int x, int y) {
+    return unsigned(x) <= unsigned(MAX_X) && unsigned(y) <= unsigned(MAX_Y);
+}
 
 // True when the rectangle has no pixels or all of them lie on the page.
 bool within_page(const Rect& r) {
@@ -204,7 +206,6 @@ void gfx_noise_fill_clip() {
     const ClipWindow w = scr_clip;
     SCR_RANGECHECK(within_page({w.left, w.top, w.right, w.bottom}));
     uint16_t state = sys_inpw(SYS_PORT_TIMER0);
-    each_row(Rect{w.left, w.top, w.right, w.bottom}, [&state](uint8_t* row, uint32_t n) {
-        state = gfx_noise_run(row, n, state);
-    });
+    each_row(Rect{w.left, w.top, w.right, w.bottom},
+             [&state](uint8_t* row, uint32_t n) { state = gfx_noise_run(row, n, state); });
 }

@@ -4,11 +4,11 @@
 
 #include "screen/image.h"
 
-#include "screen/screen.h"
-#include "system/platform.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "screen/screen.h"
+#include "system/platform.h"
 
 namespace {
 
@@ -43,14 +43,16 @@ Bounds clip_bounds(bool rows, bool columns) {
 }
 
 bool within(const Bounds& b, int x, int y, int w, int h) {
-    return w <= 0 || h <= 0 || (x >= b.left && y >= b.top && x + w - 1 <= b.right && y + h - 1 <= b.bottom);
+    return w <= 0 || h <= 0 ||
+           (x >= b.left && y >= b.top && x + w - 1 <= b.right && y + h - 1 <= b.bottom);
 }
 
 uint8_t* active_page() { return scr_page_address(scr_active_page); }
 
 // Copies rows.count rows of cols.count pixels from page point (x, y) into
 // dst, whose rows lie stride bytes apart.
-void copy_from_page(const uint8_t* page, int x, int y, Cut cols, Cut rows, uint8_t* dst, int stride) {
+void copy_from_page(const uint8_t* page, int x, int y, Cut cols, Cut rows, uint8_t* dst,
+                    int stride) {
     const uint8_t* src = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
     for (int r = 0; r < rows.count; r++, src += SCR_WIDTH, dst += stride) {
         std::memcpy(dst, src, size_t(cols.count));
@@ -90,7 +92,9 @@ void capture_clipped(const uint8_t* page, int x1, int y1, Cut cols, Cut rows, Im
     copy_from_page(page, x1, y1, cols, rows, img_pixels(block), cols.count);
 }
 
-void opaque_row(uint8_t* dst, const uint8_t* src, int n, uint8_t) { std::memcpy(dst, src, size_t(n)); }
+void opaque_row(uint8_t* dst, const uint8_t* src, int n, uint8_t) {
+    std::memcpy(dst, src, size_t(n));
+}
 
 void transparent_row(uint8_t* dst, const uint8_t* src, int n, uint8_t skip) {
     for (int i = 0; i < n; i++) dst[i] = src[i] == skip ? dst[i] : src[i];
@@ -106,7 +110,8 @@ void put(uint8_t* page, int x, int y, const ImageBlock* block, const Bounds& b) 
     const uint8_t skip = scr_transparent_colour;
     const uint8_t* src = img_pixels(block) + rows.skip * w + cols.skip;
     uint8_t* dst = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
-    for (int r = 0; r < rows.count; r++, src += w, dst += SCR_WIDTH) Row(dst, src, cols.count, skip);
+    for (int r = 0; r < rows.count; r++, src += w, dst += SCR_WIDTH)
+        Row(dst, src, cols.count, skip);
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 // may switch to page 0 and back in the middle of a drawing without harm.
 #pragma once
 
-#include "system/platform.h"
-
 #include <cstdint>
+
+#include "system/platform.h"
 
 // ---- Types -----------------------------------------------------------------
 
@@ -23,9 +23,9 @@ struct ClipWindow {
     int16_t bottom;
 };
 
-constexpr int16_t SCR_PAGES = 4;            // entries of the page table
-constexpr int16_t SCR_WIDTH = SYS_SCREEN_WIDTH;    // pixels a row
-constexpr int16_t SCR_HEIGHT = SYS_SCREEN_HEIGHT;  // rows a page
+constexpr int16_t SCR_PAGES = 4;                     // entries of the page table
+constexpr int16_t SCR_WIDTH = SYS_SCREEN_WIDTH;      // pixels a row
+constexpr int16_t SCR_HEIGHT = SYS_SCREEN_HEIGHT;    // rows a page
 constexpr uint32_t SCR_PAGE_BYTES = SYS_PAGE_BYTES;  // bytes a page, row after row
 
 // The page table: where each page's first pixel lies. Pixel (x, y) is the
@@ -93,8 +93,7 @@ inline uint32_t scr_pixel_offset(int x, int y) {
 [[noreturn]] void scr_range_fault(const char* what, const char* file, int line);
 
 #ifdef TOVRENK_RANGECHECK
-#define SCR_RANGECHECK(cond) \
-    ((cond) ? (void)0 : scr_range_fault(#cond, __FILE__, __LINE__))
+#define SCR_RANGECHECK(cond) ((cond) ? (void)0 : scr_range_fault(#cond, __FILE__, __LINE__))
 #else
 #define SCR_RANGECHECK(cond) ((void)sizeof((cond) ? 1 : 0))  // compiled, never run
 #endif

@@ -11,7 +11,13 @@
 
 namespace {
 
-void fresh_screen() {}
+void fresh_screen() {
+    scr_active_page = 0;
+    scr_page_count = 0;
+    for (uint8_t*& page : scr_page_segment) page = sys_display_memory;
+    scr_transparent_colour = 255;
+    scr_clip = ClipWindow{0, 319, 0, 199};
+}
 void fresh_picture() {}
 void fresh_text() {
     std::memset(fnt_initials, 0, sizeof fnt_initials);
