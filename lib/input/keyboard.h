@@ -27,7 +27,8 @@ extern uint8_t kbd_handler_installed;
 // kbd_remove_handler.
 extern InterruptRoutine kbd_saved_vector;
 
-// Discards every waiting key without waiting. Called by the dialogs and the editor.
+// Discards every waiting key without waiting. Called by applications before
+// a question that typed-ahead keys must not answer.
 void kbd_flush();
 
 // Leaves exactly this one key word in the BIOS buffer, whatever it held.
@@ -35,7 +36,8 @@ void kbd_flush();
 void kbd_inject(uint16_t word);
 
 // Waits for a key and returns it as a KeyCode; keys typed ahead collapse
-// into the last one. Called by every loop of the editor and the dialogs.
+// into the last one. Called by every loop of the editor, the dialogs and the
+// line input field.
 KeyCode kbd_get_key();
 
 // The KeyCode of the last waiting key (all waiting keys taken), or 0 at once
@@ -43,7 +45,8 @@ KeyCode kbd_get_key();
 KeyCode kbd_poll_key();
 
 // Discards waiting keys, then waits for the next key and returns its whole
-// BIOS word (scan code and character). Called by the editor's start-up.
+// BIOS word (scan code and character). Called by applications that tell
+// keys apart by their scan code.
 uint16_t kbd_flush_and_read();
 
 // Makes kbd_scan_handler the keyboard interrupt routine, with a cleared key
