@@ -3,6 +3,7 @@
 
 #include "headless.h"
 #include "support/fresh.h"
+#include "support/screen_page.h"
 #include "tovrenk.h"
 
 #include <gtest/gtest.h>
@@ -13,20 +14,6 @@
 namespace {
 
 constexpr uint8_t UNTOUCHED = 200;
-
-std::vector<uint8_t> page_copy() {
-    return std::vector<uint8_t>(sys_display_memory, sys_display_memory + SYS_PAGE_BYTES);
-}
-
-uint8_t pixel(int x, int y) {
-    return sys_display_memory[y * 320 + x];
-}
-
-// A page where every pixel differs from its neighbours, so a misplaced
-// restore shows.
-void fill_pattern() {
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) sys_display_memory[i] = uint8_t(i * 7 + i / 320 * 13);
-}
 
 TEST(WinFrame, EdgesFaceAndEngravedLineMeetWhereTheyShould) {
     fresh_machine();
