@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+// A picture file's first 16 bytes: the 15 characters and their zero.
+inline constexpr char PIC_MAGIC[16] = "Tovrenk Picture";
 constexpr uint8_t PIC_MAX_PICTURES = 64;       // entries in a file's offset table
 constexpr uint16_t PIC_HEADER_BYTES = 274;     // magic, two bytes, offset table
 constexpr uint16_t PIC_RECORD_HEAD_BYTES = 4;  // data length and the two flags
@@ -35,9 +37,9 @@ constexpr uint8_t PIC_NOT_PICTURE = 2;  // the file does not begin with the magi
 constexpr uint8_t PIC_NO_NUMBER = 3;    // number not below the count, or 64 and above
 constexpr uint8_t PIC_BAD_RECORD = 4;   // header, record head or palette lies past the file's end
 constexpr uint8_t PIC_NO_MEMORY = 5;    // no buffer for the data
-// The pixel data ends before 64000 pixels, or a group runs past the 64000th:
-// the palette is loaded and the page holds what was decoded (cut at 64000);
-// the rest of the page is as it was.
+// The pixel data is shorter than its record says, ends before 64000 pixels,
+// or has a group that runs past the 64000th: the palette is loaded and the
+// page holds what was decoded (cut at 64000); the rest of it is as it was.
 constexpr uint8_t PIC_DATA_SHORT = 6;
 
 // Loads picture `number` (low 8 bits) of a picture file: its palette into the
@@ -51,7 +53,7 @@ uint8_t pic_load(const char* path, uint16_t number);
 // PIC_DATA_SHORT otherwise. Called by pic_load.
 uint8_t pic_unpack(const uint8_t* data, uint32_t length, int16_t page);
 
-// Loads a packed screen file into the active page. Returns 0, PIC_NO_FILE,
+// Loads a packed screen file (its first 65535 bytes) into the active page. Returns 0, PIC_NO_FILE,
 // PIC_NO_MEMORY or PIC_DATA_SHORT (as for pic_load). Called by programs that
 // show PCX-coded screens.
 uint8_t pic_load_packed_screen(const char* path);
@@ -82,6 +84,7 @@ uint32_t pic_pack_screen(const uint8_t* pixels, uint8_t* out);
 constexpr uint8_t PIC_WRITE_BAD_COUNT = 1;  // no pictures, or more than 64
 constexpr uint8_t PIC_WRITE_NO_MEMORY = 2;  // no buffer for the coded data
 constexpr uint8_t PIC_WRITE_FAILED = 3;     // the file could not be written; the old one is kept
+constexpr uint8_t PIC_WRITE_TOO_LARGE = 4;  // a packed screen above 65535 bytes, which no loader reads whole
 
 // Writes a picture file of `count` pictures (1 to 64) in order, replacing
 // `path` only once the whole file is on the disk. Returns 0 or a status above.
@@ -89,5 +92,5 @@ constexpr uint8_t PIC_WRITE_FAILED = 3;     // the file could not be written; th
 uint8_t pic_write_file(const char* path, const PictureSource* pictures, uint16_t count);
 
 // Writes 64000 pixels as a packed screen file, replacing `path` in the same way.
-// Returns 0, PIC_WRITE_NO_MEMORY or PIC_WRITE_FAILED.
+// Returns 0, PIC_WRITE_NO_MEMORY, PIC_WRITE_FAILED or PIC_WRITE_TOO_LARGE.
 uint8_t pic_write_packed_screen(const char* path, const uint8_t* pixels);
