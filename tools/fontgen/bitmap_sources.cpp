@@ -180,13 +180,13 @@ std::vector<Cell> pcf_bitmaps(const std::vector<uint8_t>& d, const std::vector<P
 
 }  // namespace
 
-std::map<uint32_t, SourceGlyph> src_read_pcf(const std::string& path) {
+std::map<uint32_t, SourceGlyph> src_read_pcf(const std::string& path, int baseline) {
     std::map<uint32_t, SourceGlyph> glyphs;
     std::vector<uint8_t> d = src_read_file(path);
     std::vector<PcfMetric> metrics = pcf_metrics(d);
     int ascent = 0, descent = 0;
     if (metrics.empty() || !pcf_font_extent(d, ascent, descent)) return glyphs;
-    int top = ascent + descent == 16 ? ascent : ascent + (16 - ascent - descent) / 2;
+    int top = baseline >= 0 ? baseline : ascent + descent == 16 ? ascent : ascent + (16 - ascent - descent) / 2;
     std::vector<Cell> cells = pcf_bitmaps(d, metrics, top);
     PcfTable t;
     if (cells.empty() || !pcf_table(d, PCF_BDF_ENCODINGS, t)) return glyphs;

@@ -23,11 +23,13 @@ struct SourceGlyph {
 // Keyed by code point. Empty if the file cannot be read.
 std::map<uint32_t, SourceGlyph> src_read_hex(const std::string& path);
 
-// An X11 PCF font whose glyphs fit a 16-pixel cell: each glyph is placed with
-// the font's baseline at row (font ascent) of the cell, or centred vertically
-// when ascent + descent is not 16. Keyed by the font's encoding (byte1 x 256
-// + byte2). Empty if the file cannot be read or is no PCF.
-std::map<uint32_t, SourceGlyph> src_read_pcf(const std::string& path);
+// An X11 PCF font, each glyph placed in a 16 x 16 cell at its left bearing
+// with the baseline above row `baseline` of the cell; with baseline -1, at
+// the font's ascent (a 16-pixel font), or centred vertically when ascent +
+// descent is not 16. Ink outside the cell is cut. Keyed by the font's
+// encoding (byte1 x 256 + byte2); width is the glyph's advance. Empty if the
+// file cannot be read or is no PCF.
+std::map<uint32_t, SourceGlyph> src_read_pcf(const std::string& path, int baseline = -1);
 
 // A Linux console font (PSF 1 or 2) of 8 x 16 glyphs with a Unicode table.
 // Keyed by code point. Empty if the file cannot be read or is not 8 x 16.

@@ -8,22 +8,22 @@ const std::vector<uint32_t> latin_special_points = {
 };
 
 std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
-                                    const std::vector<uint32_t>& points, int& missing) {
+                                    const std::vector<uint32_t>& points, int& missing, bool narrow_only) {
     std::vector<Cell> out;
     missing = 0;
     for (uint32_t cp : points) {
         auto it = source.find(cp);
-        bool ok = it != source.end() && it->second.width == 8;
+        bool ok = it != source.end() && (!narrow_only || it->second.width == 8);
         missing += !ok;
         out.push_back(ok ? it->second.cell : Cell{});
     }
     return out;
 }
 
-std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing) {
+std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing, bool narrow_only) {
     std::vector<uint32_t> points;
     for (uint32_t c = 0x21; c <= 0x7E; ++c) points.push_back(c);
-    return latin_pick_points(source, points, missing);
+    return latin_pick_points(source, points, missing, narrow_only);
 }
 
 namespace {
@@ -42,32 +42,62 @@ Cell shift_cell(const Cell& c, int n) {
     return out;
 }
 
-// Moves a glyph drawn with a margin of 4 columns (columns 4-11) into
-// columns 0-7: back by 4 if it fits, else by as little as puts it in.
-Cell into_eight_columns(const Cell& wide) {
-    uint16_t cols = ink_columns(wide);
-    if (!cols) return Cell{};
-    int first = __builtin_clz(uint32_t(cols) << 16), last = 15 - __builtin_ctz(cols);
-    int move = 4;
-    if (last - move > 7) move = last - 7;
-    if (first - move < 0) move = first;
-    Cell out = shift_cell(wide, -move);
-    for (uint16_t& r : out.rows) r &= 0xFF00;
+// The cell without column x, the columns right of it moved left by one.
+Cell drop_column(const Cell& c, int x) {
+    Cell out;
+    uint16_t left = uint16_t(0xFFFF << (16 - x)), right = uint16_t(0xFFFF >> (x + 1));
+    for (int y = 0; y < 16; ++y)
+        out.rows[y] = uint16_t((c.rows[y] & left) | (c.rows[y] & right) << 1);
     return out;
+}
+
+// Merges the most alike neighbouring pair of inked columns first..last.
+Cell merge_columns(const Cell& c, int first, int last) {
+    int best = first, best_same = -1;
+    for (int x = first; x < last; ++x) {
+        int same = 0;
+        for (int y = 0; y < 16; ++y) same += cell_pixel(c, x, y) == cell_pixel(c, x + 1, y);
+        if (same > best_same) best_same = same, best = x;
+    }
+    Cell merged = c;
+    for (int y = 0; y < 16; ++y)
+        if (cell_pixel(c, best + 1, y)) cell_set(merged, best, y);
+    return drop_column(merged, best + 1);
 }
 
 }  // namespace
 
+std::vector<Cell> latin_narrow(const std::vector<Cell>& wide) {
+    std::vector<Cell> out;
+    for (Cell g : wide) {
+        uint16_t cols;
+        int first = 0, last = 0;
+        while ((cols = ink_columns(g)) != 0) {
+            first = __builtin_clz(uint32_t(cols) << 16), last = 15 - __builtin_ctz(cols);
+            if (last - first < 8) break;
+            g = merge_columns(g, first, last);
+        }
+        if (!cols) {
+            out.push_back(Cell{});
+            continue;
+        }
+        int width = last - first + 1;
+        out.push_back(shift_cell(g, (8 - width) / 2 - first));
+    }
+    return out;
+}
+
 std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline) {
     std::vector<Cell> out;
     for (const Cell& g : upright) {
-        Cell wide = shift_cell(g, 4);
+        Cell o;
         for (int y = 0; y < 16; ++y) {
             int d = baseline - y;
             int n = d >= 0 ? d / 4 : -((-d + 3) / 4);
-            wide.rows[y] = uint16_t(n >= 0 ? wide.rows[y] >> n : wide.rows[y] << -n);
+            uint16_t row = uint16_t(g.rows[y] >> 4);
+            o.rows[y] = uint16_t(n >= 0 ? row >> n : row << -n);
         }
-        out.push_back(into_eight_columns(wide));
+        out.push_back(o);
     }
     return out;
 }

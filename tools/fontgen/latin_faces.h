@@ -11,16 +11,24 @@ constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
 constexpr int SPECIAL_GLYPHS = 14;   // 224 bytes of 8 x 16 glyphs
 
 // The 94 glyphs of 21h-7Eh from a source keyed by code point; a missing
-// glyph stays blank and is counted in missing.
-std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing);
+// glyph (or, with narrow_only, one that is not 8 wide) stays blank and is
+// counted in missing.
+std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing, bool narrow_only);
 
 // The glyphs of the given code points, in that order.
 std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
-                                    const std::vector<uint32_t>& points, int& missing);
+                                    const std::vector<uint32_t>& points, int& missing, bool narrow_only);
+
+// Fits glyphs of a proportional face (ink anywhere in the 16 columns) into 8
+// columns: a glyph wider than 8 loses columns by merging (OR) the most alike
+// neighbouring pair until it fits; then its ink is centred, a spare column
+// going to the right.
+std::vector<Cell> latin_narrow(const std::vector<Cell>& wide);
 
 // An oblique face: row y moves right by (baseline - y) / 4 pixels, rounded
-// down, so the strokes lean by one pixel in four rows; each glyph is then
-// moved as a whole to stay inside its 8 columns where it can.
+// down, so the strokes lean by one pixel in four rows. The glyphs are first
+// moved 4 columns right, so nothing is cut; latin_narrow brings them back
+// into 8 columns.
 std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline);
 
 // An outline face: each glyph thickened by one pixel on every side (the

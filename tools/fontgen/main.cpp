@@ -89,17 +89,23 @@ struct LatinFace {
     std::vector<Cell> glyphs;
 };
 
+// Adobe Times Roman of the 100-dpi X fonts, 17 pixels, baseline above row 12:
+// its ASCII fills rows 1-15 of the cell exactly.
+const char* const TIMES_PCF = "/usr/share/fonts/X11/100dpi/timR12.pcf.gz";
+constexpr int TIMES_BASELINE = 12;
+
 std::vector<LatinFace> latin_faces(int& missing) {
     std::map<uint32_t, SourceGlyph> unifont = src_read_hex(UNIFONT_HEX);
-    std::map<uint32_t, SourceGlyph> vga = src_read_psf(std::string(CONSOLE_DIR) + "Lat15-VGA16.psf.gz");
+    std::map<uint32_t, SourceGlyph> times = src_read_pcf(TIMES_PCF, TIMES_BASELINE);
     int m1, m2, m3;
-    std::vector<Cell> gothic = latin_pick(unifont, m1), serif = latin_pick(vga, m2);
-    std::vector<Cell> special = latin_pick_points(unifont, latin_special_points, m3);
+    std::vector<Cell> gothic = latin_pick(unifont, m1, true), serif = latin_pick(times, m2, false);
+    std::vector<Cell> special = latin_pick_points(unifont, latin_special_points, m3, true);
     missing = m1 + m2 + m3;
+    std::vector<Cell> leaning = latin_oblique(latin_narrow(serif), TIMES_BASELINE);
     return {
         {"ENG_G16.FNT", gothic},
-        {"ENG_M16.FNT", serif},
-        {"ENG_I16.FNT", latin_oblique(serif, 12)},
+        {"ENG_M16.FNT", latin_narrow(serif)},
+        {"ENG_I16.FNT", latin_narrow(leaning)},
         {"ENG_O16.FNT", latin_outline(gothic)},
         {"SPECIAL.FNT", special},
     };
