@@ -1,0 +1,98 @@
+// system.cpp: video mode, waits, byte order, the program's directory, number
+// texts and safe file replacement.
+
+#include "system/system.h"
+
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "picture/palette.h"
+#include "system/platform.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+char sys_program_path_buffer[SYS_PATH_BYTES];
+char sys_int_text_buffer[18];
+
+// ---- Video mode ------------------------------------------------------------
+
+void sys_set_mode13h() {
+    sys_int10_set_mode(0x13);
+    pal_set_default();
+}
+
+void sys_shutdown() {
+    sys_int10_set_mode(0x03);
+    if (mou_installed == 1) mou_reset();
+    if (kbd_handler_installed == 1) kbd_remove_handler();
+}
+
+void sys_set_video_mode(uint8_t mode) { sys_int10_set_mode(mode); }
+
+void sys_video_refresh(uint8_t value) { sys_int10_refresh(value); }
+
+void sys_delay_ms(uint16_t ms) {
+    const uint32_t us = uint32_t(ms) * 1000u;
+    sys_int15_wait(uint16_t(us >> 16), uint16_t(us & 0xFFFF));
+}
+
+// ---- Byte order ------------------------------------------------------------
+
+uint16_t sys_get_be16(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
+
+uint32_t sys_get_be32(const uint8_t* bytes) {
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | bytes[3];
+}
+
+uint16_t sys_swap16(uint16_t value) { return uint16_t(value << 8 | value >> 8); }
+
+void sys_make_word(uint8_t high, uint8_t low, uint16_t* word) { *word = uint16_t(high << 8 | low); }
+
+void sys_split_word(uint16_t value, uint8_t* high, uint8_t* low) {
+    *low = uint8_t(value & 0xFF);
+    *high = uint8_t(value >> 8);
+}
+
+// ---- The program's own path --------------------------------------------------
+
+char* sys_program_path(const char* argv0) {
+    ssize_t n = readlink("/proc/self/exe", sys_program_path_buffer, SYS_PATH_BYTES);
+    if (n > 0 && n < SYS_PATH_BYTES) {
+        sys_program_path_buffer[n] = 0;
+        return sys_program_path_buffer;
+    }
+    sys_program_path_buffer[0] = 0;
+    if (argv0 && std::strlen(argv0) < SYS_PATH_BYTES) std::strcpy(sys_program_path_buffer, argv0);
+    return sys_program_path_buffer;
+}
+
+void sys_program_dir(char* path) {
+    size_t cut = 0;  // just after the last separator; 0 keeps nothing
+    for (size_t i = 0; path[i]; i++) {
+        if (path[i] == '\\' || path[i] == '/') cut = i + 1;
+    }
+    path[cut] = 0;
+}
+
+// ---- Number text -------------------------------------------------------------
+
+char* sys_int_text(int16_t value) {
+    char digits[8];
+    int n = 0;
+    int32_t v = value < 0 ? -int32_t(value) : value;  // -32768 fits once widened
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    char* out = sys_int_text_buffer;
+    if (value < 0) *out++ = '-';
+    while (n) *out++ = digits[--n];
+    *out = 0;
+    return sys_int_text_buffer;
+}
