@@ -1,0 +1,174 @@
+// The font maker: Johab helpers against the C library's converter, the fit
+// on a font it must recover, the readers against each other on the three
+// packagings of Unifont, the English treatments, and the files in data/.
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <random>
+#include <string>
+
+#include "bitmap_sources.h"
+#include "jamo_fit.h"
+#include "latin_faces.h"
+
+namespace {
+
+std::string utf8(uint32_t c) {
+    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
+}
+
+TEST(FontgenJohab, EverySyllableEncodesAsTheCLibraryDoes) {
+    iconv_t cd = iconv_open("JOHAB", "UTF-8");
+    if (cd == iconv_t(-1)) GTEST_SKIP() << "the C library has no JOHAB converter";
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s) {
+        std::string in = utf8(HANGUL_FIRST + s);
+        unsigned char out[4];
+        char *ip = in.data(), *op = reinterpret_cast<char*>(out);
+        size_t il = in.size(), ol = sizeof out;
+        ASSERT_NE(iconv(cd, &ip, &il, &op, &ol), size_t(-1));
+        ASSERT_EQ(jh_johab_of_syllable(s), out[0] << 8 | out[1]) << "syllable " << s;
+    }
+    iconv_close(cd);
+}
+
+TEST(FontgenJohab, ComposeChoosesTheVariantsOfTheWorkedExamples) {
+    struct Case {
+        uint16_t code;
+        GlyphChoice want;
+    } cases[] = {
+        {0x8861, {0, 0, -1}},            // 가: set 0, medial set 0
+        {0x8862, {57, 21, 0}},           // 각: set 3, medial set 1, ㄱ
+        {0x89A1, {19, 8, -1}},           // 고: horizontal vowel
+        {0x89C1, {38, 9, -1}},           // 과: compound vowel
+        {0x946A, {57 + 3, 21, 8}},       // 닭: ㄷ set 3, ㄺ
+        {0x9295, {76 + 2, 21 + 13, 19}}, // 눗: ㄴ set 4 (horizontal, final), ㅜ, ㅅ slot 19
+        {0x8461, {-1, 0, -1}},           // lone ㅏ
+        {0x8444, {-1, -1, 2}},           // lone ㄳ
+    };
+    for (const Case& c : cases) {
+        GlyphChoice g = jh_compose(c.code);
+        EXPECT_EQ(g.initial, c.want.initial) << std::hex << c.code;
+        EXPECT_EQ(g.medial, c.want.medial) << std::hex << c.code;
+        EXPECT_EQ(g.final_, c.want.final_) << std::hex << c.code;
+    }
+}
+
+TEST(FontgenJohab, EveryFinalOfASyllableAvoidsTheUnusedSlot) {
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s)
+        ASSERT_NE(jh_compose(jh_johab_of_syllable(s)).final_, FINAL_UNUSED_SLOT) << s;
+}
+
+// A font of random sparse glyphs; its own syllables must be fitted back exactly.
+TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
+    std::mt19937 rng(7);
+    JamoFont truth;
+    for (int g = 0; g < JAMO_GLYPHS; ++g)
+        for (int p = 0; p < 256; ++p)
+            if (rng() % 8 == 0 && (g - INITIAL_GLYPHS - MEDIAL_GLYPHS) != FINAL_UNUSED_SLOT) cell_set(truth.glyphs[g], p % 16, p / 16);
+    std::vector<FitSample> samples;
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s) {
+        FitSample probe = fit_sample(jh_johab_of_syllable(s), Cell{});
+        samples.push_back(fit_sample(jh_johab_of_syllable(s), fit_compose(truth, probe)));
+    }
+    JamoFont fitted = fit_font(samples, 20, 1);
+    FitScore score = fit_score(fitted, samples);
+    EXPECT_EQ(score.exact, HANGUL_SYLLABLES);
+    EXPECT_DOUBLE_EQ(score.pooled_iou, 1.0);
+}
+
+TEST(FontgenFit, FileBytesRoundTripInRowOrderLeftByteFirst) {
+    JamoFont font;
+    cell_set(font.glyphs[0], 0, 0);    // byte 0, bit 7
+    cell_set(font.glyphs[0], 9, 1);    // byte 3, bit 6
+    cell_set(font.glyphs[183], 15, 15);  // the last byte, bit 0
+    std::vector<uint8_t> bytes = fit_font_bytes(font);
+    ASSERT_EQ(bytes.size(), size_t(HANGUL_FILE_BYTES));
+    EXPECT_EQ(bytes[0], 0x80);
+    EXPECT_EQ(bytes[3], 0x40);
+    EXPECT_EQ(bytes[5887], 0x01);
+    EXPECT_EQ(fit_font_from_bytes(bytes).glyphs, font.glyphs);
+}
+
+// ---- Readers: Unifont comes as hex, as PCF and as PSF ---------------------------
+
+const char* const HEX = "/usr/share/unifont/unifont.hex";
+const char* const PCF = "/usr/share/fonts/X11/misc/unifont.pcf.gz";
+const char* const PSF = "/usr/share/consolefonts/Unifont-APL8x16.psf.gz";
+
+TEST(FontgenReaders, PcfAndPsfAgreeWithHexOnUnifont) {
+    std::map<uint32_t, SourceGlyph> hex = src_read_hex(HEX);
+    if (hex.empty()) GTEST_SKIP() << HEX << " is missing (Debian package unifont)";
+    std::map<uint32_t, SourceGlyph> pcf = src_read_pcf(PCF), psf = src_read_psf(PSF);
+    if (pcf.empty() || psf.empty()) GTEST_SKIP() << "xfonts-unifont or psf-unifont is missing";
+    for (uint32_t cp : {0x41u, 0x67u, 0x7Eu, 0xAC00u, 0xB2ADu, 0xD7A3u}) {
+        ASSERT_TRUE(pcf.count(cp)) << std::hex << cp;
+        EXPECT_EQ(pcf[cp].cell, hex[cp].cell) << std::hex << cp;
+        EXPECT_EQ(pcf[cp].width, hex[cp].width) << std::hex << cp;
+    }
+    for (uint32_t cp = 0x21; cp < 0x7F; ++cp) {  // the APL edition draws a longer minus sign
+        if (cp == '-') continue;
+        EXPECT_EQ(psf[cp].cell, hex[cp].cell) << std::hex << cp;
+    }
+}
+
+// ---- English treatments --------------------------------------------------------------
+
+Cell picture(std::initializer_list<const char*> rows) {
+    Cell c;
+    int y = 0;
+    for (const char* r : rows) {
+        for (int x = 0; r[x]; ++x)
+            if (r[x] == '#') cell_set(c, x, y);
+        ++y;
+    }
+    return c;
+}
+
+TEST(FontgenLatin, NarrowMergesTheMostAlikeColumnsAndCentres) {
+    Cell wide = picture({"#.........#", "##.......##", "#.#.....#.#", "#..#...#..#", "#...#.#...#", "#....#....#"});
+    Cell narrow = latin_narrow({wide})[0];
+    uint16_t cols = 0;
+    for (uint16_t r : narrow.rows) cols |= r;
+    EXPECT_EQ(cols, 0xFF00) << "11 columns into 8, no spare column";
+    EXPECT_EQ(narrow.rows[0], 0x8100) << "the outer strokes stay";
+    Cell dot = picture({"....##"});
+    EXPECT_EQ(latin_narrow({dot})[0].rows[0], 0x1800) << "centred";
+}
+
+TEST(FontgenLatin, OutlineIsTheRingAroundTheStrokes) {
+    Cell bar = picture({"", "..##", "..##"});
+    Cell ring = latin_outline({bar})[0];
+    EXPECT_EQ(ring, picture({".####", ".#..#", ".#..#", ".####"}));
+}
+
+TEST(FontgenLatin, ObliqueLeansOnePixelInFourRows) {
+    Cell stem;
+    for (int y = 0; y < 12; ++y) cell_set(stem, 0, y);
+    Cell lean = latin_oblique({stem}, 12)[0];
+    for (int y = 0; y < 12; ++y) EXPECT_TRUE(cell_pixel(lean, 4 + (12 - y) / 4, y)) << "row " << y;
+}
+
+// ---- The files in data/ --------------------------------------------------------------
+
+TEST(FontgenData, EveryFontFileHasItsSizeAndNoBlankCharacter) {
+    struct File {
+        const char* name;
+        size_t bytes;
+    } files[] = {
+        {"HAN_G16.FNT", 5888}, {"HAN_M16.FNT", 5888}, {"HAN_P16.FNT", 5888}, {"ENG_G16.FNT", 1504},
+        {"ENG_M16.FNT", 1504}, {"ENG_I16.FNT", 1504}, {"ENG_O16.FNT", 1504}, {"SPECIAL.FNT", 224},
+    };
+    for (const File& f : files) {
+        std::vector<uint8_t> bytes = src_read_file(std::string(MARROWBY_SOURCE_DIR) + "/data/" + f.name);
+        ASSERT_EQ(bytes.size(), f.bytes) << f.name;
+        if (f.bytes == 5888) continue;
+        for (size_t g = 0; g < f.bytes / 16; ++g) {
+            int ink = 0;
+            for (int y = 0; y < 16; ++y) ink += bytes[g * 16 + y] != 0;
+            EXPECT_GT(ink, 0) << f.name << " glyph " << g;
+        }
+    }
+}
+
+}  // namespace
