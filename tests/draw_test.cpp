@@ -76,6 +76,18 @@ TEST(Draw, PrimitivesSetExactlyTheirPixels) {
         {"box", [] { gfx_box(2, 3, 4, 5, 1); }, box(2, 3, 4, 5)},
         {"box of whole rows", [] { gfx_box(0, 198, 319, 199, 1); }, box(0, 198, 319, 199)},
         {"box x2 = x1 - 1", [] { gfx_box(5, 5, 4, 9, 1); }, {}},
+        // Fewer rows or columns than the shapes ask for: what is left of them.
+        {"hline span -5", [] { gfx_hline(10, 3, -5, 1); }, {}},
+        {"vline negative span", [] { gfx_vline(2, 10, -3, 1); }, {}},
+        {"diagonal negative span", [] { gfx_diagonal(2, 10, -1, 1); }, {}},
+        {"rect of two rows", [] { gfx_rect(3, 4, 5, 5, 1); }, box(3, 4, 5, 5)},
+        {"rect of one row", [] { gfx_rect(3, 4, 5, 4, 1); }, row(3, 5, 4)},
+        {"inverted rect of one row", [] { gfx_invert_rect(3, 4, 5, 4); }, row(3, 5, 4)},
+        {"rect with crossed corners", [] { gfx_rect(10, 10, 5, 20, 1); }, {}},
+        {"rect upside down", [] { gfx_rect(5, 20, 10, 10, 1); }, {}},
+        {"box with no rows", [] { gfx_box(0, 10, 5, 9, 1); }, {}},
+        {"inverted box with no columns", [] { gfx_invert_box(6, 0, 5, 9); }, {}},
+        {"added box with no rows", [] { gfx_add_box(0, 10, 5, 9, 1); }, {}},
         {"line, one point", [] { gfx_line(8, 8, 8, 8, 1); }, {{8, 8}}},
         {"line right", [] { gfx_line(0, 0, 5, 0, 1); }, row(0, 5, 0)},
         {"line left", [] { gfx_line(5, 0, 0, 0, 1); }, row(0, 5, 0)},
@@ -227,17 +239,13 @@ TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
         {"hline from the left", [] { gfx_hline(-5, 3, 9, 1); }, row(0, 4, 3)},
         {"hline past the right", [] { gfx_hline(315, 3, 100, 1); }, row(315, 319, 3)},
         {"hline above", [] { gfx_hline(0, -1, 10, 1); }, {}},
-        {"hline span -5", [] { gfx_hline(10, 3, -5, 1); }, {}},
         {"vline past the bottom", [] { gfx_vline(2, 197, 9, 1); }, {{2, 197}, {2, 198}, {2, 199}}},
-        {"vline negative span", [] { gfx_vline(2, 10, -3, 1); }, {}},
         {"diagonal from the top left", [] { gfx_diagonal(-2, -1, 3, 1); }, {{0, 1}, {1, 2}}},
         {"diagonal off the right", [] { gfx_diagonal(318, 0, 5, 1); }, {{318, 0}, {319, 1}}},
         {"rect over the corner",
          [] { gfx_rect(317, 197, 330, 210, 1); },
          {{317, 197}, {318, 197}, {319, 197}, {317, 198}, {317, 199}}},
-        {"rect with crossed corners", [] { gfx_rect(10, 10, 5, 20, 1); }, {}},
         {"box over the top left", [] { gfx_box(-10, -10, 1, 1, 1); }, box(0, 0, 1, 1)},
-        {"box with no rows", [] { gfx_box(0, 10, 5, 9, 1); }, {}},
         {"box of huge extent", [] { gfx_box(-32768, -32768, 32767, 32767, 1); },
          box(0, 0, 319, 199)},
         {"invert box past the bottom", [] { gfx_invert_box(0, 199, 1, 250); }, row(0, 1, 199)},
@@ -248,9 +256,7 @@ TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         start();
-        ASSERT_EQ(scr_alloc_pages(1), 0);
-        scr_active_page = 1;
-        std::memset(scr_page_address(1), BACK, SCR_PAGE_BYTES);
+        ScratchPage page(BACK);
         if (STOPPED_OFF_LIMITS(c.draw())) continue;
         EXPECT_EQ(changed(), c.expected);
         EXPECT_EQ(sys_display_memory[0], BACK);

@@ -236,8 +236,7 @@ TEST(Image, ExhaustedHeapGivesNoBlock) {
 // same corner restores what was on the page.
 TEST(Image, OffThePageTouchesOnlyThePage) {
     start_patterned();
-    ASSERT_EQ(scr_alloc_pages(1), 0);
-    scr_active_page = 1;
+    ScratchPage page(0);
     std::memcpy(scr_page_address(1), sys_display_memory, SCR_PAGE_BYTES);
     ImageBlock* b = nullptr;
     if (STOPPED_OFF_LIMITS(img_get(-2, 197, 3, 202, &b))) return;

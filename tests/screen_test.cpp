@@ -48,6 +48,7 @@ TEST(Screen, AllocGivesHeapPagesAndLeavesTheRestOnTheDisplay) {
     EXPECT_EQ(sys_display_memory[9 * 320 + 7], 42);
     EXPECT_EQ(sys_display_memory[9 * 320 + 8], 0);
     EXPECT_EQ(scr_page_address(1)[9 * 320 + 8], 43);
+    scr_free_pages();
 }
 
 TEST(Screen, ExhaustedHeapLeavesNoPageEntryBehind) {
@@ -96,6 +97,7 @@ TEST(Screen, CopyAndShowMoveWholePages) {
     scr_show_page(0);
     EXPECT_EQ(scr_active_page, 0);
     EXPECT_EQ(std::memcmp(sys_display_memory, scr_page_address(1), SCR_PAGE_BYTES), 0);
+    scr_free_pages();
 }
 
 TEST(Screen, SetClipTakesLeftTopRightBottom) {

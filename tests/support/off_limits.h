@@ -1,7 +1,11 @@
-// off_limits.h: running a drawing request outside the limits that callers keep.
+// off_limits.h: running drawing requests that reach outside the page.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "screen/screen.h"
 
 // A range-checked build (TOVRENK_RANGECHECK) must stop on the request, and
 // the macro yields true so that the caller skips its page checks; any other
@@ -19,3 +23,15 @@
         return false;            \
     }())
 #endif
+
+// Page 1 on a heap block of exactly one page, filled with one colour and
+// active while the guard lives, so that a sanitizer build catches any write
+// past the page; given back when the guard ends.
+struct ScratchPage {
+    explicit ScratchPage(uint8_t colour) {
+        EXPECT_EQ(scr_alloc_pages(1), 0);
+        scr_active_page = 1;
+        std::memset(scr_page_address(1), colour, SCR_PAGE_BYTES);
+    }
+    ~ScratchPage() { scr_free_pages(); }
+};

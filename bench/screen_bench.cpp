@@ -1,0 +1,102 @@
+// Pages, primitives and image blocks, read against the memset and memcpy
+// baselines of the same run (baseline_bench.cpp): a full-page box against
+// BM_Memset64000, a page copy against BM_Memcpy64000.
+
+#include "headless.h"
+#include "screen/draw.h"
+#include "screen/image.h"
+#include "screen/screen.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// A machine with one off-screen page, page 0 active.
+void start() {
+    static bool started = false;
+    if (started) return;
+    hl_start();
+    scr_alloc_pages(1);
+    started = true;
+}
+
+// A 16 x 16 block like a cursor: about a third of it transparent.
+ImageBlock16 cursor_block() {
+    ImageBlock16 b{{16, 16}, {}};
+    for (int i = 0; i < 256; i++) b.pixels[i] = (i % 16) < (i / 16) / 2 + 5 ? uint8_t(i) : 255;
+    return b;
+}
+
+void BM_GfxBoxFullPage(benchmark::State& state) {
+    start();
+    for (auto _ : state) {
+        gfx_box(0, 0, 319, 199, uint16_t(state.iterations()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GfxBoxFullPage);
+
+void BM_GfxBoxInset(benchmark::State& state) {  // rows that do not join: one run a row
+    start();
+    for (auto _ : state) {
+        gfx_box(1, 1, 318, 198, uint16_t(state.iterations()));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_GfxBoxInset);
+
+void BM_ScrCopyPage(benchmark::State& state) {
+    start();
+    for (auto _ : state) {
+        scr_copy_page(1, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrCopyPage);
+
+void BM_ImgPut16(benchmark::State& state) {
+    start();
+    const ImageBlock16 block = cursor_block();
+    int16_t x = 0;
+    for (auto _ : state) {
+        img_put(x, 100, &block);
+        x = int16_t((x + 17) % 300);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ImgPut16);
+
+void BM_ImgPutSprite16(benchmark::State& state) {
+    start();
+    const ImageBlock16 block = cursor_block();
+    int16_t x = 0;
+    for (auto _ : state) {
+        img_put_sprite(x, 100, &block);
+        x = int16_t((x + 17) % 300);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ImgPutSprite16);
+
+void BM_ImgGetClippedInto16(benchmark::State& state) {  // the area under the cursor
+    start();
+    ImageBlock16 block;
+    for (auto _ : state) {
+        img_get_clipped_into(310, 100, 325, 115, &block);
+        benchmark::DoNotOptimize(block);
+    }
+}
+BENCHMARK(BM_ImgGetClippedInto16);
+
+void BM_GfxLineAcross(benchmark::State& state) {
+    start();
+    for (auto _ : state) {
+        gfx_line(0, 0, 319, 199, 15);
+        gfx_line(319, 0, 0, 199, 15);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 2);  // lines
+}
+BENCHMARK(BM_GfxLineAcross);
+
+}  // namespace
