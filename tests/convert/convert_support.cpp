@@ -1,0 +1,132 @@
+// convert_support.cpp: the scratch directory, running programs, fixtures.
+
+#include "convert_support.h"
+
+#include "picture/palette.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+Scratch::Scratch() {
+    char name[] = "/tmp/convert-test.XXXXXX";
+    if (!mkdtemp(name)) throw std::runtime_error("no scratch directory");
+    dir = name;
+}
+
+Scratch::~Scratch() { fs::remove_all(dir); }
+
+std::vector<std::string> Scratch::names() const {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Bytes read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_bytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs argv[0] (searched on PATH) with stdout and stderr sent to files.
+Outcome spawn(const std::vector<std::string>& args) {
+    Scratch logs;
+    std::string out = logs.path("out"), err = logs.path("err");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    int status = 0;
+    if (rc != 0) return {127, "", "cannot start " + args[0]};
+    waitpid(pid, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), slurp(out), slurp(err)};
+}
+
+}  // namespace
+
+Outcome run_convert(const std::vector<std::string>& args) {
+    std::vector<std::string> all{CONVERT_PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    return spawn(all);
+}
+
+bool have_tool(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+Outcome run_tool(const std::vector<std::string>& args) { return spawn(args); }
+
+Bytes set_file_bytes(const std::vector<Bytes>& icons, int count) {
+    Bytes b = {'T', 'o', 'v', 'r', 'e', 'n', 'k', ' ', 'I', 'c', 'o', 'n', '_', '_', '_', 0, 1,
+               uint8_t(count < 0 ? icons.size() : size_t(count)), 16, 0, 16, 0};
+    for (const Bytes& icon : icons) b.insert(b.end(), icon.begin(), icon.end());
+    return b;
+}
+
+void write_png(const std::string& path, uint32_t w, uint32_t h, uint32_t format, const Bytes& pixels,
+               const Bytes& colormap, uint32_t colormap_entries) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    img.width = w;
+    img.height = h;
+    img.format = format;
+    img.colormap_entries = colormap_entries;
+    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0,
+                                 colormap.empty() ? nullptr : colormap.data()))
+        throw std::runtime_error("cannot write fixture " + path);
+}
+
+Bytes read_png_rgba(const std::string& path, uint32_t* w, uint32_t* h) {
+    png_image img{};
+    img.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return {};
+    img.format = PNG_FORMAT_RGBA;
+    Bytes out(PNG_IMAGE_SIZE(img));
+    if (!png_image_finish_read(&img, nullptr, out.data(), 0, nullptr)) return {};
+    *w = img.width;
+    *h = img.height;
+    return out;
+}
+
+Bytes default_rgb() {
+    Bytes out(768);
+    for (int i = 0; i < 768; i++) out[i] = uint8_t((pal_default_table[i] << 2) | (pal_default_table[i] >> 4));
+    return out;
+}
+
+Bytes pattern_icon(int seed, int step) {
+    Bytes icon(256);
+    for (int i = 0; i < 256; i++) icon[i] = uint8_t((seed + i * step) % 256);
+    return icon;
+}

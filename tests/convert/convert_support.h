@@ -1,0 +1,52 @@
+// convert_support.h: running marrowby-convert in a scratch directory, and
+// small fixtures (icon sets, PNGs) written without the converter.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// What one run of the converter gave.
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+// A fresh directory for one test, removed with everything in it at the end.
+struct Scratch {
+    std::string dir;
+    Scratch();
+    ~Scratch();
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    std::vector<std::string> names() const;  // the files in it, sorted
+};
+
+// Runs the converter with these arguments (no shell), capturing its output.
+Outcome run_convert(const std::vector<std::string>& args);
+
+// Runs any program found on PATH; false when it is not there.
+bool have_tool(const std::string& name);
+Outcome run_tool(const std::vector<std::string>& args);
+
+Bytes read_bytes(const std::string& path);
+void write_bytes(const std::string& path, const Bytes& bytes);
+
+// An icon set file of these 256-byte icons, count byte `count` (the icons'
+// number when negative).
+Bytes set_file_bytes(const std::vector<Bytes>& icons, int count = -1);
+
+// PNGs through libpng's simplified interface: `format` a PNG_FORMAT_* value,
+// `colormap` its entries for the colour-mapped formats.
+void write_png(const std::string& path, uint32_t w, uint32_t h, uint32_t format, const Bytes& pixels,
+               const Bytes& colormap = {}, uint32_t colormap_entries = 0);
+
+// A PNG read back as RGBA through libpng, width and height through the pointers.
+Bytes read_png_rgba(const std::string& path, uint32_t* w, uint32_t* h);
+
+// The default palette widened to 8 bits, RGB.
+Bytes default_rgb();
+
+// An icon whose pixel i is (seed + i * step) % 256.
+Bytes pattern_icon(int seed, int step = 1);

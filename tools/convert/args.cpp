@@ -1,0 +1,87 @@
+// args.cpp: option values, scaling and the scratch directory shared by the commands.
+
+#include "convert.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+bool cv_has(const CvArgs& args, const std::string& name) {
+    for (const auto& [n, v] : args.options)
+        if (n == name) return true;
+    return false;
+}
+
+std::string cv_text(const CvArgs& args, const std::string& name, const std::string& fallback) {
+    for (const auto& [n, v] : args.options)
+        if (n == name) return v;
+    return fallback;
+}
+
+int cv_number(const CvArgs& args, const std::string& name, int fallback, int lo, int hi) {
+    if (!cv_has(args, name)) return fallback;
+    std::string text = cv_text(args, name, "");
+    char* end = nullptr;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || v < lo || v > hi)
+        cv_usage_error(name + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                       ", not '" + text + "'");
+    return int(v);
+}
+
+Palette cv_palette_option(const CvArgs& args) {
+    if (!cv_has(args, "--palette")) return cv_default_palette();
+    return cv_load_palette(cv_text(args, "--palette", ""), cv_number(args, "--picture", 0, 0, 63));
+}
+
+PngImage cv_unscale(const PngImage& img, uint32_t factor) {
+    if (factor == 1) return img;
+    PngImage out = img;
+    size_t bpp = img.indexed ? 1 : 4;
+    out.width = img.width / factor;
+    out.height = img.height / factor;
+    out.pixels.assign(size_t(out.width) * out.height * bpp, 0);
+    for (uint32_t y = 0; y < out.height; y++)
+        for (uint32_t x = 0; x < out.width; x++)
+            for (size_t k = 0; k < bpp; k++)
+                out.pixels[(size_t(y) * out.width + x) * bpp + k] =
+                    img.pixels[(size_t(y) * factor * img.width + x * factor) * bpp + k];
+    return out;
+}
+
+Bytes cv_scale_up(const Bytes& pixels, uint32_t width, uint32_t height, uint32_t factor) {
+    if (factor == 1) return pixels;
+    Bytes out(size_t(width) * height * factor * factor);
+    uint32_t w = width * factor;
+    for (uint32_t y = 0; y < height * factor; y++)
+        for (uint32_t x = 0; x < w; x++) out[size_t(y) * w + x] = pixels[size_t(y / factor) * width + x / factor];
+    return out;
+}
+
+void cv_in_scratch(const std::string& name, const std::string& target, const std::function<void()>& work) {
+    std::string link;
+    if (!target.empty()) {
+        char* real = realpath(target.c_str(), nullptr);
+        if (!real) throw CvError(target, "cannot open: no such file");
+        link = real;
+        std::free(real);
+    }
+    char dir[] = "/tmp/marrowby-convert.XXXXXX";
+    int back = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (!::mkdtemp(dir) || back < 0 || ::chdir(dir) != 0) throw CvError("", "cannot make a scratch directory");
+    bool linked = link.empty() || ::symlink(link.c_str(), name.c_str()) == 0;
+    std::exception_ptr failure;
+    try {
+        if (!linked) throw CvError(target, "cannot link it into the scratch directory");
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ::unlink(name.c_str());
+    if (::fchdir(back) != 0) failure = std::make_exception_ptr(CvError("", "lost the working directory"));
+    ::close(back);
+    ::rmdir(dir);
+    if (failure) std::rethrow_exception(failure);
+}

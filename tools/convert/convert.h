@@ -1,0 +1,166 @@
+// convert.h: the companion converter between Marrowby's files and PNG and
+// the palette formats of other paint programs.
+//
+// Every command reads its inputs whole, builds its output in memory and
+// writes it through cv_write_file, which goes through a temporary file in the
+// target's directory and a rename, so a failed run leaves no output behind.
+// Failures are thrown as CvError and reported by main with the file's name.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Exit statuses: a bad input file, and a command line that makes no sense.
+constexpr int CV_BAD_INPUT = 1;
+constexpr int CV_BAD_USAGE = 2;
+
+// A failure: the file it concerns (may be empty), the reason, the exit status.
+struct CvError : std::runtime_error {
+    std::string file;
+    int status;
+    CvError(std::string f, const std::string& why, int st = CV_BAD_INPUT)
+        : std::runtime_error(why), file(std::move(f)), status(st) {}
+};
+
+// Throws a usage error (exit 2).
+[[noreturn]] void cv_usage_error(const std::string& why);
+
+// ---- Files ---------------------------------------------------------------
+
+using Bytes = std::vector<uint8_t>;
+
+// The whole file; throws naming it when it cannot be read.
+Bytes cv_read_file(const std::string& path);
+
+// Writes the bytes atomically: a temporary file beside `path`, then a rename.
+void cv_write_file(const std::string& path, const Bytes& bytes);
+
+// Refuses (exit 2) an output that is the same file as one of the inputs.
+void cv_check_not_input(const std::string& out, const std::vector<std::string>& inputs);
+
+// The name's extension in lower case, without the dot ("" when none).
+std::string cv_extension(const std::string& path);
+
+// ---- Palettes --------------------------------------------------------------
+
+// 256 entries of red, green, blue, 6-bit values as the DAC holds them.
+struct Palette {
+    uint8_t rgb[768];
+};
+
+// 6-bit DAC level to 8 bits (the same widening the display uses) and back.
+inline uint8_t cv_widen(uint8_t v6) { return uint8_t((v6 << 2) | (v6 >> 4)); }
+inline uint8_t cv_narrow(uint8_t v8) { return uint8_t((v8 * 63 + 127) / 255); }
+
+// The built-in default palette.
+Palette cv_default_palette();
+
+// A palette from a source named on the command line: "default", a palette
+// file (.gpl, JASC or raw 6-bit .pal, .act), a picture file (its picture
+// `picture`, or the default palette when that picture has none) or an
+// indexed PNG (its colour table).
+Palette cv_load_palette(const std::string& source, int picture);
+
+// Palette file formats.
+enum class PalFormat { gpl, jasc, raw, act };
+
+// The format for writing `path`: `name` when given ("gpl", "jasc", "raw",
+// "act"), else from the extension (.gpl, .pal as JASC, .act).
+PalFormat cv_palette_format(const std::string& path, const std::string& name);
+
+// A palette file's bytes; `title` names a GIMP palette.
+Bytes cv_encode_palette(const Palette& pal, PalFormat format, const std::string& title);
+
+// Reads any of the palette file formats, told apart by their content (and
+// .act by its extension). Throws naming `path` for anything else.
+Palette cv_decode_palette(const std::string& path, const Bytes& bytes);
+
+// ---- PNG -------------------------------------------------------------------
+
+// A PNG as read: either indexed (index bytes, the file's colour table widened
+// to RGBA) or true colour (RGBA bytes). Transparency comes as alpha.
+struct PngImage {
+    uint32_t width = 0, height = 0;
+    bool indexed = false;
+    Bytes pixels;                // indexed: one index a pixel; else RGBA
+    std::vector<uint8_t> table;  // indexed: entries x RGBA
+};
+
+// Reads a PNG through libpng; throws naming the file on anything damaged.
+PngImage cv_read_png(const std::string& path);
+
+// An 8-bit indexed PNG of `pixels` with the palette widened to 8 bits;
+// colour 255 gets alpha 0 through tRNS when `transparent` is set.
+Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
+                    bool transparent);
+
+// ---- Colour mapping ----------------------------------------------------------
+
+// Turns a PNG into palette indexes, `cell` x `cell` blocks at a time (Floyd-
+// Steinberg errors stay inside a block). Indexed images whose colour table
+// agrees with `pal` keep their indexes; all others are mapped to the nearest
+// colour in OKLab, optionally dithered. Alpha below 128 gives colour 255.
+Bytes cv_map_image(const PngImage& img, const Palette& pal, bool dither, uint32_t cell);
+
+// Pixel i of an image as RGBA; an index outside the colour table reads as
+// transparent.
+const uint8_t* cv_pixel_rgba(const PngImage& img, size_t i);
+
+// The palette index nearest in OKLab to an 8-bit colour; ties go to the
+// lower index.
+uint8_t cv_nearest(const Palette& pal, uint8_t r, uint8_t g, uint8_t b);
+
+// True when every entry of an indexed PNG's table equals the same entry of
+// `pal`, widened (the PNG's indexes then mean the same colours).
+bool cv_table_matches(const PngImage& img, const Palette& pal);
+
+// ---- Command lines -----------------------------------------------------------
+
+// A command's arguments: file names in order and the options given.
+struct CvArgs {
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for flags)
+};
+
+// True when the flag or option was given.
+bool cv_has(const CvArgs& args, const std::string& name);
+
+// An option's text, or `fallback` when it was not given.
+std::string cv_text(const CvArgs& args, const std::string& name, const std::string& fallback);
+
+// An option's whole number within lo..hi, or `fallback`; anything else is a usage error.
+int cv_number(const CvArgs& args, const std::string& name, int fallback, int lo, int hi);
+
+// The palette that --palette names (and --picture selects in a picture file),
+// else the default palette.
+Palette cv_palette_option(const CvArgs& args);
+
+// Shrinks an image by an integer factor, keeping the top-left pixel of each
+// factor x factor block (undoes --scale).
+PngImage cv_unscale(const PngImage& img, uint32_t factor);
+
+// Widens an indexed image by an integer factor in both directions.
+Bytes cv_scale_up(const Bytes& pixels, uint32_t width, uint32_t height, uint32_t factor);
+
+// Runs `work` inside a private scratch directory that holds `name`, a link to
+// `target` (when not empty); the directory is removed afterwards. Lets the
+// library's short 8.3 file names reach files anywhere.
+void cv_in_scratch(const std::string& name, const std::string& target, const std::function<void()>& work);
+
+// The commands, each given its arguments; they return the exit status.
+int cv_set_to_png(const CvArgs& args);
+int cv_png_to_set(const CvArgs& args);
+int cv_picture_to_png(const CvArgs& args);
+int cv_png_to_picture(const CvArgs& args);
+int cv_packed_to_png(const CvArgs& args);
+int cv_png_to_packed(const CvArgs& args);
+int cv_palette(const CvArgs& args);
+int cv_font_to_png(const CvArgs& args);
+int cv_info(const CvArgs& args);
+
+// Icon sets as 256-byte icons, through the editor's store and file.
+std::vector<Bytes> cv_read_set(const std::string& path);
+void cv_write_set(const std::string& path, const std::vector<Bytes>& icons);

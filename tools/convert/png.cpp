@@ -1,0 +1,149 @@
+// png.cpp: PNG reading and writing through libpng.
+
+#include "convert.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// libpng's error callback: keeps the message and leaves through the jump buffer.
+struct PngFault {
+    char message[200] = "damaged PNG data";
+};
+
+void cv_png_error(png_structp png, png_const_charp msg) {
+    auto* fault = static_cast<PngFault*>(png_get_error_ptr(png));
+    std::snprintf(fault->message, sizeof fault->message, "damaged PNG: %s", msg);
+    png_longjmp(png, 1);
+}
+
+void cv_png_warning(png_structp, png_const_charp) {}
+
+// Reads the bytes of a PNG held in memory, for png_set_read_fn.
+struct PngSource {
+    const Bytes* bytes;
+    size_t at;
+};
+
+void cv_png_read_bytes(png_structp png, png_bytep out, size_t n) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (src->bytes->size() - src->at < n) png_error(png, "file ends inside the image data");
+    std::memcpy(out, src->bytes->data() + src->at, n);
+    src->at += n;
+}
+
+void cv_png_write_bytes(png_structp png, png_bytep data, size_t n) {
+    static_cast<Bytes*>(png_get_io_ptr(png))->insert(
+        static_cast<Bytes*>(png_get_io_ptr(png))->end(), data, data + n);
+}
+
+void cv_png_flush(png_structp) {}
+
+// Asks libpng for RGBA8 rows whatever the file holds, or for one index byte
+// a pixel when it is a palette image.
+void cv_png_choose_output(png_structp png, png_infop info, PngImage& img) {
+    img.indexed = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
+    if (img.indexed) {
+        png_set_packing(png);
+    } else {
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
+// The colour table of a palette image, RGBA, alpha from tRNS.
+void cv_png_table(png_structp png, png_infop info, PngImage& img) {
+    png_colorp plte = nullptr;
+    int entries = 0;
+    png_get_PLTE(png, info, &plte, &entries);
+    png_bytep alpha = nullptr;
+    int alphas = 0;
+    png_get_tRNS(png, info, &alpha, &alphas, nullptr);
+    img.table.assign(size_t(entries) * 4, 0xFF);
+    for (int i = 0; i < entries; i++) {
+        img.table[i * 4] = plte[i].red;
+        img.table[i * 4 + 1] = plte[i].green;
+        img.table[i * 4 + 2] = plte[i].blue;
+        if (i < alphas) img.table[i * 4 + 3] = alpha[i];
+    }
+}
+
+// `rows` belongs to the caller so that a libpng error jumping past this
+// frame leaks nothing.
+void cv_png_read_rows(png_structp png, png_infop info, PngImage& img, std::vector<png_bytep>& rows) {
+    size_t stride = png_get_rowbytes(png, info);
+    img.pixels.assign(stride * img.height, 0);
+    rows.resize(img.height);
+    for (uint32_t y = 0; y < img.height; y++) rows[y] = img.pixels.data() + y * stride;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+}
+
+// Large enough for any sheet or picture the converter makes, small enough
+// that a hostile header cannot ask for gigabytes.
+constexpr uint32_t CV_PNG_MAX_SIDE = 16384;
+
+}  // namespace
+
+PngImage cv_read_png(const std::string& path) {
+    Bytes bytes = cv_read_file(path);
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) throw CvError(path, "not a PNG file");
+    PngFault fault;
+    PngSource src{&bytes, 0};
+    PngImage img;
+    std::vector<png_bytep> rows;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault, cv_png_error, cv_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) throw CvError(path, "out of memory");
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        throw CvError(path, fault.message);
+    }
+    png_set_read_fn(png, &src, cv_png_read_bytes);
+    png_set_user_limits(png, CV_PNG_MAX_SIDE, CV_PNG_MAX_SIDE);
+    png_read_info(png, info);
+    img.width = png_get_image_width(png, info);
+    img.height = png_get_image_height(png, info);
+    cv_png_choose_output(png, info, img);
+    if (img.indexed) cv_png_table(png, info, img);
+    cv_png_read_rows(png, info, img, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return img;
+}
+
+Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
+                    bool transparent) {
+    Bytes out;
+    PngFault fault;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, cv_png_error, cv_png_warning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) throw CvError("", "out of memory");
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        throw CvError("", fault.message);
+    }
+    png_set_write_fn(png, &out, cv_png_write_bytes, cv_png_flush);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color plte[256];
+    for (int i = 0; i < 256; i++)
+        plte[i] = {cv_widen(pal.rgb[i * 3]), cv_widen(pal.rgb[i * 3 + 1]), cv_widen(pal.rgb[i * 3 + 2])};
+    png_set_PLTE(png, info, plte, 256);
+    png_byte alpha[256];
+    std::memset(alpha, 0xFF, sizeof alpha);
+    alpha[255] = 0;
+    if (transparent) png_set_tRNS(png, info, alpha, 256, nullptr);
+    png_write_info(png, info);
+    for (uint32_t y = 0; y < height; y++) png_write_row(png, pixels.data() + size_t(y) * width);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
