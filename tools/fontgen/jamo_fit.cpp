@@ -47,10 +47,12 @@ struct Position {
     std::vector<uint8_t> on;      // the glyph's bit here
     std::vector<int> lit;         // set glyphs per sample
     double ratio = 1;
+    double ink_cost = 0;
 
-    // Change of hits - ratio x false pixels if glyph g flipped.
+    // Change of hits - ratio x false pixels - ink_cost x glyph pixels if
+    // glyph g flipped.
     double gain(int g) const {
-        double d = 0;
+        double d = on[g] ? ink_cost : -ink_cost;
         int want = on[g] ? 1 : 0;  // samples lit only by g go dark, unlit ones light
         for (int s : (*uses)[g]) {
             if (lit[s] != want) continue;
@@ -68,6 +70,7 @@ struct Position {
 
     double score() const {
         double v = 0;
+        for (uint8_t b : on) v -= b * ink_cost;
         for (size_t s = 0; s < lit.size(); ++s)
             if (lit[s]) v += target[s] ? 1.0 : -ratio;
         return v;
@@ -190,7 +193,7 @@ void fill_unused(JamoFont& font, const std::vector<std::vector<int>>& uses) {
 
 }  // namespace
 
-JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t seed) {
+JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t seed, double ink_cost) {
     std::vector<std::vector<int>> uses = glyph_uses(samples), neighbours = glyph_neighbours(samples);
     std::mt19937 rng(seed);
     JamoFont font;
@@ -200,7 +203,7 @@ JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t se
         for (int pos = 0; pos < 256; ++pos) {
             int x = pos % 16, y = pos / 16;
             Position p{&samples, &uses, &neighbours, {}, std::vector<uint8_t>(JAMO_GLYPHS, 0),
-                       std::vector<int>(samples.size(), 0), ratio};
+                       std::vector<int>(samples.size(), 0), ratio, ink_cost};
             bool any = false;
             for (const FitSample& s : samples) p.target.push_back(cell_pixel(s.target, x, y)), any |= p.target.back();
             if (!any) continue;
@@ -215,6 +218,14 @@ JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t se
     }
     fill_unused(font, uses);
     return font;
+}
+
+std::array<int, JAMO_GLYPHS> fit_glyph_uses(const std::vector<FitSample>& samples) {
+    std::array<int, JAMO_GLYPHS> n{};
+    for (const FitSample& s : samples)
+        for (int g : s.glyph)
+            if (g >= 0) ++n[g];
+    return n;
 }
 
 std::vector<uint8_t> fit_font_bytes(const JamoFont& font) {

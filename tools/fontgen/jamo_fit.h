@@ -49,11 +49,21 @@ struct FitScore {
 };
 FitScore fit_score(const JamoFont& font, const std::vector<FitSample>& samples);
 
+// What a set glyph pixel costs in the fit, against 1 for a source pixel
+// reproduced. It breaks ties toward the sparser font, so that a stroke is
+// drawn by the jamo that owns it and syllables missing from a source of
+// 2350 still compose sensibly.
+constexpr double FIT_INK_COST = 0.5;
+
 // Fits all glyphs. rounds: random restarts per pixel position and ratio step;
 // seed makes the run repeatable. Glyphs that no sample uses are copied from
 // the nearest set that has the same jamo (the same vowel class with or
 // without a final, or the other medial set).
-JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t seed);
+JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t seed,
+                  double ink_cost = FIT_INK_COST);
+
+// How many samples use each glyph.
+std::array<int, JAMO_GLYPHS> fit_glyph_uses(const std::vector<FitSample>& samples);
 
 // File bytes of a font (5888) and the font of file bytes.
 std::vector<uint8_t> fit_font_bytes(const JamoFont& font);

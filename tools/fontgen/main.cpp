@@ -6,6 +6,9 @@
 //                                their sources; fails if HAN_G16 is below MIN
 //   fontgen sheets DIR OUTDIR    PNG sheets of the glyph sets and of
 //                                composed syllables against the source
+//   fontgen holdout [COST]       fits Unifont's 2350 KS X 1001 syllables
+//                                alone and measures over all 11172: how
+//                                well a fit over 2350 composes the others
 #include <iconv.h>
 
 #include <cstdio>
@@ -82,6 +85,14 @@ void print_score(const char* file, size_t count, const FitScore& s) {
                 s.pooled_iou, s.mean_iou, s.exact);
 }
 
+// Glyphs that no syllable of the source uses or only few do (slot 16 aside).
+void print_uses(const std::vector<FitSample>& samples) {
+    std::array<int, JAMO_GLYPHS> uses = fit_glyph_uses(samples);
+    int none = -1, few = 0;
+    for (int n : uses) none += n == 0, few += n > 0 && n < 4;
+    std::printf("    glyphs used by no syllable %d, by 1-3 syllables %d\n", none, few);
+}
+
 // ---- English faces and the special font -----------------------------------------
 
 struct LatinFace {
@@ -118,6 +129,7 @@ int make(const std::string& dir, int rounds) {
         JamoFont font = fit_font(samples, rounds, 1);
         if (!write_file(dir + "/" + face.file, fit_font_bytes(font))) return 1;
         print_score(face.file, samples.size(), fit_score(font, samples));
+        print_uses(samples);
     }
     int missing;
     for (const LatinFace& face : latin_faces(missing))
@@ -139,6 +151,27 @@ int measure(const std::string& dir, double minimum) {
         if (&face == &hangul_faces[0] && s.pooled_iou < minimum) status = 1;
     }
     return status;
+}
+
+// The syllables of Unifont that KS X 1001 also has.
+bool in_ksx1001(uint32_t cp) {
+    static iconv_t cd = iconv_open("EUC-KR", "UTF-32LE");
+    uint8_t in[4] = {uint8_t(cp), uint8_t(cp >> 8), 0, 0};
+    char out[4];
+    char *ip = reinterpret_cast<char*>(in), *op = out;
+    size_t il = 4, ol = 4;
+    return cd != iconv_t(-1) && iconv(cd, &ip, &il, &op, &ol) != size_t(-1);
+}
+
+int holdout(double ink_cost) {
+    std::vector<FitSample> all = hangul_samples(hangul_faces[0]), common;
+    for (int s = 0; s < int(all.size()); ++s)
+        if (in_ksx1001(HANGUL_FIRST + s)) common.push_back(all[s]);
+    if (all.size() != HANGUL_SYLLABLES) return std::fprintf(stderr, "fontgen: cannot read %s\n", UNIFONT_HEX), 1;
+    JamoFont font = fit_font(common, 0, 1, ink_cost);
+    print_score("fitted over", common.size(), fit_score(font, common));
+    print_score("measured   ", all.size(), fit_score(font, all));
+    return 0;
 }
 
 // ---- Sheets ----------------------------------------------------------------------------
@@ -205,6 +238,7 @@ int main(int argc, char** argv) {
     if (mode == "make" && argc >= 3) return make(argv[2], argc > 3 ? std::atoi(argv[3]) : 200);
     if (mode == "measure" && argc >= 3) return measure(argv[2], argc > 3 ? std::atof(argv[3]) : 0.0);
     if (mode == "sheets" && argc >= 4) return sheets(argv[2], argv[3]);
-    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR\n");
+    if (mode == "holdout") return holdout(argc > 2 ? std::atof(argv[2]) : FIT_INK_COST);
+    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST]\n");
     return 2;
 }
