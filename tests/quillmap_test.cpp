@@ -1,0 +1,74 @@
+// The background picture that comes with the editor: its palette cells lie
+// where the edit screen frames them, and nothing of its own artwork lies
+// where either screen draws.
+
+#include "headless.h"
+#include "support/fresh.h"
+#include "support/screen_page.h"
+#include "tovrenk.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace {
+
+const char* const BACKGROUND = MARROWBY_SOURCE_DIR "/data/QUILLMAP.TVX";
+
+void load_background() {
+    fresh_machine();
+    ASSERT_EQ(pic_load(BACKGROUND, 0), 0);
+}
+
+TEST(Background, LoadsWithTheDefaultPalette) {
+    load_background();
+    EXPECT_EQ(std::memcmp(sys_machine_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
+}
+
+// Colour c sits in column c / 16 and row c % 16; the edit screen draws the
+// frame of cell c from (175 + 8 col, 56 + 8 row) to (183 + 8 col, 64 + 8 row),
+// in 9 for the current colour and in 15 to take it away again.
+TEST(Background, EveryPaletteCellShowsItsColourInsideTheEditScreensFrame) {
+    load_background();
+    for (int c = 0; c < 256; c++) {
+        const int x1 = 175 + 8 * (c / 16), y1 = 56 + 8 * (c % 16), x2 = x1 + 8, y2 = y1 + 8;
+        for (int y = y1 + 1; y < y2; y++)
+            for (int x = x1 + 1; x < x2; x++) ASSERT_EQ(pixel(x, y), c) << "colour " << c << " at " << x << "," << y;
+        for (int x = x1; x <= x2; x++) {
+            ASSERT_EQ(pixel(x, y1), 15) << "frame of colour " << c;
+            ASSERT_EQ(pixel(x, y2), 15) << "frame of colour " << c;
+        }
+        for (int y = y1; y <= y2; y++) {
+            ASSERT_EQ(pixel(x1, y), 15) << "frame of colour " << c;
+            ASSERT_EQ(pixel(x2, y), 15) << "frame of colour " << c;
+        }
+    }
+}
+
+// The colours found in a rectangle of the screen, corners included.
+std::set<uint8_t> colours_in(int x1, int y1, int x2, int y2) {
+    std::set<uint8_t> found;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++) found.insert(pixel(x, y));
+    return found;
+}
+
+TEST(Background, AreasThatTheScreensDrawHoldNoArtwork) {
+    load_background();
+    struct Area { int x1, y1, x2, y2; const char* what; };
+    const Area face_areas[] = {
+        {16, 23, 147, 176, "icon panel, filled with the face colour by both screens"},
+        {58, 182, 105, 196, "cursor readout, filled with the face colour"},
+        {250, 21, 297, 36, "counter: two digits, \"/\", two digits"},
+        {250, 21, 298, 32, "counter background, put back after every key"},
+    };
+    for (const Area& a : face_areas)
+        EXPECT_EQ(colours_in(a.x1, a.y1, a.x2, a.y2), std::set<uint8_t>{7}) << a.what;
+    for (int b = 0; b < 3; b++) {
+        const int x = 181 + 20 * b;
+        EXPECT_EQ(colours_in(x, 19, x + 15, 34).size(), 1u) << "buffer " << b << " is one plain well";
+    }
+}
+
+}  // namespace
