@@ -185,6 +185,19 @@ TEST(DlgChoices, TheChosenBoxIsOutlinedAndTheOtherVanishes) {
     }
 }
 
+TEST(DlgChoices, WithoutMemoryForTheBackgroundTheyStillAsk) {
+    for (const ChoiceBoxes& d : {CONFIRM_QUIT_BOXES, YES_NO_BOXES}) {
+        fresh_machine();
+        sys_machine_fail_allocs_after(0);
+        hl_queue_key(LEFT);
+        hl_queue_key(ENTER);
+        EXPECT_EQ(d.dialog(), DLG_YES);
+        EXPECT_EQ(pixel(d.yes_x1 - 1, d.y1), 7);  // framed, and left on the screen
+        EXPECT_TRUE(outlined(d.yes_x1, d.y1, d.yes_x1 + 50, d.y2, 9));
+        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    }
+}
+
 TEST(DlgChoices, WindowsSitWhereTheirLayoutsSay) {
     struct Case { uint8_t (*dialog)(); int x1, y1, x2, y2; };
     for (Case c : {Case{dlg_confirm_quit, 64, 72, 256, 127}, Case{dlg_yes_no, 80, 84, 240, 115}}) {

@@ -66,8 +66,10 @@ void outline_choice(const ChoiceLayout& d, uint8_t choice, uint8_t colour) {
     gfx_rect(left, d.box_top, int16_t(left + d.box_width), d.box_bottom, colour);
 }
 
+// Without a block for the background (the heap is exhausted) the dialog is
+// still framed and asked, and its pixels stay when it closes.
 void draw_choice_window(const ChoiceLayout& d, ImageBlock** saved) {
-    win_open(d.x1, d.y1, d.x2, d.y2, saved);
+    if (win_open(d.x1, d.y1, d.x2, d.y2, saved) != WIN_OK) win_frame(d.x1, d.y1, d.x2, d.y2);
     if (d.question) txt_draw_shadowed(d.question_x, d.question_y, d.question, TEXT_COLOUR, 0, SHADOW);
     txt_draw_shadowed(d.bar_x, d.bar_y, d.bar, ANSWER_COLOUR, 0, SHADOW);
     outline_choice(d, d.start, CHOSEN_COLOUR);
