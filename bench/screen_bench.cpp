@@ -2,12 +2,12 @@
 // baselines of the same run (baseline_bench.cpp): a full-page box against
 // BM_Memset64000, a page copy against BM_Memcpy64000.
 
+#include <benchmark/benchmark.h>
+
 #include "headless.h"
 #include "screen/draw.h"
 #include "screen/image.h"
 #include "screen/screen.h"
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -54,29 +54,19 @@ void BM_ScrCopyPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrCopyPage);
 
-void BM_ImgPut16(benchmark::State& state) {
+// A 16 x 16 put, opaque or sprite, moving along a row from call to call.
+void BM_Put16(benchmark::State& state, void (*put)(int16_t, int16_t, const ImageBlock*)) {
     start();
     const ImageBlock16 block = cursor_block();
     int16_t x = 0;
     for (auto _ : state) {
-        img_put(x, 100, &block);
+        put(x, 100, &block);
         x = int16_t((x + 17) % 300);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_ImgPut16);
-
-void BM_ImgPutSprite16(benchmark::State& state) {
-    start();
-    const ImageBlock16 block = cursor_block();
-    int16_t x = 0;
-    for (auto _ : state) {
-        img_put_sprite(x, 100, &block);
-        x = int16_t((x + 17) % 300);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_ImgPutSprite16);
+BENCHMARK_CAPTURE(BM_Put16, img_put, img_put);
+BENCHMARK_CAPTURE(BM_Put16, img_put_sprite, img_put_sprite);
 
 void BM_ImgGetClippedInto16(benchmark::State& state) {  // the area under the cursor
     start();

@@ -40,6 +40,13 @@ TEST(Screen, AllocGivesHeapPagesAndLeavesTheRestOnTheDisplay) {
     EXPECT_NE(scr_page_segment[1], scr_page_segment[2]);
     EXPECT_TRUE(on_display(3));
     EXPECT_EQ(sys_machine_blocks_in_use(), 2);
+    for (int16_t i = 1; i <= 2; i++) {  // aligned, and the whole page inside its block
+        const auto* block = static_cast<const uint8_t*>(scr_page_block[i]);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(scr_page_segment[i]) % SCR_PAGE_ALIGN, 0u);
+        EXPECT_GE(scr_page_segment[i], block);
+        EXPECT_LE(scr_page_segment[i] + SCR_PAGE_BYTES,
+                  block + SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
+    }
 
     scr_active_page = 3;  // no page of its own: draws on the screen
     gfx_put_pixel(7, 9, 42);

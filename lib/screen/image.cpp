@@ -49,13 +49,42 @@ bool within(const Bounds& b, int x, int y, int w, int h) {
 
 uint8_t* active_page() { return scr_page_address(scr_active_page); }
 
+// Sixteen pixels moved, or compared, at once.
+using Pixels16 = uint8_t __attribute__((vector_size(16)));
+
+// Copies one row. Short rows (icons, cursors, the cut edges of blocks) move
+// in a few fixed-size words, the last one ending at the row's end and
+// overlapping the one before: a string move per row would cost more in
+// starting than in moving.
+template <size_t N>
+void move_word(uint8_t* dst, const uint8_t* src) {
+    std::memcpy(dst, src, N);
+}
+
+[[gnu::always_inline]] inline void copy_row(uint8_t* dst, const uint8_t* src, int n) {
+    if (n >= 64) {
+        std::memcpy(dst, src, size_t(n));
+    } else if (n >= 16) {
+        for (int i = 0; i < n - 16; i += 16) move_word<16>(dst + i, src + i);
+        move_word<16>(dst + n - 16, src + n - 16);
+    } else if (n >= 4) {
+        const int half = n >= 8 ? 8 : 4;
+        if (half == 8)
+            move_word<8>(dst, src), move_word<8>(dst + n - 8, src + n - 8);
+        else
+            move_word<4>(dst, src), move_word<4>(dst + n - 4, src + n - 4);
+    } else {
+        for (int i = 0; i < n; i++) dst[i] = src[i];
+    }
+}
+
 // Copies rows.count rows of cols.count pixels from page point (x, y) into
 // dst, whose rows lie stride bytes apart.
 void copy_from_page(const uint8_t* page, int x, int y, Cut cols, Cut rows, uint8_t* dst,
                     int stride) {
     const uint8_t* src = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
     for (int r = 0; r < rows.count; r++, src += SCR_WIDTH, dst += stride) {
-        std::memcpy(dst, src, size_t(cols.count));
+        copy_row(dst, src, cols.count);
     }
 }
 
@@ -92,12 +121,20 @@ void capture_clipped(const uint8_t* page, int x1, int y1, Cut cols, Cut rows, Im
     copy_from_page(page, x1, y1, cols, rows, img_pixels(block), cols.count);
 }
 
-void opaque_row(uint8_t* dst, const uint8_t* src, int n, uint8_t) {
-    std::memcpy(dst, src, size_t(n));
-}
+void opaque_row(uint8_t* dst, const uint8_t* src, int n, uint8_t) { copy_row(dst, src, n); }
 
 void transparent_row(uint8_t* dst, const uint8_t* src, int n, uint8_t skip) {
-    for (int i = 0; i < n; i++) dst[i] = src[i] == skip ? dst[i] : src[i];
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        Pixels16 from, to;
+        std::memcpy(&from, src + i, 16);
+        std::memcpy(&to, dst + i, 16);
+        const Pixels16 keep = reinterpret_cast<Pixels16>(from == skip);
+        to = (to & keep) | (from & ~keep);
+        std::memcpy(dst + i, &to, 16);
+    }
+    for (; i < n; i++)
+        if (src[i] != skip) dst[i] = src[i];
 }
 
 // Draws the part of the block at (x, y) that lies within b, row by row.

@@ -10,19 +10,28 @@ int16_t scr_active_page = 0;
 uint16_t scr_page_count = 0;
 PageTable scr_page_segment = {sys_display_memory, sys_display_memory, sys_display_memory,
                               sys_display_memory};
+void* scr_page_block[SCR_PAGES] = {};
 uint8_t scr_transparent_colour = 255;
 ClipWindow scr_clip = {0, 319, 0, 199};
 
 namespace {
 
 // Gives every heap page back and points entries 1-3 at the display again.
-// Entries already on the display are skipped, so nothing is given back twice.
+// Pages without a block are skipped, so nothing is given back twice and the
+// display memory never reaches the heap.
 void release_pages() {
     for (int16_t i = 1; i < SCR_PAGES; i++) {
-        if (scr_page_segment[i] == sys_display_memory) continue;
-        sys_far_free(scr_page_segment[i]);
+        if (!scr_page_block[i]) continue;
+        sys_far_free(scr_page_block[i]);
+        scr_page_block[i] = nullptr;
         scr_page_segment[i] = sys_display_memory;
     }
+}
+
+// The first SCR_PAGE_ALIGN boundary inside a block.
+uint8_t* aligned_page(void* block) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+    return static_cast<uint8_t*>(block) + ((SCR_PAGE_ALIGN - at % SCR_PAGE_ALIGN) % SCR_PAGE_ALIGN);
 }
 
 }  // namespace
@@ -40,13 +49,14 @@ uint8_t scr_alloc_pages(uint16_t count) {
     scr_page_count = count;
     scr_active_page = 0;
     for (uint16_t i = 1; i <= count; i++) {
-        auto* page = static_cast<uint8_t*>(sys_far_alloc(SCR_PAGE_BYTES));
-        if (!page) {
+        void* block = sys_far_alloc(SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
+        if (!block) {
             release_pages();
             scr_page_count = 0;
             return 2;
         }
-        scr_page_segment[i] = page;
+        scr_page_block[i] = block;
+        scr_page_segment[i] = aligned_page(block);
     }
     return 0;
 }

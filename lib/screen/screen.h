@@ -45,6 +45,12 @@ extern uint16_t scr_page_count;
 // it has no heap page. Entry 0 never changes. Read by every drawing operation.
 extern PageTable scr_page_segment;
 
+// The far-heap blocks behind pages 1-3, null while a page has none (entry 0
+// is always null). A page starts at the first SCR_PAGE_ALIGN boundary inside
+// its block, so that copies and rows move whole cache lines.
+extern void* scr_page_block[SCR_PAGES];
+constexpr uint32_t SCR_PAGE_ALIGN = 64;
+
 // The colour that the sprite puts skip, 255 at start; also the colour of
 // blank icons. No library operation assigns it.
 extern uint8_t scr_transparent_colour;

@@ -15,6 +15,7 @@ void fresh_screen() {
     scr_active_page = 0;
     scr_page_count = 0;
     for (uint8_t*& page : scr_page_segment) page = sys_display_memory;
+    for (void*& block : scr_page_block) block = nullptr;
     scr_transparent_colour = 255;
     scr_clip = ClipWindow{0, 319, 0, 199};
 }

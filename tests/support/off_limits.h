@@ -24,9 +24,9 @@
     }())
 #endif
 
-// Page 1 on a heap block of exactly one page, filled with one colour and
-// active while the guard lives, so that a sanitizer build catches any write
-// past the page; given back when the guard ends.
+// Page 1 on the heap, filled with one colour and active while the guard
+// lives, so that a sanitizer build catches a write that strays off the
+// page's block; given back when the guard ends.
 struct ScratchPage {
     explicit ScratchPage(uint8_t colour) {
         EXPECT_EQ(scr_alloc_pages(1), 0);
