@@ -150,10 +150,16 @@ Cell pcf_glyph(PcfTable t, size_t start, const PcfMetric& m, int top) {
     int w = m.right - m.left, h = m.ascent + m.descent;
     int stride = ((w + 7) / 8 + pad - 1) / pad * pad;
     bool msbit = t.format & 8;
+    // Bytes come in scan units of 1, 2 or 4; a unit whose byte order differs
+    // from the bit order holds its bytes reversed.
+    int unit = 1 << (t.format >> 4 & 3);
+    bool swap = unit > 1 && t.msb() != msbit;
     Cell c;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            size_t at = start + size_t(y) * stride + x / 8;
+            int k = x / 8;
+            if (swap) k = k / unit * unit + (unit - 1 - k % unit);
+            size_t at = start + size_t(y) * stride + k;
             if (at >= t.end) continue;
             uint8_t byte = (*t.data)[at];
             if (!msbit) byte = reverse_bits(byte);
