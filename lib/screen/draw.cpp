@@ -41,8 +41,7 @@ bool cut_to_page(Rect& r) {
 
 // Calls op(row, width) for every row of the rectangle's part on the page.
 template <class RowOp>
-void each_row(Rect r, RowOp op) {
-    uint8_t* page = active_page();
+void each_row(uint8_t* page, Rect r, RowOp op) {
     if (!cut_to_page(r)) return;
     const uint32_t width = uint32_t(r.x2 - r.x1 + 1);
     uint8_t* row = page + scr_pixel_offset(r.x1, r.y1);
@@ -53,12 +52,14 @@ void each_row(Rect r, RowOp op) {
     for (int y = r.y1; y <= r.y2; y++, row += SCR_WIDTH) op(row, width);
 }
 
-void fill_rows(const Rect& r, uint8_t colour) {
-    each_row(r, [colour](uint8_t* row, uint32_t n) { std::memset(row, colour, n); });
-}
-
-void invert_rows(const Rect& r) {
-    each_row(r, [](uint8_t* row, uint32_t n) {
+// Sets the rows of the rectangle to *colour, or complements them when colour is null.
+void fill_rows(uint8_t* page, const Rect& r, const uint8_t* colour) {
+    if (colour) {
+        const uint8_t c = *colour;
+        each_row(page, r, [c](uint8_t* row, uint32_t n) { std::memset(row, c, n); });
+        return;
+    }
+    each_row(page, r, [](uint8_t* row, uint32_t n) {
         for (uint32_t i = 0; i < n; i++) row[i] ^= 0xFF;
     });
 }
@@ -87,11 +88,11 @@ void outline(int x1, int y1, int x2, int y2, const uint8_t* colour) {
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     if (x2 < x1 || y2 < y1) return;
     uint8_t* page = active_page();
-    step_run(page, x1, y1, x2 - x1, 1, 0, colour);
+    fill_rows(page, {x1, y1, x2, y1}, colour);
     if (y2 == y1) return;  // one row: its top and bottom are the same pixels
     step_run(page, x1, y1 + 1, y2 - y1 - 2, 0, 1, colour);
     step_run(page, x2, y1 + 1, y2 - y1 - 2, 0, 1, colour);
-    step_run(page, x1, y2, x2 - x1, 1, 0, colour);
+    fill_rows(page, {x1, y2, x2, y2}, colour);
 }
 
 // Walks the line one pixel per step along its longer axis; Checked leaves
@@ -135,7 +136,8 @@ void gfx_invert_pixel(int16_t x, int16_t y) {
 
 void gfx_hline(int16_t x, int16_t y, int16_t span, uint16_t colour) {
     SCR_RANGECHECK(within_page({x, y, x + span, y}));
-    if (span >= 0) fill_rows({x, y, x + span, y}, uint8_t(colour));
+    const uint8_t c = uint8_t(colour);
+    fill_rows(active_page(), {x, y, x + span, y}, &c);
 }
 
 void gfx_vline(int16_t x, int16_t y, int16_t span, uint16_t colour) {
@@ -171,19 +173,23 @@ void gfx_invert_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void gfx_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
+    uint8_t* page = active_page();
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
-    fill_rows({x1, y1, x2, y2}, uint8_t(colour));
+    const uint8_t c = uint8_t(colour);
+    fill_rows(page, {x1, y1, x2, y2}, &c);
 }
 
 void gfx_invert_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
+    uint8_t* page = active_page();
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
-    invert_rows({x1, y1, x2, y2});
+    fill_rows(page, {x1, y1, x2, y2}, nullptr);
 }
 
 void gfx_add_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
+    uint8_t* page = active_page();
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     const uint8_t v = uint8_t(value);
-    each_row(Rect{x1, y1, x2, y2}, [v](uint8_t* row, uint32_t n) {
+    each_row(page, Rect{x1, y1, x2, y2}, [v](uint8_t* row, uint32_t n) {
         for (uint32_t i = 0; i < n; i++) row[i] = uint8_t(row[i] + v);
     });
 }
@@ -203,9 +209,10 @@ void gfx_noise_fill() {
 }
 
 void gfx_noise_fill_clip() {
+    uint8_t* page = active_page();
     const ClipWindow w = scr_clip;
     SCR_RANGECHECK(within_page({w.left, w.top, w.right, w.bottom}));
     uint16_t state = sys_inpw(SYS_PORT_TIMER0);
-    each_row(Rect{w.left, w.top, w.right, w.bottom},
+    each_row(page, Rect{w.left, w.top, w.right, w.bottom},
              [&state](uint8_t* row, uint32_t n) { state = gfx_noise_run(row, n, state); });
 }

@@ -1,6 +1,7 @@
 // image.cpp: capturing and putting image blocks. Each call cuts its
 // rectangle once, to the page and where asked to the clip window, and then
-// moves whole rows: memcpy for opaque rows, one compare a pixel for sprites.
+// moves whole rows: opaque rows in words, sprite rows sixteen pixels at a
+// time, each compared with the transparent colour.
 
 #include "screen/image.h"
 
@@ -67,12 +68,12 @@ void move_word(uint8_t* dst, const uint8_t* src) {
     } else if (n >= 16) {
         for (int i = 0; i < n - 16; i += 16) move_word<16>(dst + i, src + i);
         move_word<16>(dst + n - 16, src + n - 16);
+    } else if (n >= 8) {
+        move_word<8>(dst, src);
+        move_word<8>(dst + n - 8, src + n - 8);
     } else if (n >= 4) {
-        const int half = n >= 8 ? 8 : 4;
-        if (half == 8)
-            move_word<8>(dst, src), move_word<8>(dst + n - 8, src + n - 8);
-        else
-            move_word<4>(dst, src), move_word<4>(dst + n - 4, src + n - 4);
+        move_word<4>(dst, src);
+        move_word<4>(dst + n - 4, src + n - 4);
     } else {
         for (int i = 0; i < n; i++) dst[i] = src[i];
     }
