@@ -23,19 +23,38 @@ void solid_x_glyph() {
     std::memset(fnt_english + ('X' - 0x21) * 16, 0xFF, 16);
 }
 
-// Runs a pop-up until it waits for a key the script does not hold, leaving
-// it open on the screen.
-template <typename Popup>
-void run_until_waiting(Popup popup) {
-    EXPECT_THROW(popup(), HeadlessScriptEnded);
+// What a pop-up showed while it waited for a key, taken by a left click that
+// the script delivers after the keys queued so far: the click's routine hides
+// the cursor, copies the screen, shows the cursor again if it was shown and
+// answers Enter, so the pop-up then closes as it would for the user.
+std::vector<uint8_t> seen;
+
+void look_then_enter() {
+    const uint8_t shown = mou_visible;
+    mou_hide();
+    seen = page_copy();
+    if (shown) mou_show();
+    kbd_inject(ENTER);
 }
 
-// True when the rectangle's outline is all in one colour.
+void click_to_look(int16_t x = 0, int16_t y = 0) {
+    mou_init();
+    mou_handlers.on_left = look_then_enter;
+    mou_set_position(int16_t(2 * x), y);
+    hl_queue_mouse_px(1, x, y);
+}
+
+// The colour of pixel (x, y) in the copy that the click took.
+uint8_t seen_pixel(int x, int y) {
+    return seen[y * 320 + x];
+}
+
+// True when the rectangle's outline was all in one colour when the click looked.
 bool outlined(int x1, int y1, int x2, int y2, uint8_t colour) {
     for (int x = x1; x <= x2; x++)
-        if (pixel(x, y1) != colour || pixel(x, y2) != colour) return false;
+        if (seen_pixel(x, y1) != colour || seen_pixel(x, y2) != colour) return false;
     for (int y = y1; y <= y2; y++)
-        if (pixel(x1, y) != colour || pixel(x2, y) != colour) return false;
+        if (seen_pixel(x1, y) != colour || seen_pixel(x2, y) != colour) return false;
     return true;
 }
 
@@ -53,18 +72,20 @@ TEST(DlgMessageBox, WindowAndLinesLandWhereTheSizeSays) {
         std::vector<std::string> texts(c.lines, std::string(c.bytes, 'X'));
         std::vector<const char*> lines;
         for (const std::string& t : texts) lines.push_back(t.c_str());
-        run_until_waiting([&] { dlg_message_box(lines.data(), c.lines); });
-        EXPECT_EQ(pixel(c.x1, c.y1), 15) << c.lines << " lines of " << c.bytes;
-        EXPECT_EQ(pixel(c.x2, c.y2), 8);
-        EXPECT_EQ(pixel(c.x1 - 1, c.y1), 0);
-        EXPECT_EQ(pixel(c.x2, c.y2 + 1), 0);
+        click_to_look();
+        ASSERT_EQ(dlg_message_box(lines.data(), c.lines), DLG_OK);
+        EXPECT_EQ(seen_pixel(c.x1, c.y1), 15) << c.lines << " lines of " << c.bytes;
+        EXPECT_EQ(seen_pixel(c.x2, c.y2), 8);
+        EXPECT_EQ(seen_pixel(c.x1 - 1, c.y1), 0);
+        EXPECT_EQ(seen_pixel(c.x2, c.y2 + 1), 0);
         for (int i = 0; i < c.lines; i++) {
             int x = c.x1 + 8, y = c.y1 + 8 + 18 * i;
-            EXPECT_EQ(pixel(x - 1, y), 7) << "line " << i;
-            EXPECT_EQ(pixel(x, y), 15) << "line " << i;
-            EXPECT_EQ(pixel(x + 8 * int(c.bytes) - 1, y + 15), 15);
-            EXPECT_EQ(pixel(x + 8 * int(c.bytes), y + 16), 0) << "shadow of line " << i;
+            EXPECT_EQ(seen_pixel(x - 1, y), 7) << "line " << i;
+            EXPECT_EQ(seen_pixel(x, y), 15) << "line " << i;
+            EXPECT_EQ(seen_pixel(x + 8 * int(c.bytes) - 1, y + 15), 15);
+            EXPECT_EQ(seen_pixel(x + 8 * int(c.bytes), y + 16), 0) << "shadow of line " << i;
         }
+        EXPECT_EQ(page_copy(), std::vector<uint8_t>(SYS_PAGE_BYTES, 0));
     }
 }
 
@@ -120,6 +141,8 @@ struct ChoiceCase {
     int answer;  // -1: still waiting when the keys ran out
 };
 
+constexpr uint16_t LATER_KEY = 0x1E61;  // "a", queued after the keys that should end a dialog
+
 void expect_answers(uint8_t (*dialog)(), const std::vector<ChoiceCase>& cases) {
     for (const ChoiceCase& c : cases) {
         fresh_machine();
@@ -127,10 +150,14 @@ void expect_answers(uint8_t (*dialog)(), const std::vector<ChoiceCase>& cases) {
         std::vector<uint8_t> before = page_copy();
         for (uint16_t k : c.keys) hl_queue_key(k);
         if (c.answer < 0) {
-            EXPECT_THROW(dialog(), HeadlessScriptEnded);
+            click_to_look();
+            dialog();
+            EXPECT_EQ(hl_pending(), 0u) << "the keys did not end it, so it waited for the click";
             continue;
         }
+        hl_queue_key(LATER_KEY);
         EXPECT_EQ(dialog(), c.answer) << c.keys.size() << " keys";
+        EXPECT_EQ(hl_pending(), 1u) << "it ended on the last key";
         EXPECT_EQ(page_copy(), before);
         EXPECT_EQ(sys_machine_blocks_in_use(), 0);
     }
@@ -177,7 +204,8 @@ TEST(DlgChoices, TheChosenBoxIsOutlinedAndTheOtherVanishes) {
     for (const Case& c : cases) {
         fresh_machine();
         for (uint16_t k : c.keys) hl_queue_key(k);
-        run_until_waiting(c.d.dialog);
+        click_to_look();
+        c.d.dialog();
         const int chosen = c.yes_chosen ? c.d.yes_x1 : c.d.no_x1;
         const int other = c.yes_chosen ? c.d.no_x1 : c.d.yes_x1;
         EXPECT_TRUE(outlined(chosen, c.d.y1, chosen + 50, c.d.y2, 9)) << c.keys.size() << " keys";
@@ -190,10 +218,11 @@ TEST(DlgChoices, WithoutMemoryForTheBackgroundTheyStillAsk) {
         fresh_machine();
         sys_machine_fail_allocs_after(0);
         hl_queue_key(LEFT);
-        hl_queue_key(ENTER);
+        click_to_look();
         EXPECT_EQ(d.dialog(), DLG_YES);
-        EXPECT_EQ(pixel(d.yes_x1 - 1, d.y1), 7);  // framed, and left on the screen
         EXPECT_TRUE(outlined(d.yes_x1, d.y1, d.yes_x1 + 50, d.y2, 9));
+        mou_hide();
+        EXPECT_EQ(pixel(d.yes_x1 - 1, d.y1), 7);  // framed, and left on the screen
         EXPECT_EQ(sys_machine_blocks_in_use(), 0);
     }
 }
@@ -202,47 +231,36 @@ TEST(DlgChoices, WindowsSitWhereTheirLayoutsSay) {
     struct Case { uint8_t (*dialog)(); int x1, y1, x2, y2; };
     for (Case c : {Case{dlg_confirm_quit, 64, 72, 256, 127}, Case{dlg_yes_no, 80, 84, 240, 115}}) {
         fresh_machine();
-        run_until_waiting(c.dialog);
-        EXPECT_EQ(pixel(c.x1, c.y1), 15);
-        EXPECT_EQ(pixel(c.x2, c.y2), 8);
-        EXPECT_EQ(pixel(c.x1 - 1, c.y1), 0);
-        EXPECT_EQ(pixel(c.x2 + 1, c.y2), 0);
+        click_to_look();
+        c.dialog();
+        EXPECT_EQ(seen_pixel(c.x1, c.y1), 15);
+        EXPECT_EQ(seen_pixel(c.x2, c.y2), 8);
+        EXPECT_EQ(seen_pixel(c.x1 - 1, c.y1), 0);
+        EXPECT_EQ(seen_pixel(c.x2 + 1, c.y2), 0);
     }
 }
 
 // With the cursor shown over the dialog, every drawing step must hide it
 // first: otherwise the window saves the cursor's image, or the cursor's saved
-// background goes stale and punches a hole in the dialog when it moves.
+// background goes stale and punches a hole in the dialog when it is hidden.
 TEST(DlgChoices, CursorIsHiddenAroundEveryDrawingStep) {
     for (uint8_t (*dialog)() : {dlg_confirm_quit, dlg_yes_no}) {
-        fresh_machine();
-        fill_pattern();
-        for (uint16_t k : {LEFT, RIGHT}) hl_queue_key(k);
-        run_until_waiting(dialog);
-        std::vector<uint8_t> without_mouse = page_copy();
-
-        fresh_machine();
-        fill_pattern();
-        std::vector<uint8_t> before = page_copy();
-        mou_init();
-        mou_set_position(2 * 130, 100);  // over the right edge of the yes box
-        mou_show();
-        for (uint16_t k : {LEFT, RIGHT}) hl_queue_key(k);
-        run_until_waiting(dialog);
-        EXPECT_EQ(mou_visible, 1);
-        EXPECT_NE(page_copy(), without_mouse);  // the cursor is drawn over the dialog
-        mou_hide();
-        EXPECT_EQ(page_copy(), without_mouse);
-
-        fresh_machine();
-        fill_pattern();
-        mou_init();
-        mou_show();
-        hl_queue_key(ENTER);
-        dialog();
-        EXPECT_EQ(mou_visible, 1);
-        mou_hide();
-        EXPECT_EQ(page_copy(), before);
+        std::vector<uint8_t> screens[2];
+        const int16_t cursor_x[2] = {0, 130};  // away from the window; over the yes box's right edge
+        for (int run = 0; run < 2; run++) {
+            fresh_machine();
+            fill_pattern();
+            std::vector<uint8_t> before = page_copy();
+            for (uint16_t k : {LEFT, RIGHT}) hl_queue_key(k);
+            click_to_look(cursor_x[run], 100);
+            mou_show();
+            dialog();
+            screens[run] = seen;
+            EXPECT_EQ(mou_visible, 1);
+            mou_hide();
+            EXPECT_EQ(page_copy(), before);
+        }
+        EXPECT_EQ(screens[0], screens[1]);
     }
 }
 
