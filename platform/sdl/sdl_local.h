@@ -1,6 +1,6 @@
 // sdl_local.h: the pieces of the SDL backend that meet each other.
 //
-// video.cpp owns the window and the frames, keys.cpp the key tables,
+// video.cpp owns the window and the frames, convert.cpp the pixels, keys.cpp the key tables,
 // events.cpp the event wait and the mouse, driver.cpp the HostDriver and the
 // clock. Only files under platform/sdl include this header.
 #pragma once
@@ -51,6 +51,12 @@ uint32_t sdl_video_window_id();
 
 // Moves the host pointer onto a screen pixel (the driver's position set).
 void sdl_video_warp(int x, int y);
+
+// ---- convert.cpp -----------------------------------------------------------------
+
+// `rows` rows of page bytes through a DAC into pixels `pitch` bytes a row
+// (sdl_page_to_argb is the whole page). Called by the frame update.
+void sdl_convert_rows(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch, int rows);
 
 // ---- keys.cpp --------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+
 namespace {
 
 struct Video {
@@ -22,6 +23,7 @@ struct Video {
     uint8_t shown = 0;        // mode 13h is set: the window is on the screen
     uint8_t blanked = 0;      // the refresh switch is off
     uint8_t due = 0;          // a frame was asked for and not yet shown
+    uint8_t filled = 0;       // the texture holds a whole frame
     uint64_t last_us = 0;     // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[SYS_PAGE_BYTES];  // what the last frame showed
@@ -41,6 +43,13 @@ int start_scale() {
     return 1;
 }
 
+// The window's own 32-bit format when it has one, so that SDL scales the
+// frame without converting it again; our pixels (0xFFRRGGBB) suit both.
+uint32_t texture_format() {
+    uint32_t f = SDL_GetWindowPixelFormat(v.window);
+    return f == SDL_PIXELFORMAT_ARGB8888 ? f : uint32_t(SDL_PIXELFORMAT_RGB888);
+}
+
 void read_refresh_period() {
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
@@ -53,32 +62,46 @@ void draw_frame() {
     SDL_GetRendererOutputSize(v.renderer, &w, &h);
     SdlBox b = sdl_fit_box(w, h);
     SDL_Rect dest{b.x, b.y, b.w, b.h};
-    SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(v.renderer);
+    if (b.w != w || b.h != h || v.blanked) {  // the bars (or all of it) black
+        SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(v.renderer);
+    }
     if (!v.blanked) SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
     SDL_RenderPresent(v.renderer);
     v.last_us = sdl_clock_us();
 }
 
-void upload(const uint8_t* page, const uint8_t* dac) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(v.texture, nullptr, &pixels, &pitch) != 0) return;
-    sdl_page_to_argb(page, dac, static_cast<uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(v.texture);
-    std::memcpy(v.page, page, sizeof v.page);
-    std::memcpy(v.dac, dac, sizeof v.dac);
+bool same_row(const uint8_t* page, int y) {
+    uint32_t at = uint32_t(y) * SYS_SCREEN_WIDTH;
+    return std::memcmp(v.page + at, page + at, SYS_SCREEN_WIDTH) == 0;
 }
 
-bool changed(const uint8_t* page, const uint8_t* dac) {
-    return std::memcmp(v.page, page, sizeof v.page) != 0 || std::memcmp(v.dac, dac, sizeof v.dac) != 0;
+// Brings the texture and the copies up to the page and the DAC, converting
+// only the rows from the first to the last that changed (all of them when the
+// DAC did). False when nothing changed.
+bool update_texture(const uint8_t* page, const uint8_t* dac) {
+    int first = 0, last = SYS_SCREEN_HEIGHT - 1;
+    if (v.filled && std::memcmp(v.dac, dac, sizeof v.dac) == 0) {
+        while (first <= last && same_row(page, first)) first++;
+        if (first > last) return false;
+        while (same_row(page, last)) last--;
+    }
+    SDL_Rect rows{0, first, SYS_SCREEN_WIDTH, last - first + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
+    sdl_convert_rows(page + first * SYS_SCREEN_WIDTH, dac, static_cast<uint32_t*>(pixels), pitch, rows.h);
+    SDL_UnlockTexture(v.texture);
+    uint32_t at = uint32_t(first) * SYS_SCREEN_WIDTH, bytes = uint32_t(rows.h) * SYS_SCREEN_WIDTH;
+    std::memcpy(v.page + at, page + at, bytes);
+    std::memcpy(v.dac, dac, sizeof v.dac);
+    v.filled = 1;
+    return true;
 }
 
 void show(const uint8_t* page, const uint8_t* dac) {
     v.due = 0;
-    if (!v.shown || !changed(page, dac)) return;
-    upload(page, dac);
-    draw_frame();
+    if (v.shown && update_texture(page, dac)) draw_frame();
 }
 
 }  // namespace
@@ -92,7 +115,7 @@ uint8_t sdl_video_open() {
                                 240 * s, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, 0);
     if (v.renderer)
-        v.texture = SDL_CreateTexture(v.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING,
                                       SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT);
     if (!v.texture) {
         std::fprintf(stderr, "marrowby: cannot open the window: %s\n", SDL_GetError());
@@ -147,7 +170,7 @@ void sdl_video_show_due() {
 
 void sdl_video_redraw() {
     if (!v.shown) return;
-    upload(v.want_page, v.want_dac);
+    update_texture(v.want_page, v.want_dac);
     draw_frame();
 }
 
@@ -180,39 +203,4 @@ void sdl_present_now(const uint8_t* page, const uint8_t* dac) {
 
 void sdl_set_window_size(int w, int h) {
     if (v.window) SDL_SetWindowSize(v.window, w, h);
-}
-
-// ---- conversion and geometry --------------------------------------------------------
-
-void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
-    uint32_t lut[256];
-    for (int i = 0; i < 256; i++) {
-        const uint8_t* c = dac + i * 3;
-        uint32_t r = (c[0] << 2) | (c[0] >> 4), g = (c[1] << 2) | (c[1] >> 4), b = (c[2] << 2) | (c[2] >> 4);
-        lut[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) {
-        const uint8_t* src = page + y * SYS_SCREEN_WIDTH;
-        uint32_t* dst = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(pixels) + y * pitch);
-        for (int x = 0; x < SYS_SCREEN_WIDTH; x++) dst[x] = lut[src[x]];
-    }
-}
-
-SdlBox sdl_fit_box(int w, int h) {
-    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
-    int bw = w, bh = w * 3 / 4;
-    if (bh > h) bh = h, bw = h * 4 / 3;
-    return {(w - bw) / 2, (h - bh) / 2, bw, bh};
-}
-
-void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y) {
-    int64_t dx = wx - box.x, dy = wy - box.y;
-    // Rounded down, also left of and above the box, so -0.5 is -1 and not 0.
-    *x = box.w > 0 ? int32_t((dx * SYS_SCREEN_WIDTH - (dx < 0 ? box.w - 1 : 0)) / box.w) : 0;
-    *y = box.h > 0 ? int32_t((dy * SYS_SCREEN_HEIGHT - (dy < 0 ? box.h - 1 : 0)) / box.h) : 0;
-}
-
-void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy) {
-    *wx = box.x + int((int64_t(x) * 2 + 1) * box.w / (2 * SYS_SCREEN_WIDTH));
-    *wy = box.y + int((int64_t(y) * 2 + 1) * box.h / (2 * SYS_SCREEN_HEIGHT));
 }

@@ -1,0 +1,96 @@
+// convert.cpp: page bytes through the DAC into pixels, and the 4:3 box.
+//
+// The DAC's 6-bit values are widened to 8 bits (v << 2 | v >> 4, so 63 is
+// 255) into a 256-entry look-up table; each page byte is then one look-up.
+
+#include "sdl_local.h"
+
+#include "system/platform.h"
+
+#include <cstring>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace {
+
+// The DAC as ARGB8888 pixels, built again only when the DAC changed.
+const uint32_t* dac_lut(const uint8_t* dac) {
+    static uint8_t from[768];
+    static uint32_t lut[256];
+    static bool built = false;
+    if (built && std::memcmp(from, dac, sizeof from) == 0) return lut;
+    std::memcpy(from, dac, sizeof from);
+    built = true;
+    for (int i = 0; i < 256; i++) {
+        const uint8_t* c = dac + i * 3;
+        uint32_t r = (c[0] << 2) | (c[0] >> 4), g = (c[1] << 2) | (c[1] >> 4), b = (c[2] << 2) | (c[2] >> 4);
+        lut[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
+    }
+    return lut;
+}
+
+#ifdef __SSE2__
+// Four pixels from four index bytes: the look-ups land in vector registers and
+// leave in one 16-byte store, since single 4-byte stores are what limits the
+// plain loop.
+inline __m128i four_pixels(const uint32_t* lut, uint32_t bytes) {
+    __m128i a = _mm_cvtsi32_si128(int(lut[uint8_t(bytes)]));
+    __m128i b = _mm_cvtsi32_si128(int(lut[uint8_t(bytes >> 8)]));
+    __m128i c = _mm_cvtsi32_si128(int(lut[uint8_t(bytes >> 16)]));
+    __m128i d = _mm_cvtsi32_si128(int(lut[uint8_t(bytes >> 24)]));
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(a, b), _mm_unpacklo_epi32(c, d));
+}
+
+void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+    for (int x = 0; x < SYS_SCREEN_WIDTH; x += 16) {
+        uint32_t a, b, c, d;
+        std::memcpy(&a, src + x, 4);
+        std::memcpy(&b, src + x + 4, 4);
+        std::memcpy(&c, src + x + 8, 4);
+        std::memcpy(&d, src + x + 12, 4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), four_pixels(lut, a));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 4), four_pixels(lut, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 8), four_pixels(lut, c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x + 12), four_pixels(lut, d));
+    }
+}
+#else
+void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+    for (int x = 0; x < SYS_SCREEN_WIDTH; x++) dst[x] = lut[src[x]];
+}
+#endif
+
+}  // namespace
+
+void sdl_convert_rows(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch, int rows) {
+    const uint32_t* lut = dac_lut(dac);
+    for (int y = 0; y < rows; y++) {
+        uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
+        convert_row(page + y * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut);
+    }
+}
+
+void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
+    sdl_convert_rows(page, dac, pixels, pitch, SYS_SCREEN_HEIGHT);
+}
+
+SdlBox sdl_fit_box(int w, int h) {
+    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
+    int bw = w, bh = w * 3 / 4;
+    if (bh > h) bh = h, bw = h * 4 / 3;
+    return {(w - bw) / 2, (h - bh) / 2, bw, bh};
+}
+
+void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y) {
+    int64_t dx = wx - box.x, dy = wy - box.y;
+    // Rounded down, also left of and above the box, so -0.5 is -1 and not 0.
+    *x = box.w > 0 ? int32_t((dx * SYS_SCREEN_WIDTH - (dx < 0 ? box.w - 1 : 0)) / box.w) : 0;
+    *y = box.h > 0 ? int32_t((dy * SYS_SCREEN_HEIGHT - (dy < 0 ? box.h - 1 : 0)) / box.h) : 0;
+}
+
+void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy) {
+    *wx = box.x + int((int64_t(x) * 2 + 1) * box.w / (2 * SYS_SCREEN_WIDTH));
+    *wy = box.y + int((int64_t(y) * 2 + 1) * box.h / (2 * SYS_SCREEN_HEIGHT));
+}
