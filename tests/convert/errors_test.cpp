@@ -94,6 +94,16 @@ TEST(ConvertErrors, BadCommandLinesExitWithTwo) {
     EXPECT_EQ(read_bytes(s.path("good.ico")), set_file_bytes({pattern_icon(1)}));
 }
 
+TEST(ConvertErrors, ASetCutShortIsDrawnAsTheEditorReadsItWithAWarning) {
+    Scratch s;
+    write_bytes(s.path("short.ico"), set_file_bytes({pattern_icon(1), pattern_icon(2)}, 3));
+    Outcome r = run_convert({"set-to-png", s.path("short.ico"), s.path("a.png")});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.err.find("short.ico: warning: the file ends inside icon 2"), std::string::npos) << r.err;
+    ASSERT_EQ(run_convert({"png-to-set", s.path("a.png"), s.path("b.ico"), "--count", "3"}).status, 0);
+    EXPECT_EQ(read_bytes(s.path("b.ico")), set_file_bytes({pattern_icon(1), pattern_icon(2), Bytes(256, 255)}));
+}
+
 TEST(ConvertErrors, HelpListsEveryCommand) {
     Outcome r = run_convert({"--help"});
     EXPECT_EQ(r.status, 0);

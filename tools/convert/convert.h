@@ -161,6 +161,14 @@ int cv_palette(const CvArgs& args);
 int cv_font_to_png(const CvArgs& args);
 int cv_info(const CvArgs& args);
 
+// What a set file's count byte announces against what the file holds.
+struct SetShape {
+    int count;        // the count byte, -1 when the file ends before it
+    size_t want;      // bytes the editor reads: header and min(count, 42) icons
+    size_t cut_icon;  // when the file is shorter: the icon it ends inside
+};
+SetShape cv_set_shape(const Bytes& bytes);
+
 // Icon sets as 256-byte icons, through the editor's store and file.
 std::vector<Bytes> cv_read_set(const std::string& path);
 void cv_write_set(const std::string& path, const std::vector<Bytes>& icons);

@@ -93,10 +93,29 @@ Bytes cv_sheet(const std::vector<Bytes>& icons, uint32_t columns, uint32_t rows)
     return sheet;
 }
 
+// Says on stderr where a set file holds less or more than the editor reads.
+void cv_warn_set_shape(const std::string& path, const Bytes& bytes) {
+    SetShape shape = cv_set_shape(bytes);
+    if (shape.count > ED_MAX_ICONS)
+        std::fprintf(stderr, "marrowby-convert: %s: warning: count %d, only the first 42 icons are read\n",
+                     path.c_str(), shape.count);
+    if (bytes.size() < shape.want)
+        std::fprintf(stderr, "marrowby-convert: %s: warning: the file ends inside icon %zu; the rest is blank\n",
+                     path.c_str(), shape.cut_icon);
+}
+
 }  // namespace
 
+SetShape cv_set_shape(const Bytes& bytes) {
+    if (bytes.size() <= 17) return {-1, ED_HEADER_BYTES, 0};
+    int count = bytes[17];
+    size_t want = ED_HEADER_BYTES + size_t(std::min(count, int(ED_MAX_ICONS))) * ED_ICON_PIXELS;
+    size_t held = bytes.size() > ED_HEADER_BYTES ? bytes.size() - ED_HEADER_BYTES : 0;
+    return {count, want, held / ED_ICON_PIXELS};
+}
+
 std::vector<Bytes> cv_read_set(const std::string& path) {
-    cv_read_file(path);  // names the file and the reason when it cannot be read
+    Bytes bytes = cv_read_file(path);  // names the file and the reason when it cannot be read
     uint8_t read = 0;
     cv_in_scratch(CV_SCRATCH_SET, path, [&] {
         ed_clear_slots();
@@ -105,6 +124,7 @@ std::vector<Bytes> cv_read_set(const std::string& path) {
         read = ed_read_set_file();
     });
     if (!read) throw CvError(path, "not an icon set file (it does not begin with \"Tovrenk Icon___\" and a zero)");
+    cv_warn_set_shape(path, bytes);
     std::vector<Bytes> icons;
     for (int i = 0; i < ed_set.count; i++) icons.emplace_back(ed_set.slots[i].pixels, ed_set.slots[i].pixels + 256);
     return icons;

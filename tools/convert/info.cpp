@@ -33,21 +33,18 @@ void cv_fault(Verdict& v, const std::string& line) {
 }
 
 // An icon set's header fields and whether the icons it announces are all there.
-void cv_info_set(const std::string& path, const Bytes& b, Verdict& v) {
-    size_t size = b.size();
-    int count = size > 17 ? b[17] : -1;
-    cv_say(v, "icon set file, magic \"Tovrenk Icon___\", " + std::to_string(size) + " bytes");
-    if (count < 0) return cv_fault(v, "the file ends before the icon count");
-    int kept = std::min(count, int(ED_MAX_ICONS));
-    cv_say(v, "icon count " + std::to_string(count) + (count > ED_MAX_ICONS ? ", of which the first 42 are read" : ""));
-    if (size >= ED_HEADER_BYTES && (b[16] != 1 || b[18] != 16 || b[19] || b[20] != 16 || b[21]))
+void cv_info_set(const Bytes& b, Verdict& v) {
+    SetShape shape = cv_set_shape(b);
+    cv_say(v, "icon set file, magic \"Tovrenk Icon___\", " + std::to_string(b.size()) + " bytes");
+    if (shape.count < 0) return cv_fault(v, "the file ends before the icon count");
+    cv_say(v, "icon count " + std::to_string(shape.count) +
+                  (shape.count > ED_MAX_ICONS ? ", of which the first 42 are read" : ""));
+    if (b.size() >= ED_HEADER_BYTES && (b[16] != 1 || b[18] != 16 || b[19] || b[20] != 16 || b[21]))
         cv_say(v, "header bytes 16-21 are not 1, 16, 16 (not read; the next save writes them anew)");
-    size_t want = ED_HEADER_BYTES + size_t(kept) * ED_ICON_PIXELS;
-    if (size < want)
-        return cv_fault(v, "the file ends inside icon " + std::to_string((size - std::min<size_t>(size, 22)) / 256) +
-                               " (" + std::to_string(size) + " of " + std::to_string(want) + " bytes)");
-    if (size > want) cv_say(v, std::to_string(size - want) + " bytes behind the last icon, never read");
-    cv_read_set(path);
+    if (b.size() < shape.want)
+        return cv_fault(v, "the file ends inside icon " + std::to_string(shape.cut_icon) + " (" +
+                               std::to_string(b.size()) + " of " + std::to_string(shape.want) + " bytes)");
+    if (b.size() > shape.want) cv_say(v, std::to_string(b.size() - shape.want) + " bytes behind the last icon, never read");
 }
 
 // A picture file: its count, and each picture's record as the loader finds it.
@@ -95,7 +92,7 @@ Verdict cv_examine(const std::string& path) {
     Verdict v;
     Bytes b = cv_read_file(path);
     std::string ext = cv_extension(path);
-    if (cv_begins(b, CV_SET_MAGIC, 16)) cv_info_set(path, b, v);
+    if (cv_begins(b, CV_SET_MAGIC, 16)) cv_info_set(b, v);
     else if (cv_begins(b, CV_SET_MAGIC, 15)) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
     else if (cv_begins(b, CV_PICTURE_MAGIC, 16)) cv_info_picture(path, b, v);
     else if (cv_begins(b, CV_PICTURE_MAGIC, 15)) cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
