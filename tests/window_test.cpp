@@ -111,6 +111,8 @@ TEST(WinOpen, ExhaustedHeapReportsItsOwnStatusAndDrawsNothing) {
     EXPECT_EQ(win_open(10, 10, 100, 100, &block), WIN_NO_MEMORY);
     EXPECT_EQ(block, nullptr);
     EXPECT_EQ(page_copy(), before);
+    win_close(10, 10, block);  // a caller that closes what it could not open
+    EXPECT_EQ(page_copy(), before);
 }
 
 TEST(WinOpen, LargestWindowSavesEveryPixelItCovers) {
