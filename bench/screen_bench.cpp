@@ -1,8 +1,14 @@
 // Pages, primitives and image blocks, read against the memset and memcpy
 // baselines of the same run (baseline_bench.cpp): a full-page box against
-// BM_Memset64000, a page copy against BM_Memcpy64000.
+// BM_Memset64000, a page copy against BM_Memcpy64000. The two *VsLib
+// benchmarks also time the library call and its baseline in turn on the same
+// memory and report baseline time / call time as "ratio", which the load of a
+// busy machine sways far less.
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
 
 #include "headless.h"
 #include "screen/draw.h"
@@ -35,6 +41,40 @@ void BM_GfxBoxFullPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GfxBoxFullPage);
+
+// Times baseline() and subject() in turn and reports their time ratio.
+template <class Baseline, class Subject>
+void ratio_of(benchmark::State& state, Baseline baseline, Subject subject) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration base{}, lib{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        baseline();
+        benchmark::ClobberMemory();
+        const auto t1 = Clock::now();
+        subject();
+        benchmark::ClobberMemory();
+        base += t1 - t0;
+        lib += Clock::now() - t1;
+    }
+    state.counters["ratio"] = double(base.count()) / double(lib.count());
+}
+
+void BM_GfxBoxVsLibMemset(benchmark::State& state) {
+    start();
+    ratio_of(
+        state, [] { std::memset(sys_display_memory, 3, SCR_PAGE_BYTES); },
+        [] { gfx_box(0, 0, 319, 199, 4); });
+}
+BENCHMARK(BM_GfxBoxVsLibMemset);
+
+void BM_ScrCopyPageVsLibMemcpy(benchmark::State& state) {
+    start();
+    ratio_of(
+        state, [] { std::memcpy(sys_display_memory, scr_page_address(1), SCR_PAGE_BYTES); },
+        [] { scr_copy_page(1, 0); });
+}
+BENCHMARK(BM_ScrCopyPageVsLibMemcpy);
 
 void BM_GfxBoxInset(benchmark::State& state) {  // rows that do not join: one run a row
     start();
