@@ -48,14 +48,18 @@ inline uint32_t img_block_bytes(uint16_t w, uint16_t h) {
 
 // A new far-heap block holding the rectangle (x1, y1)-(x2, y2) of the active
 // page, stored through out (null when the heap is exhausted); the caller frees
-// it with sys_far_free. Not clipped. Called by win_open and the editor's counter.
+// it with sys_far_free. Not clipped: pixels off the page come out as 0, so
+// the block put back at the same corner restores what was on the page; a
+// rectangle of more pixels than a page gives a 0 x 0 block. Called by
+// win_open and the editor's counter.
 void img_get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out);
 
 // The same into the caller's buffer of at least 4 + w x h bytes.
 void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block);
 
 // A new far-heap block holding the part of the rectangle inside scr_clip
-// (width 0, or height 0, when none of it is), stored through out.
+// (width 0 and height 0, or a width and height 0, when none of it is),
+// stored through out (null when the heap is exhausted).
 void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out);
 
 // The same into the caller's buffer. Called by the mouse cursor (the area
@@ -64,8 +68,9 @@ void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageB
 
 // ---- Puts ------------------------------------------------------------------------
 
-// Draws the block opaque with its top-left pixel at (x, y). Not clipped.
-// Called by win_close, the editor's icons and buffers, the mouse cursor.
+// Draws the block opaque with its top-left pixel at (x, y). Not clipped; what
+// would fall off the page is not drawn. Called by win_close, the editor's
+// icons and buffers, the mouse cursor.
 void img_put(int16_t x, int16_t y, const ImageBlock* block);
 
 // Draws the block transparent, cut to the top and bottom of scr_clip.
