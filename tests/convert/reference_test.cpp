@@ -5,6 +5,7 @@
 #include "convert_support.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <regex>
 #include <sstream>
@@ -59,8 +60,9 @@ bool same_colour(uint8_t a, uint8_t b) {
     return std::equal(pal.begin() + a * 3, pal.begin() + a * 3 + 3, pal.begin() + b * 3);
 }
 
-TEST(ConvertReference, PngcheckAcceptsEveryKindOfPngWeWrite) {
-    if (!have_tool("pngcheck")) GTEST_SKIP() << "pngcheck is not installed";
+TEST(ConvertReference, EveryKindOfPngWeWritePassesPngcheckAndReadsAlikeInImageMagick) {
+    const bool pngcheck = have_tool("pngcheck"), magick = have_tool("convert");
+    if (!pngcheck && !magick) GTEST_SKIP() << "neither pngcheck nor ImageMagick is installed";
     Scratch s;
     write_bytes(s.path("a.ico"), set_file_bytes(mixed_icons()));
     Bytes english(1504);
@@ -70,17 +72,30 @@ TEST(ConvertReference, PngcheckAcceptsEveryKindOfPngWeWrite) {
     for (int r = 0; r < 1015; r++) packed.insert(packed.end(), {0xFF, uint8_t(r)});
     packed.insert(packed.end(), {0xC0 | 55, 7});
     write_bytes(s.path("screen.scr"), packed);
+    Bytes grey(64000);
+    for (size_t i = 0; i < grey.size(); i++) grey[i] = uint8_t(i % 320);
+    write_png(s.path("grey.png"), 320, 200, PNG_FORMAT_GRAY, grey);
+    ASSERT_EQ(run_convert({"png-to-picture", s.path("grey.png"), s.path("p.tvx")}).status, 0);
     const std::vector<std::vector<std::string>> runs = {
         {"set-to-png", s.path("a.ico"), s.path("plain.png")},
         {"set-to-png", s.path("a.ico"), s.path("clear.png"), "--transparent", "--scale", "3"},
         {"set-to-png", s.path("a.ico"), s.path("tall.png"), "--columns", "1"},
         {"font-to-png", s.path("e.fnt"), s.path("font.png"), "--scale", "2"},
         {"packed-to-png", s.path("screen.scr"), s.path("packed.png")},
+        {"picture-to-png", s.path("p.tvx"), s.path("picture.png"), "--scale", "2"},
     };
     for (const auto& args : runs) {
-        ASSERT_EQ(run_convert(args).status, 0) << args[2];
-        Outcome r = run_tool({"pngcheck", args[2]});
-        EXPECT_EQ(r.status, 0) << r.out << r.err;
+        const std::string& png = args[2];
+        ASSERT_EQ(run_convert(args).status, 0) << png;
+        if (pngcheck) {
+            Outcome r = run_tool({"pngcheck", png});
+            EXPECT_EQ(r.status, 0) << r.out << r.err;
+        }
+        if (magick) {
+            uint32_t w = 0, h = 0;
+            Outcome r = run_tool({"convert", png, "-depth", "8", "rgba:-"});
+            EXPECT_TRUE(Bytes(r.out.begin(), r.out.end()) == read_png_rgba(png, &w, &h)) << png;
+        }
     }
 }
 

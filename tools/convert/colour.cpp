@@ -108,10 +108,6 @@ const uint8_t* cv_pixel_rgba(const PngImage& img, size_t i) {
     return k * 4 < img.table.size() ? img.table.data() + k * 4 : missing;
 }
 
-uint8_t cv_nearest(const Palette& pal, uint8_t r, uint8_t g, uint8_t b) {
-    return cv_nearest_lab(cv_palette_space(pal), cv_oklab(cv_linear(r, g, b)));
-}
-
 bool cv_table_matches(const PngImage& img, const Palette& pal) {
     if (!img.indexed) return false;
     for (size_t i = 0; i * 4 < img.table.size(); i++)

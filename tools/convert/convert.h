@@ -102,16 +102,13 @@ Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const 
 // Turns a PNG into palette indexes, `cell` x `cell` blocks at a time (Floyd-
 // Steinberg errors stay inside a block). Indexed images whose colour table
 // agrees with `pal` keep their indexes; all others are mapped to the nearest
-// colour in OKLab, optionally dithered. Alpha below 128 gives colour 255.
+// colour in OKLab (ties to the lower index), optionally dithered. Alpha below
+// 128 gives colour 255.
 Bytes cv_map_image(const PngImage& img, const Palette& pal, bool dither, uint32_t cell);
 
 // Pixel i of an image as RGBA; an index outside the colour table reads as
 // transparent.
 const uint8_t* cv_pixel_rgba(const PngImage& img, size_t i);
-
-// The palette index nearest in OKLab to an 8-bit colour; ties go to the
-// lower index.
-uint8_t cv_nearest(const Palette& pal, uint8_t r, uint8_t g, uint8_t b);
 
 // True when every entry of an indexed PNG's table equals the same entry of
 // `pal`, widened (the PNG's indexes then mean the same colours).

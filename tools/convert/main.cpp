@@ -5,6 +5,7 @@
 #include "headless.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -102,6 +103,10 @@ CvArgs cv_parse(const Command& cmd, int argc, char** argv) {
             continue;
         }
         if (word == "--") { only_files = true; continue; }
+        if (word == "--help") {
+            std::printf("usage: marrowby-convert %s %s\n(marrowby-convert --help tells more)\n", cmd.name, cmd.synopsis);
+            std::exit(0);
+        }
         std::string name = word.substr(0, word.find('=')), value;
         const std::string* known = cv_known(cmd, name);
         if (!known) cv_usage_error(std::string(cmd.name) + " has no option " + name);

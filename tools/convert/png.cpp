@@ -89,7 +89,7 @@ void cv_png_read_rows(png_structp png, png_infop info, PngImage& img, std::vecto
 
 // Large enough for any sheet or picture the converter makes, small enough
 // that a hostile header cannot ask for gigabytes.
-constexpr uint32_t CV_PNG_MAX_SIDE = 16384;
+constexpr uint32_t CV_PNG_MAX_SIDE = 8192;
 
 }  // namespace
 
