@@ -46,12 +46,15 @@ void draw_icon_side() {
     label(114, 181, "X,Y");
 }
 
-// The three copy buffers at (181 + 20b, 19), 16 x 16 each.
+// The three copy buffers at (181 + 20b, 19), 16 x 16 each, numbered below
+// as the buffer prompt asks for them, 1 to 3.
 void draw_buffers() {
+    const char* const numbers[3] = {"1", "2", "3"};
     for (int16_t b = 0; b < 3; b++) {
         int16_t x = int16_t(181 + 20 * b);
         etch(int16_t(x - 1), 18, int16_t(x + 16), 35);
         gfx_box(x, 19, int16_t(x + 15), 34, WELL);
+        label(int16_t(x + 4), 36, numbers[b]);
     }
     label(193, 2, "\xa4\xe1\xcc\xe1");  // 버퍼
 }
