@@ -6,6 +6,8 @@
 #include "screen/screen.h"
 #include "system/platform.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -20,22 +22,38 @@ uint32_t get_le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
+// Copies a literal group of n bytes in whole pieces, up to 15 bytes past it.
+void copy_pieces(uint8_t* out, const uint8_t* in, uint32_t n) {
+    std::memcpy(out, in, CHUNK);
+    for (uint32_t i = CHUNK; i < n; i += CHUNK) std::memcpy(out + i, in + i, CHUNK);
+}
+
+// Fills a repeat group of n bytes in whole pieces, up to 15 bytes past it.
+void fill_pieces(uint8_t* out, uint8_t byte, uint32_t n) {
+    uint8_t piece[CHUNK];
+    std::memset(piece, byte, CHUNK);
+    std::memcpy(out, piece, CHUNK);
+    for (uint32_t i = CHUNK; i < n; i += CHUNK) std::memcpy(out + i, piece, CHUNK);
+}
+
 // Decodes groups while both sides have room for whole pieces; returns how far
-// it got through each.
+// it got through each. A literal of one byte (the single pixel between two
+// runs of a drawn screen) has a path of its own, whose fixed step lets the
+// processor run ahead instead of waiting for the length.
 void unpack_fast(const uint8_t*& in, const uint8_t* end, uint8_t*& out, const uint8_t* out_end) {
-    while (out_end - out >= FAST_ROOM && end - in > FAST_ROOM) {
-        const uint8_t b = *in++;
-        if (b <= 128) {
-            const uint32_t n = b + 1u;
-            for (uint32_t i = 0; i < n; i += CHUNK) std::memcpy(out + i, in + i, CHUNK);
-            in += n;
-            out += n;
+    if (end - in <= FAST_ROOM) return;
+    const uint8_t* const in_stop = end - FAST_ROOM;
+    const uint8_t* const out_stop = out_end - FAST_ROOM;
+    while (out <= out_stop && in < in_stop) {
+        const uint32_t b = *in++;
+        if (b > 128) {
+            fill_pieces(out, *in++, 257 - b);
+            out += 257 - b;
+        } else if (b == 0) {
+            *out++ = *in++;
         } else {
-            const uint32_t n = 257u - b;
-            uint8_t piece[CHUNK];
-            std::memset(piece, *in++, CHUNK);
-            for (uint32_t i = 0; i < n; i += CHUNK) std::memcpy(out + i, piece, CHUNK);
-            out += n;
+            copy_pieces(out, in, b + 1);
+            out += b + 1, in += b + 1;
         }
     }
 }
@@ -100,12 +118,10 @@ uint8_t pic_unpack_screen(const uint8_t* data, uint32_t length, uint8_t* pixels)
 
 namespace {
 
+// The file's length, asked of the file system so that the read buffer stays.
 long file_length(std::FILE* f) {
-    const long here = std::ftell(f);
-    std::fseek(f, 0, SEEK_END);
-    const long length = std::ftell(f);
-    std::fseek(f, here, SEEK_SET);
-    return length;
+    struct stat st;
+    return fstat(fileno(f), &st) == 0 ? long(st.st_size) : -1;
 }
 
 // Finds picture `number`'s record through the header and leaves the file at

@@ -14,6 +14,10 @@ namespace {
 constexpr uint32_t MAX_REPEAT = 128;   // control bytes 129-255
 constexpr uint32_t MAX_LITERAL = 129;  // control bytes 0-128
 constexpr uint32_t MAX_SCREEN_RUN = 63;
+// A run shorter than this that meets an open literal group joins it: it costs
+// at most six bytes more than a repeat group, but saves decoding two groups
+// (the repeat and the literal after it), which costs far more than copying six bytes.
+constexpr uint32_t JOIN_BELOW = 8;
 
 // Equal bytes from `at` on, at most `limit` and within the page.
 uint32_t run_length(const uint8_t* pixels, uint32_t at, uint32_t limit) {
@@ -35,15 +39,16 @@ void put_le32(uint8_t* p, uint32_t v) {
 
 }  // namespace
 
-// Runs of three or more become repeats; everything else joins literal groups,
-// so a group's control byte is paid for by a full group or by the byte that
-// the repeat after it saves.
+// Runs of three or more become repeats, except short ones next to literals;
+// everything else joins literal groups. A literal group's control byte is thus
+// paid for by a full group or by the byte (at least) that the repeat after it
+// saves, so the data never exceeds the raw bytes plus one per 129.
 uint32_t pic_pack(const uint8_t* pixels, uint8_t* out) {
     uint8_t* const start = out;
     uint32_t literal = 0, literal_count = 0;
     for (uint32_t i = 0; i < SYS_PAGE_BYTES;) {
         const uint32_t run = run_length(pixels, i, MAX_REPEAT);
-        if (run >= 3) {
+        if (run >= 3 && !(literal_count && run < JOIN_BELOW)) {
             if (literal_count) out = put_literal(out, pixels + literal, literal_count);
             literal_count = 0;
             *out++ = uint8_t(257 - run);
