@@ -68,9 +68,13 @@ void cv_in_scratch(const std::string& name, const std::string& target, const std
         link = real;
         std::free(real);
     }
-    char dir[] = "/tmp/marrowby-convert.XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/marrowby-convert.XXXXXX";
     int back = ::open(".", O_RDONLY | O_DIRECTORY);
-    if (!::mkdtemp(dir) || back < 0 || ::chdir(dir) != 0) throw CvError("", "cannot make a scratch directory");
+    if (back < 0 || !::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
+        if (back >= 0) ::close(back);
+        throw CvError(dir, "cannot make a scratch directory");
+    }
     bool linked = link.empty() || ::symlink(link.c_str(), name.c_str()) == 0;
     std::exception_ptr failure;
     try {
@@ -82,6 +86,6 @@ void cv_in_scratch(const std::string& name, const std::string& target, const std
     ::unlink(name.c_str());
     if (::fchdir(back) != 0) failure = std::make_exception_ptr(CvError("", "lost the working directory"));
     ::close(back);
-    ::rmdir(dir);
+    ::rmdir(dir.c_str());
     if (failure) std::rethrow_exception(failure);
 }
