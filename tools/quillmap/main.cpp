@@ -101,7 +101,10 @@ int main(int argc, char** argv) {
     }
     hl_start();
     pal_set_default();
-    if (fnt_load(1, 1, argv[1]) != 0) std::fprintf(stderr, "quillmap: fonts not all found in %s\n", argv[1]);
+    if (fnt_load(1, 1, argv[1]) != 0) {  // the labels would come out blank
+        std::fprintf(stderr, "quillmap: the fonts are not all in %s\n", argv[1]);
+        return 1;
+    }
     draw_background();
     if (write_picture(argv[2]) != 0) {
         std::fprintf(stderr, "quillmap: cannot write %s\n", argv[2]);
