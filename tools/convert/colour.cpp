@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
 
@@ -61,11 +62,20 @@ uint8_t cv_nearest_lab(const PaletteSpace& ps, Lab x) {
 }
 
 // Maps a whole image straight to the nearest colours, no error diffusion.
+// Each colour is looked up once: images hold far fewer colours than pixels.
 Bytes cv_map_plain(const PngImage& img, const PaletteSpace& ps) {
     Bytes out(size_t(img.width) * img.height);
+    std::unordered_map<uint32_t, uint8_t> known;
     for (size_t i = 0; i < out.size(); i++) {
         const uint8_t* p = cv_pixel_rgba(img, i);
-        out[i] = p[3] < 128 ? 255 : cv_nearest_lab(ps, cv_oklab(cv_linear(p[0], p[1], p[2])));
+        if (p[3] < 128) {
+            out[i] = 255;
+            continue;
+        }
+        uint32_t key = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
+        auto [at, fresh] = known.try_emplace(key, 0);
+        if (fresh) at->second = cv_nearest_lab(ps, cv_oklab(cv_linear(p[0], p[1], p[2])));
+        out[i] = at->second;
     }
     return out;
 }
