@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-uint8_t sys_display_memory[SYS_PAGE_BYTES];
+alignas(64) uint8_t sys_display_memory[SYS_PAGE_BYTES];
 BiosDataArea sys_bios_data = {SYS_KBD_BUFFER_START, SYS_KBD_BUFFER_START, {}, 0};
 
 namespace {

@@ -24,7 +24,7 @@ constexpr uint32_t SYS_PAGE_BYTES = 64000;     // one page, 320 x 200
 
 // The display memory at A000h:0000, page 0. The machine shows it through the
 // DAC whenever the program waits. Used by the page table (scr_page_segment).
-extern uint8_t sys_display_memory[SYS_PAGE_BYTES];
+extern uint8_t sys_display_memory[SYS_PAGE_BYTES];  // 64-byte aligned in machine.cpp
 
 // ---- Video BIOS, INT 10h ---------------------------------------------------
 
