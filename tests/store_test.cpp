@@ -48,7 +48,7 @@ protected:
 void write_file(const char* name, const Bytes& bytes) {
     std::FILE* f = std::fopen(name, "wb");
     ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
 }
 
