@@ -53,9 +53,9 @@ uint8_t pic_load(const char* path, uint16_t number);
 // PIC_DATA_SHORT otherwise. Called by pic_load.
 uint8_t pic_unpack(const uint8_t* data, uint32_t length, int16_t page);
 
-// Loads a packed screen file (its first 65535 bytes) into the active page. Returns 0, PIC_NO_FILE,
-// PIC_NO_MEMORY or PIC_DATA_SHORT (as for pic_load). Called by programs that
-// show PCX-coded screens.
+// Loads a packed screen file (its first 65535 bytes) into the active page.
+// Returns 0, PIC_NO_FILE, PIC_NO_MEMORY or PIC_DATA_SHORT (as for pic_load).
+// Called by programs that show PCX-coded screens.
 uint8_t pic_load_packed_screen(const char* path);
 
 // Decodes packed-screen (PCX) bytes into 64000 bytes at `pixels`, within both.
@@ -73,7 +73,9 @@ struct PictureSource {
 };
 
 // Run-length codes 64000 pixels into `out` (room for PIC_PACK_MAX bytes is
-// always enough). Returns the number of bytes written. Called by pic_write_file.
+// always enough); runs shorter than 8 that meet a literal stretch stay in it,
+// which makes the data a little larger and much quicker to decode. Returns
+// the number of bytes written. Called by pic_write_file.
 uint32_t pic_pack(const uint8_t* pixels, uint8_t* out);
 
 // PCX-codes 64000 pixels into `out` (PIC_PACK_SCREEN_MAX bytes are always
