@@ -15,8 +15,8 @@ bool cv_has(const CvArgs& args, const std::string& name) {
 }
 
 std::string cv_text(const CvArgs& args, const std::string& name, const std::string& fallback) {
-    for (const auto& [n, v] : args.options)
-        if (n == name) return v;
+    for (auto it = args.options.rbegin(); it != args.options.rend(); ++it)
+        if (it->first == name) return it->second;  // the last one given counts
     return fallback;
 }
 
