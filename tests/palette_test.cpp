@@ -48,7 +48,9 @@ TEST(Palette, DefaultTableRampsFallAndStayInSixBits) {
             const uint8_t* p = pal_default_table + i * 3;
             const int c = r.channel < 0 ? 0 : r.channel;
             EXPECT_LT(p[c], p[c - 3]);
-            if (r.channel < 0) EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
+            if (r.channel < 0) {
+                EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
+            }
         }
     }
     for (uint16_t i = 0; i < PAL_TABLE_BYTES; i++) EXPECT_LE(pal_default_table[i], 0x3F) << i;
