@@ -111,6 +111,11 @@ void cv_dither_block(const PngImage& img, const PaletteSpace& ps, uint32_t x0, u
 
 }  // namespace
 
+float cv_oklab_distance(const uint8_t* rgb, const uint8_t* other) {
+    Lab x = cv_oklab(cv_linear(rgb[0], rgb[1], rgb[2])), y = cv_oklab(cv_linear(other[0], other[1], other[2]));
+    return std::sqrt((x.l - y.l) * (x.l - y.l) + (x.a - y.a) * (x.a - y.a) + (x.b - y.b) * (x.b - y.b));
+}
+
 const uint8_t* cv_pixel_rgba(const PngImage& img, size_t i) {
     static const uint8_t missing[4] = {0, 0, 0, 0};
     if (!img.indexed) return img.pixels.data() + i * 4;

@@ -110,6 +110,10 @@ Bytes cv_map_image(const PngImage& img, const Palette& pal, bool dither, uint32_
 // transparent.
 const uint8_t* cv_pixel_rgba(const PngImage& img, size_t i);
 
+// The OKLab distance between two 8-bit RGB colours (0 for the same colour,
+// about 1 from black to white).
+float cv_oklab_distance(const uint8_t* rgb, const uint8_t* other);
+
 // True when every entry of an indexed PNG's table equals the same entry of
 // `pal`, widened (the PNG's indexes then mean the same colours).
 bool cv_table_matches(const PngImage& img, const Palette& pal);

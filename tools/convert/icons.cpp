@@ -35,6 +35,7 @@ bool cv_blank(const Bytes& icon) {
 // How many source pixels and colours the palette held exactly.
 struct MapStats {
     size_t pixels = 0, transparent = 0, exact = 0;
+    double distance = 0, worst = 0;  // OKLab distances summed, and the largest
     std::set<uint32_t> colours, exact_colours;
 };
 
@@ -49,17 +50,21 @@ void cv_count_exact(const PngImage& img, const Bytes& mapped, const Palette& pal
         uint32_t rgb = uint32_t(p[0]) << 16 | p[1] << 8 | p[2];
         st.colours.insert(rgb);
         const uint8_t* c = pal.rgb + mapped[i] * 3;
-        if (cv_widen(c[0]) == p[0] && cv_widen(c[1]) == p[1] && cv_widen(c[2]) == p[2])
-            st.exact++, st.exact_colours.insert(rgb);
+        const uint8_t shown[3] = {cv_widen(c[0]), cv_widen(c[1]), cv_widen(c[2])};
+        double d = cv_oklab_distance(p, shown);
+        st.distance += d;
+        st.worst = std::max(st.worst, d);
+        if (d == 0) st.exact++, st.exact_colours.insert(rgb);
     }
 }
 
 void cv_print_stats(const std::string& out, size_t icons, const MapStats& st) {
     size_t opaque = st.pixels - st.transparent;
     std::printf("%s: %zu icons; %zu pixels, %zu transparent; %zu of %zu opaque pixels and %zu of %zu colours "
-                "exactly in the palette, the rest mapped to the nearest\n",
+                "exactly in the palette, the rest mapped to the nearest (OKLab distance %.3f on average, "
+                "%.3f at most)\n",
                 out.c_str(), icons, st.pixels, st.transparent, st.exact, opaque, st.exact_colours.size(),
-                st.colours.size());
+                st.colours.size(), opaque ? st.distance / double(opaque) : 0.0, st.worst);
 }
 
 // One input PNG as icons: unscaled, mapped to the palette, cut into cells; a
