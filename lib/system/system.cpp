@@ -1,5 +1,5 @@
-// system.cpp: video mode, waits, byte order, the program's directory, number
-// texts and safe file replacement.
+// system.cpp: video mode, waits, byte order, the program's directory and
+// number texts. Replacing files is in replace_file.cpp.
 
 #include "system/system.h"
 
@@ -8,14 +8,9 @@
 #include "picture/palette.h"
 #include "system/platform.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 char sys_program_path_buffer[SYS_PATH_BYTES];
 char sys_int_text_buffer[18];
