@@ -48,6 +48,12 @@ TEST(ConvertPictures, PngsBecomePicturesAndComeBackTheSame) {
         EXPECT_TRUE(rgba_of(s.path("out-01.png")) == rgba_of(s.path("b.png"))) << option;
         ASSERT_EQ(run_convert({"picture-to-png", s.path("p.tvx"), s.path("one.png"), "--picture", "1"}).status, 0);
         EXPECT_EQ(read_bytes(s.path("one.png")), read_bytes(s.path("out-01.png")));
+        // The exported PNGs carry the pictures' own palettes: they give the same file again.
+        std::vector<std::string> again = {"png-to-picture", s.path("out-00.png"), s.path("out-01.png"),
+                                          s.path("again.tvx")};
+        if (option == std::string("--raw")) again.push_back("--raw");
+        ASSERT_EQ(run_convert(again).status, 0);
+        EXPECT_EQ(read_bytes(s.path("again.tvx")), read_bytes(s.path("p.tvx"))) << option;
     }
     Outcome info = run_convert({"info", s.path("p.tvx")});
     EXPECT_NE(info.out.find("picture count 2"), std::string::npos) << info.out;
