@@ -187,12 +187,19 @@ TEST_F(Store, SaveKeepsTheOldFilesPermissionsAndGivesNewFilesTheUmask) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_size, 22 + 2 * 256);
 
-    const mode_t old_mask = umask(027);
-    std::strcpy(ed_set.file_name, "NEW.ICO");
-    ASSERT_EQ(ed_save_set(), 0);
+    struct Case { mode_t umask; mode_t mode; };
+    const Case cases[] = {{022, 0644}, {027, 0640}, {002, 0644}};
+    const mode_t old_mask = umask(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.umask);
+        unlink("NEW.ICO");
+        umask(c.umask);
+        std::strcpy(ed_set.file_name, "NEW.ICO");
+        EXPECT_EQ(ed_save_set(), 0);
+        ASSERT_EQ(stat("NEW.ICO", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.mode);
+    }
     umask(old_mask);
-    ASSERT_EQ(stat("NEW.ICO", &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(directory_entries(dir).size(), 2u);  // no temporary file left
 }
 

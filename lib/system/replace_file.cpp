@@ -27,11 +27,11 @@ std::string replaced_path(const char* path) {
     return path;
 }
 
-// 0666 less the umask, the mode a newly created file would get.
+// The mode of a new file: 0644 less what the umask takes away.
 mode_t new_file_mode() {
     const mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return 0644 & ~mask;
 }
 
 // Gives the temporary file the old file's mode (and owner, where allowed), or

@@ -85,7 +85,7 @@ constexpr uint8_t SYS_REPLACE_NO_RENAME = 3; // it could not be put in the file'
 
 // Writes the parts, in order, as the whole new contents of `path`: into a
 // temporary file in the same directory, flushed to the disk, given the old
-// file's permissions (a new file gets 0666 less the umask), then renamed over
+// file's permissions (a new file gets 0644 less the umask), then renamed over
 // the old one; a symbolic link is followed, so the file it names is replaced.
 // Returns 0 when done; on any failure the old file is untouched and the
 // temporary file removed. Called by ed_save_set and the picture writer.
