@@ -73,7 +73,7 @@ TEST(TextDraw, PenAdvancesByByteAndLineFeedsReturnToTheStart) {
         {"the pen comes back to the start on each line", "AB\nC\nDE",
          {{10, 20}, {18, 20}, {10, 38}, {10, 56}, {18, 56}}},
         {"a lead byte before the end draws nothing", "A\x88", {{10, 20}}},
-        {"a code without a glyph draws nothing", "\x80\x61" "A", {{26, 20}}},
+        {"a code without a glyph draws nothing", "\x89\x01" "A", {{26, 20}}},
     };
     for (const PenCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -90,13 +90,18 @@ const char* set_name(const char* const* names, uint16_t count, uint16_t set) {
     return set >= 1 && set <= count ? names[set - 1] : nullptr;
 }
 
+// True when the medial field (fnt_medial + 2) is a vowel, or the fill (02h).
+bool medial_field_valid(int field) {
+    if (field == 2) return true;
+    if (field < 3 || field > FIELD_MEDIAL_LAST) return false;
+    return field == 3 || fnt_medial_glyph_index[field - 3] != 0;  // only ㅏ has glyph 0
+}
+
 // True when all three fields lie in the Hangul ranges (fill values included).
-// The medial fields between the vowel groups lie inside them: the jamo tables
-// map those to 0, as slot 16 of the finals stands for the final field 12h.
 bool code_is_hangul() {
-    int initial = fnt_initial + 1, medial = fnt_medial + 2, final = fnt_final + 1;
-    return initial >= 1 && initial <= FIELD_INITIAL_LAST && medial >= 2 && medial <= FIELD_MEDIAL_LAST &&
-           final >= 1 && final <= FIELD_FINAL_LAST;
+    int initial = fnt_initial + 1, final = fnt_final + 1;
+    return initial >= 1 && initial <= FIELD_INITIAL_LAST && final >= 1 && final <= FIELD_FINAL_LAST &&
+           medial_field_valid(fnt_medial + 2);
 }
 
 }  // namespace

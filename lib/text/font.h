@@ -110,11 +110,9 @@ extern const uint8_t* fnt_final_glyph;
 uint8_t fnt_next_char();
 
 // After fnt_next_char returned 1: sets the glyph of each present jamo. A code
-// with a field outside the Hangul ranges (initial 01h-14h, medial 02h-1Dh,
-// final 01h-1Dh, fill values included) has all three numbers cleared to 0, so
-// nothing is drawn for it; a medial field between the vowel groups takes medial
-// glyph 0 and initial set 0, as the jamo tables give. An initial without a
-// vowel takes the vertical-vowel set.
+// that is no Hangul syllable or jamo (a field outside the Hangul ranges, a
+// medial field without a vowel) has all three numbers cleared to 0, so nothing
+// is drawn for it. An initial without a vowel takes the vertical-vowel set.
 // Called by the text drawers.
 void fnt_compose();
 
