@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -237,6 +238,57 @@ TEST(DlgChoices, WindowsSitWhereTheirLayoutsSay) {
         EXPECT_EQ(seen_pixel(c.x2, c.y2), 8);
         EXPECT_EQ(seen_pixel(c.x1 - 1, c.y1), 0);
         EXPECT_EQ(seen_pixel(c.x2 + 1, c.y2), 0);
+    }
+}
+
+// Where the ink of one colour lies inside a window's face, as x and y ranges.
+struct Ink { int x1 = 999, x2 = -1, y1 = 999, y2 = -1; bool none() const { return x2 < 0; } };
+
+Ink ink_in(int x1, int y1, int x2, int y2, uint8_t colour) {
+    Ink ink;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++)
+            if (seen_pixel(x, y) == colour) {
+                ink = {std::min(ink.x1, x), std::max(ink.x2, x), std::min(ink.y1, y), std::max(ink.y2, y)};
+            }
+    return ink;
+}
+
+// With the real fonts: the question in 15 on its row of 22 bytes, and the
+// answers in 14 with 네 and 아니요 each in its own cells and nothing between.
+TEST(DlgChoices, QuestionAndAnswersSitInTheirCellsAndColours) {
+    struct Case {
+        uint8_t (*dialog)();
+        int face_x1, face_y1, face_x2, face_y2;  // inside the engraved line
+        int question_y;                          // -1: no question
+        int bar_y, yes_x, no_x;                  // the first cell of 네 and of 아니요
+    };
+    const Case cases[] = {
+        {dlg_confirm_quit, 70, 78, 250, 121, 80, 102, 104, 184},
+        {dlg_yes_no, 86, 90, 234, 109, -1, 92, 103, 183},
+    };
+    for (const Case& c : cases) {
+        fresh_machine();
+        ASSERT_EQ(fnt_load(1, 1, MARROWBY_SOURCE_DIR "/data/"), 0);
+        click_to_look();
+        c.dialog();
+        const Ink question = ink_in(c.face_x1, c.face_y1, c.face_x2, c.face_y2, 15);
+        if (c.question_y < 0) {
+            EXPECT_TRUE(question.none());
+        } else {
+            EXPECT_GE(question.x1, 72);
+            EXPECT_LE(question.x2, 72 + 8 * 22 - 1);
+            EXPECT_GE(question.y1, c.question_y);
+            EXPECT_LE(question.y2, c.question_y + 15);
+        }
+        const Ink answers = ink_in(c.face_x1, c.face_y1, c.face_x2, c.face_y2, 14);
+        EXPECT_GE(answers.x1, c.yes_x);
+        EXPECT_LE(answers.x1, c.yes_x + 15);
+        EXPECT_GE(answers.x2, c.no_x);
+        EXPECT_LE(answers.x2, c.no_x + 47);
+        EXPECT_GE(answers.y1, c.bar_y);
+        EXPECT_LE(answers.y2, c.bar_y + 15);
+        EXPECT_TRUE(ink_in(c.yes_x + 16, c.bar_y, c.no_x - 1, c.bar_y + 15, 14).none());
     }
 }
 
