@@ -78,16 +78,26 @@ void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels,
 
 SdlBox sdl_fit_box(int w, int h) {
     if (w <= 0 || h <= 0) return {0, 0, 0, 0};
-    int bw = w, bh = w * 3 / 4;
-    if (bh > h) bh = h, bw = h * 4 / 3;
+    int bh = w * 3 / 4 < h ? w * 3 / 4 : h;
+    int bw = bh * 4 / 3 < w ? bh * 4 / 3 : w;
     return {(w - bw) / 2, (h - bh) / 2, bw, bh};
 }
 
+namespace {
+
+// The screen pixel under the centre of window pixel `d` of a box `size` wide
+// that shows `pixels`, rounded down also left of the box (-0.2 is -1, not 0).
+int32_t to_screen(int64_t d, int size, int pixels) {
+    if (size <= 0) return 0;
+    int64_t n = (2 * d + 1) * pixels, q = 2 * int64_t(size);
+    return int32_t(n >= 0 ? n / q : -((-n + q - 1) / q));
+}
+
+}  // namespace
+
 void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y) {
-    int64_t dx = wx - box.x, dy = wy - box.y;
-    // Rounded down, also left of and above the box, so -0.5 is -1 and not 0.
-    *x = box.w > 0 ? int32_t((dx * SYS_SCREEN_WIDTH - (dx < 0 ? box.w - 1 : 0)) / box.w) : 0;
-    *y = box.h > 0 ? int32_t((dy * SYS_SCREEN_HEIGHT - (dy < 0 ? box.h - 1 : 0)) / box.h) : 0;
+    *x = to_screen(wx - box.x, box.w, SYS_SCREEN_WIDTH);
+    *y = to_screen(wy - box.y, box.h, SYS_SCREEN_HEIGHT);
 }
 
 void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy) {

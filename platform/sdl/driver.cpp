@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -24,6 +25,15 @@ void sleep_us(uint32_t us) {
     if (now < until) std::this_thread::sleep_for(std::chrono::microseconds(until - now));
 }
 
+// SDL falls back to its windowless video drivers when no display answers;
+// they show nothing, so they count only when asked for by name.
+bool windowless_fallback() {
+    const char* name = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!name || (std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0)) return false;
+    return !asked || !std::strstr(asked, name);
+}
+
 const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump,
                            sdl_clock_us,       sleep_us,              sdl_move_pointer,  nullptr};
 
@@ -38,8 +48,10 @@ uint8_t sdl_start() {
     // Signals keep their usual meaning (Ctrl+C in the terminal ends the program);
     // only the window's close button is turned into a key.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "marrowby: no display available (%s)\n", SDL_GetError());
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || windowless_fallback()) {
+        const char* why = SDL_WasInit(SDL_INIT_VIDEO) ? "no window system answered" : SDL_GetError();
+        std::fprintf(stderr, "marrowby: no display available (%s)\n", why);
+        SDL_Quit();
         return 1;
     }
     if (sdl_video_open() != 0) {

@@ -1,0 +1,333 @@
+// backend_test.cpp: the SDL backend's pieces, without a display: pixels
+// through the DAC, the 4:3 box and the mouse through it, key translation,
+// screenshots, and events into the machine (SDL's offscreen video driver).
+
+#include "sdl_local.h"
+
+#include "system/host.h"
+#include "system/platform.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Pixels through the DAC ---------------------------------------------------------
+
+uint32_t pixel(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
+
+TEST(SdlConvert, WidensTheDacAndKeepsThePitch) {
+    std::vector<uint8_t> page(SYS_PAGE_BYTES), dac(768);
+    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i * 13);
+    for (int i = 0; i < 768; i++) dac[i] = uint8_t(i % 64);
+    const int pitch = 1300 * 4;  // rows wider than the page: the padding stays as it was
+    std::vector<uint32_t> out(1300 * SYS_SCREEN_HEIGHT, 0x12345678u);
+    sdl_page_to_argb(page.data(), dac.data(), out.data(), pitch);
+    auto widen = [](uint8_t v) { return uint8_t(v << 2 | v >> 4); };
+    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) {
+        for (int x = 0; x < SYS_SCREEN_WIDTH; x++) {
+            const uint8_t* c = &dac[page[y * 320 + x] * 3];
+            ASSERT_EQ(out[y * 1300 + x], pixel(widen(c[0]), widen(c[1]), widen(c[2]))) << x << "," << y;
+        }
+        ASSERT_EQ(out[y * 1300 + 320], 0x12345678u);
+    }
+}
+
+TEST(SdlConvert, SixBitLevelsReachFullRange) {
+    const struct { uint8_t six, eight; } levels[] = {{0, 0}, {1, 4}, {32, 130}, {62, 251}, {63, 255}};
+    for (auto l : levels) {
+        std::vector<uint8_t> page(SYS_PAGE_BYTES, 0), dac(768, 0);
+        dac[0] = dac[1] = dac[2] = l.six;
+        std::vector<uint32_t> out(SYS_PAGE_BYTES);
+        sdl_page_to_argb(page.data(), dac.data(), out.data(), 1280);
+        EXPECT_EQ(out[0], pixel(l.eight, l.eight, l.eight)) << int(l.six);
+    }
+}
+
+TEST(SdlConvert, ANewDacIsUsedAtOnce) {
+    std::vector<uint8_t> page(SYS_PAGE_BYTES, 5), dac(768, 0);
+    std::vector<uint32_t> out(SYS_PAGE_BYTES);
+    sdl_page_to_argb(page.data(), dac.data(), out.data(), 1280);
+    dac[15] = 63;  // entry 5, red
+    sdl_page_to_argb(page.data(), dac.data(), out.data(), 1280);
+    EXPECT_EQ(out[SYS_PAGE_BYTES - 1], pixel(255, 0, 0));
+}
+
+// ---- The 4:3 box and the mouse through it --------------------------------------------
+
+TEST(SdlBox, FitsFourByThreeCentred) {
+    const struct { int w, h; SdlBox box; } cases[] = {
+        {960, 720, {0, 0, 960, 720}},     // exact
+        {1280, 720, {160, 0, 960, 720}},  // bars left and right
+        {640, 720, {0, 120, 640, 480}},   // bars above and below
+        {321, 240, {0, 0, 320, 240}},     // an odd pixel left over
+        {0, 0, {0, 0, 0, 0}},             // minimised
+    };
+    for (auto c : cases) {
+        SdlBox b = sdl_fit_box(c.w, c.h);
+        EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
+        EXPECT_EQ(b.y, c.box.y) << c.w << "x" << c.h;
+        EXPECT_EQ(b.w, c.box.w) << c.w << "x" << c.h;
+        EXPECT_EQ(b.h, c.box.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST(SdlBox, WindowPositionsBecomeScreenPixels) {
+    SdlBox b = sdl_fit_box(1280, 720);  // 960 x 720 from x 160
+    const struct { int wx, wy; int32_t x, y; } cases[] = {
+        {160, 0, 0, 0}, {1119, 719, 319, 199}, {640, 360, 160, 100},
+        {159, 0, -1, 0},       // the bar left of the screen is off it, not pixel 0
+        {100, -5, -20, -2},    // dragged past the window's corner
+        {1200, 800, 346, 222}, // and past the other one
+    };
+    for (auto c : cases) {
+        int32_t x = 0, y = 0;
+        sdl_box_to_screen(b, c.wx, c.wy, &x, &y);
+        EXPECT_EQ(x, c.x) << c.wx << "," << c.wy;
+        EXPECT_EQ(y, c.y) << c.wx << "," << c.wy;
+    }
+}
+
+TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
+    for (SdlBox b : {sdl_fit_box(960, 720), sdl_fit_box(1000, 701), sdl_fit_box(333, 250)}) {
+        for (int y = 0; y < SYS_SCREEN_HEIGHT; y++)
+            for (int x = 0; x < SYS_SCREEN_WIDTH; x++) {
+                int wx = 0, wy = 0;
+                int32_t bx = 0, by = 0;
+                sdl_screen_to_box(b, x, y, &wx, &wy);
+                sdl_box_to_screen(b, wx, wy, &bx, &by);
+                ASSERT_EQ(bx, x) << b.w << "x" << b.h << " at " << x << "," << y;
+                ASSERT_EQ(by, y) << b.w << "x" << b.h << " at " << x << "," << y;
+            }
+    }
+}
+
+// ---- Keys -------------------------------------------------------------------------------
+
+TEST(SdlKeys, PressesGiveBiosWords) {
+    const struct { SDL_Scancode code; SDL_Keycode key; uint16_t mods, word; uint8_t text_scan; } cases[] = {
+        {SDL_SCANCODE_A, SDLK_a, 0, 0, 0x1E},                // the character comes as text
+        {SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT, 0, 0x33},
+        {SDL_SCANCODE_L, SDLK_l, KMOD_LCTRL, 0x260C, 0},
+        {SDL_SCANCODE_N, SDLK_n, KMOD_RCTRL, 0x310E, 0},
+        {SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, 0x1F13, 0},
+        {SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1001, 0},     // the layout's letter, the key's scan code
+        {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, 0x2D00, 0},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x1C0D, 0},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x1C0D, 0},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0x011B, 0},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 0x0E08, 0},
+        {SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x0F09, 0},
+        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x0F00, 0},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x4B00, 0},
+        {SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, 0x4800, 0},
+        {SDL_SCANCODE_HOME, SDLK_HOME, 0, 0x4700, 0},
+        {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, 0x5100, 0},
+        {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, 0x5200, 0},
+        {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, 0x5300, 0},
+        {SDL_SCANCODE_F1, SDLK_F1, 0, 0x3B00, 0},
+        {SDL_SCANCODE_F10, SDLK_F10, 0, 0x4400, 0},
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x4B00, 0},        // Num Lock off: an arrow
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, 0, 0x4B},   // on: the digit, as text
+        {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, 0x5300, 0},
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0, 0},
+        {SDL_SCANCODE_F11, SDLK_F11, 0, 0, 0},               // not a key of this BIOS service
+    };
+    for (auto c : cases) {
+        SdlKeyPress p = sdl_key_press(c.code, c.key, c.mods);
+        EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+        EXPECT_EQ(p.text_scan, c.text_scan) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+    }
+}
+
+TEST(SdlKeys, ScanBytesCarryE0AndTheReleaseBit) {
+    const struct { SDL_Scancode code; bool release; std::vector<uint8_t> bytes; } cases[] = {
+        {SDL_SCANCODE_A, false, {0x1E}},           {SDL_SCANCODE_A, true, {0x9E}},
+        {SDL_SCANCODE_LEFT, false, {0xE0, 0x4B}},  {SDL_SCANCODE_LEFT, true, {0xE0, 0xCB}},
+        {SDL_SCANCODE_KP_4, false, {0x4B}},        {SDL_SCANCODE_RCTRL, true, {0xE0, 0x9D}},
+        {SDL_SCANCODE_KP_ENTER, false, {0xE0, 0x1C}}, {SDL_SCANCODE_AUDIOPLAY, false, {}},
+    };
+    for (const auto& c : cases) {
+        uint8_t bytes[2];
+        int n = sdl_key_scan_bytes(c.code, c.release, bytes);
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + n), c.bytes) << SDL_GetScancodeName(c.code);
+    }
+}
+
+TEST(SdlKeys, TextBecomesAsciiWords) {
+    const struct { const char* text; uint8_t scan; std::vector<uint16_t> words; } cases[] = {
+        {"<", 0x33, {0x333C}},
+        {"ab", 0x1E, {0x1E61, 0x0062}},         // only the first is the key's own
+        {"\xC3\xA9", 0x12, {}},                  // beyond ASCII: no BIOS character
+        {"x\xE2\x82\xACy", 0x2D, {0x2D78, 0x0079}},
+    };
+    for (const auto& c : cases) {
+        uint16_t words[8];
+        int n = sdl_text_words(c.text, c.scan, words, 8);
+        EXPECT_EQ(std::vector<uint16_t>(words, words + n), c.words) << c.text;
+    }
+    uint16_t one[1];
+    EXPECT_EQ(sdl_text_words("abc", 0, one, 1), 1);  // room is kept
+}
+
+// ---- Screenshots ----------------------------------------------------------------------
+
+struct ShotDir : ::testing::Test {
+    std::filesystem::path dir;
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("marrowby-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               std::to_string(getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(ShotDir, NeverWritesOverAnEarlierFile) {
+    std::ofstream(dir / "marrowby000.png") << "keep";
+    std::vector<uint8_t> page(SYS_PAGE_BYTES), dac(768);
+    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i / 320 + i);
+    for (int i = 0; i < 768; i++) dac[i] = uint8_t((i * 7) % 64);
+    char name[16];
+    ASSERT_EQ(sdl_write_screenshot(dir.c_str(), page.data(), dac.data(), name), 0);
+    EXPECT_STREQ(name, "marrowby001.png");
+    std::string kept;
+    std::ifstream(dir / "marrowby000.png") >> kept;
+    EXPECT_EQ(kept, "keep");
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, (dir / name).c_str()));
+    ASSERT_EQ(image.width, 320u);
+    ASSERT_EQ(image.height, 200u);
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
+    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++)
+        for (int k = 0; k < 3; k++) {
+            uint8_t v = dac[page[i] * 3 + k];
+            ASSERT_EQ(rgb[i * 3 + k], uint8_t(v << 2 | v >> 4)) << "pixel " << i;
+        }
+}
+
+TEST_F(ShotDir, ReportsADirectoryItCannotWriteIn) {
+    std::vector<uint8_t> page(SYS_PAGE_BYTES), dac(768);
+    char name[16];
+    EXPECT_EQ(sdl_write_screenshot((dir / "missing").c_str(), page.data(), dac.data(), name), 1);
+}
+
+// ---- Events into the machine (offscreen video driver) ----------------------------------
+
+struct SdlEvents : ::testing::Test {
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (sdl_start() != 0) GTEST_SKIP() << "SDL's offscreen video driver is not available";
+        sys_int10_set_mode(0x13);
+        sdl_set_window_size(960, 720);
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override { sdl_stop(); }
+
+    static void key(SDL_Scancode code, SDL_Keycode sym, uint16_t mods, bool down = true) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.keysym = {code, sym, mods, 0};
+        SDL_PushEvent(&e);
+    }
+    static void text(const char* t) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", t);
+        SDL_PushEvent(&e);
+    }
+    static void push(uint32_t type, uint8_t window_event = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = window_event;
+        SDL_PushEvent(&e);
+    }
+    static void mouse(uint32_t type, int x, int y, uint8_t button = 0) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) e.motion.x = x, e.motion.y = y;
+        else e.button.x = x, e.button.y = y, e.button.button = button;
+        SDL_PushEvent(&e);
+    }
+    // Every key word that the pending events typed.
+    static std::vector<uint16_t> typed() {
+        std::vector<uint16_t> words;
+        while (sys_int16_key_ready()) words.push_back(sys_int16_read_key());
+        return words;
+    }
+};
+
+TEST_F(SdlEvents, KeysAndTheirTextArriveAsOneWordEach) {
+    key(SDL_SCANCODE_A, SDLK_a, 0);
+    text("a");
+    key(SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT);
+    text("<");
+    key(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
+    key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0);
+    key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, false);
+    EXPECT_EQ(typed(), (std::vector<uint16_t>{0x1E61, 0x333C, 0x1F13, 0x4B00}));
+}
+
+TEST_F(SdlEvents, WindowKeysStayWithTheWindow) {
+    key(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);  // fullscreen, not Enter
+    EXPECT_TRUE(typed().empty());
+}
+
+TEST_F(SdlEvents, TheCloseButtonTypesEsc) {
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(typed(), (std::vector<uint16_t>{0x011B}));
+    push(SDL_QUIT);
+    EXPECT_EQ(typed(), (std::vector<uint16_t>{0x011B}));
+}
+
+std::vector<uint8_t> scan_log;
+void log_scan() { scan_log.push_back(sys_inp(SYS_PORT_KBD_DATA)); }
+
+TEST_F(SdlEvents, AKeyStateRoutineGetsScanBytesAndTheRingNothing) {
+    scan_log.clear();
+    sys_int21_set_kbd_vector(log_scan);
+    key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0);
+    key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, false);
+    key(SDL_SCANCODE_A, SDLK_a, 0);
+    text("a");
+    push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
+    EXPECT_TRUE(typed().empty());
+    EXPECT_EQ(scan_log, (std::vector<uint8_t>{0xE0, 0x4B, 0xE0, 0xCB, 0x1E, 0x01, 0x81}));
+    sys_int21_set_kbd_vector(nullptr);
+}
+
+struct DriverEvent {
+    uint16_t bx, cx, dx;
+    bool operator==(const DriverEvent&) const = default;
+};
+std::vector<DriverEvent> driver_events;
+void log_mouse(uint16_t bx, uint16_t cx, uint16_t dx) { driver_events.push_back({bx, cx, dx}); }
+
+TEST_F(SdlEvents, TheMouseArrivesInDriverUnits) {
+    driver_events.clear();
+    sys_int33_set_event_routine(0x1F, log_mouse);
+    mouse(SDL_MOUSEMOTION, 96, 72);
+    mouse(SDL_MOUSEBUTTONDOWN, 480, 360, SDL_BUTTON_LEFT);
+    mouse(SDL_MOUSEBUTTONDOWN, 480, 360, SDL_BUTTON_RIGHT);
+    mouse(SDL_MOUSEMOTION, 2000, -40);  // dragged out of the window: kept in range
+    mouse(SDL_MOUSEBUTTONUP, 2000, -40, SDL_BUTTON_LEFT);
+    mouse(SDL_MOUSEBUTTONUP, 2000, -40, SDL_BUTTON_RIGHT);
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_MIDDLE);  // no such button on this mouse
+    typed();
+    EXPECT_EQ(driver_events, (std::vector<DriverEvent>{
+                                 {0, 64, 20}, {1, 320, 100}, {3, 320, 100}, {3, 639, 0}, {2, 639, 0}, {0, 639, 0}}));
+    sys_int33_reset();
+}
+
+}  // namespace

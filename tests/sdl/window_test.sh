@@ -1,0 +1,120 @@
+#!/bin/sh
+# window_test.sh MARROWBY SAMPLE: the real program in a real X server.
+#
+# Starts Xvfb, runs marrowby with an icon set, and drives it with real X
+# input (XTEST, through xdotool): typed keys must reach the program as their
+# BIOS key words and the mouse as driver events (the program echoes both on
+# standard output); a grab of the window must show page 0 as the program's
+# own Ctrl+F5 screenshot has it; Esc must end the program and take the window
+# away. Without a display the program must say so and exit with status 1.
+# Exits 77 (skipped) only when no X server can be started here.
+set -u
+program=$1
+sample=$2
+work=$(mktemp -d)
+xvfb_pid=
+program_pid=
+
+cleanup() {
+    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "--- program output:" >&2
+    cat "$work/out" "$work/err" >&2 2>/dev/null
+    exit 1
+}
+
+skip() {
+    echo "SKIP: $*" >&2
+    exit 77
+}
+
+# Waits up to 10 s for a command to succeed.
+wait_for() {
+    i=0
+    until "$@" >/dev/null 2>&1; do
+        i=$((i + 1))
+        [ $i -ge 100 ] && return 1
+        sleep 0.1
+    done
+}
+
+saw() { grep -qx "$1" "$work/out"; }
+
+# ---- no display at all ------------------------------------------------------
+env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 10 "$program" >"$work/out" 2>"$work/err"
+status=$?
+[ $status -eq 1 ] || fail "without a display the exit status is $status, not 1"
+grep -q "no display" "$work/err" || fail "without a display stderr says: $(cat "$work/err")"
+[ -s "$work/out" ] && fail "without a display something went to stdout"
+
+# ---- an X server -------------------------------------------------------------
+for tool in Xvfb xdotool import convert; do
+    command -v $tool >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool imagemagick)"
+done
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+wait_for test -s "$work/display" || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
+DISPLAY=:$(cat "$work/display")
+export DISPLAY
+
+cd "$work" || exit 1
+"$program" "$sample" >"$work/out" 2>"$work/err" &
+program_pid=$!
+wait_for xdotool search --onlyvisible --name '^Marrowby$' || fail "no window titled Marrowby"
+window=$(xdotool search --onlyvisible --name '^Marrowby$' | head -1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 960 ] && [ "$HEIGHT" = 720 ] || fail "window is ${WIDTH}x$HEIGHT, not 960x720 (3 x 320 x 240)"
+
+# ---- the mouse: a movement, then a left click ------------------------------------
+# Window (96, 72) is the middle of screen pixel (32, 20): driver x 64, y 20.
+xdotool mousemove --window "$window" 96 72
+wait_for saw "mouse 0 64 20" || fail "the movement did not arrive as driver event 'mouse 0 64 20'"
+xdotool mousemove --window "$window" 480 360 click 1
+wait_for saw "mouse 1 320 100" || fail "the press did not arrive as 'mouse 1 320 100'"
+wait_for saw "mouse 0 320 100" || fail "the release did not arrive as 'mouse 0 320 100'"
+
+# ---- keys: each typed key as its BIOS word -----------------------------------------
+for case in "a 1E61" "less 333C" "Return 1C0D" "Left 4B00" "F1 3B00" "ctrl+s 1F13" "BackSpace 0E08" "Tab 0F09"; do
+    set -- $case
+    xdotool key "$1"
+    wait_for saw "key $2" || fail "key $1 did not arrive as key word $2"
+done
+
+# ---- the picture: the window shows page 0 through the DAC ------------------------
+xdotool mousemove --window "$window" 950 710  # the cursor off the sampled pixels
+xdotool key ctrl+F5
+wait_for test -s "$work/marrowby000.png" || fail "Ctrl+F5 wrote no marrowby000.png"
+xdotool key ctrl+F5
+wait_for test -s "$work/marrowby001.png" || fail "a second Ctrl+F5 did not go to marrowby001.png"
+sleep 0.2
+import -window root "$work/root.png" || fail "could not grab the screen"
+# Screen pixel (x, y) is window pixel (3x + 1, 3.6y + 1) from the window's corner.
+for xy in "2 2" "20 10" "100 60" "133 65" "30 110" "160 150" "300 190" "319 199"; do
+    set -- $xy
+    wx=$((X + 3 * $1 + 1)) wy=$((Y + (36 * $2 + 18) / 10))
+    got=$(convert "$work/root.png" -format "%[hex:p{$wx,$wy}]" info:)
+    want=$(convert "$work/marrowby000.png" -format "%[hex:p{$1,$2}]" info:)
+    [ "$got" = "$want" ] || fail "screen pixel ($1, $2) shows $got in the window, $want on page 0"
+done
+[ "$(convert "$work/marrowby000.png" -format '%wx%h' info:)" = 320x200 ] || fail "the screenshot is not 320x200"
+
+# ---- Esc ends the program and takes the window away ----------------------------
+xdotool key Escape
+wait_for saw "key 011B" || fail "Esc did not arrive as key word 011B"
+i=0
+while kill -0 "$program_pid" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -ge 100 ] && fail "the program did not end after Esc"
+    sleep 0.1
+done
+wait "$program_pid"
+status=$?
+program_pid=
+[ $status -eq 0 ] || fail "the program ended with status $status"
+echo "window test passed"

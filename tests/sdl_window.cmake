@@ -1,0 +1,14 @@
+# The SDL backend: its pieces that need no display (sdl_tests), and the real
+# program in a real X server (sdl_window, skipped only where Xvfb cannot start).
+if(TARGET tovrenk_sdl)
+  find_package(SDL2 REQUIRED)
+  file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sdl/*.cpp)
+  add_executable(sdl_tests ${SDL_TEST_SOURCES})
+  target_link_libraries(sdl_tests PRIVATE tovrenk_sdl SDL2::SDL2 PNG::PNG GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(sdl_tests TEST_PREFIX sdl. DISCOVERY_TIMEOUT 60)
+
+  add_test(NAME sdl_window
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_test.sh $<TARGET_FILE:marrowby>
+            ${PROJECT_SOURCE_DIR}/samples/tango.ico)
+  set_tests_properties(sdl_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()
