@@ -245,6 +245,13 @@ struct GuardedPage {
 TEST_F(Picture, UnpackGroupsAndTheirBounds) {
     Bytes literal129 = {0x80};
     for (int i = 0; i < 129; i++) literal129.push_back(uint8_t(i));
+    // A long literal, then single pixels until the data ends: the bytes past
+    // the last pixel must stay as they were.
+    Bytes then_singles = literal129;
+    for (int i = 0; i < 7; i++) then_singles.insert(then_singles.end(), {0x00, 2});
+    then_singles.push_back(0xFF);
+    Bytes singles_out(literal129.begin() + 1, literal129.end());
+    singles_out.insert(singles_out.end(), 7, 2);
     struct Case { const char* what; Bytes data; Bytes start; uint32_t fill; uint8_t status; uint32_t written; };
     const std::vector<Case> cases = {
         {"81h repeats 128 times, 00h copies one", {0x81, 5, 0x00, 7}, [] { Bytes b(128, 5); b.push_back(7); return b; }(),
@@ -254,6 +261,7 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
          SYS_PAGE_BYTES},
         {"a repeat past the last pixel is cut", {0x81, 3}, {3, 3}, SYS_PAGE_BYTES - 2, PIC_DATA_SHORT, SYS_PAGE_BYTES},
         {"data that ends early", {0xFE, 4}, {4, 4, 4}, 0, PIC_DATA_SHORT, 3},
+        {"data that ends early after a long literal", then_singles, singles_out, 0, PIC_DATA_SHORT, 136},
         {"a literal cut by the data's end", {0x05, 1, 2}, {1, 2}, 0, PIC_DATA_SHORT, 2},
         {"a repeat without its colour", {0xFE}, {}, 0, PIC_DATA_SHORT, 0},
         {"no data", {}, {}, 0, PIC_DATA_SHORT, 0},

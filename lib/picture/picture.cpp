@@ -17,6 +17,9 @@ namespace {
 // group; this much room on both sides lets them.
 constexpr uint32_t CHUNK = 16;
 constexpr uint32_t FAST_ROOM = 144;  // 129 literals rounded up to whole pieces
+// Data left over for the exact decoder: enough that, even as groups of one
+// pixel, it writes over the up to 15 bytes that the last piece ran past its group.
+constexpr uint32_t TAIL_ROOM = FAST_ROOM + 2 * CHUNK;
 
 uint32_t get_le32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
@@ -41,8 +44,8 @@ void fill_pieces(uint8_t* out, uint8_t byte, uint32_t n) {
 // runs of a drawn screen) has a path of its own, whose fixed step lets the
 // processor run ahead instead of waiting for the length.
 void unpack_fast(const uint8_t*& in, const uint8_t* end, uint8_t*& out, const uint8_t* out_end) {
-    if (end - in <= FAST_ROOM) return;
-    const uint8_t* const in_stop = end - FAST_ROOM;
+    if (end - in <= TAIL_ROOM) return;
+    const uint8_t* const in_stop = end - TAIL_ROOM;
     const uint8_t* const out_stop = out_end - FAST_ROOM;
     while (out <= out_stop && in < in_stop) {
         const uint32_t b = *in++;
