@@ -29,12 +29,13 @@ void solid_x_glyph() {
 // the cursor, copies the screen, shows the cursor again if it was shown and
 // answers Enter, so the pop-up then closes as it would for the user.
 std::vector<uint8_t> seen;
+uint8_t seen_cursor_shown;  // whether the cursor was shown when the click looked
 
 void look_then_enter() {
-    const uint8_t shown = mou_visible;
+    seen_cursor_shown = mou_visible;
     mou_hide();
     seen = page_copy();
-    if (shown) mou_show();
+    if (seen_cursor_shown) mou_show();
     kbd_inject(ENTER);
 }
 
@@ -308,6 +309,7 @@ TEST(DlgChoices, CursorIsHiddenAroundEveryDrawingStep) {
             mou_show();
             dialog();
             screens[run] = seen;
+            EXPECT_EQ(seen_cursor_shown, 1) << "shown again after every key";
             EXPECT_EQ(mou_visible, 1);
             mou_hide();
             EXPECT_EQ(page_copy(), before);
