@@ -74,6 +74,10 @@ TEST(System, ShutdownOnlyUndoesWhatWasSetUp) {
     sys_shutdown();
     EXPECT_EQ(hl_calls().front().ax, 0x0003);  // text mode first
     EXPECT_EQ(hl_calls_of(0x33, 0x0000).size(), 1u);
+    std::vector<uint8_t> vectors;  // then the mouse driver, then the keyboard vector
+    for (const ServiceCall& c : hl_calls())
+        if (c.kind == SYS_CALL_INT) vectors.push_back(c.vector);
+    EXPECT_EQ(vectors, (std::vector<uint8_t>{0x10, 0x33, 0x21}));
     EXPECT_EQ(mou_installed, 0);
     EXPECT_EQ(kbd_handler_installed, 0);
     EXPECT_EQ(sys_machine_kbd_hooked(), 0);
