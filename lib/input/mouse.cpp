@@ -93,8 +93,8 @@ void draw_cursor(int16_t x, int16_t y) {
 }
 
 // Puts the saved pixels back where they were taken. Page 0 is active. A
-// capture that found nothing inside the window leaves width 0 (its height
-// unwritten), which draws nothing.
+// capture that found nothing inside the window leaves width and height 0,
+// which draws nothing.
 void erase_cursor() { img_put(mou_background_x, mou_background_y, &mou_background); }
 
 // The release that ends a click counts for a double click when the next
