@@ -46,32 +46,38 @@ void fz_check(bool holds, const char* what) {
     std::abort();
 }
 
-uint8_t fz_page_pattern(uint32_t i) { return uint8_t(i * 7 + (i >> 8) + 3); }
-uint8_t fz_dac_pattern(uint32_t i) { return uint8_t((i * 5 + 1) & 63); }
+const uint8_t* fz_page_pattern() {
+    static uint8_t pattern[SCR_PAGE_BYTES];
+    static bool made = false;
+    for (uint32_t i = 0; !made && i < SCR_PAGE_BYTES; i++) pattern[i] = uint8_t(i * 7 + (i >> 8) + 3);
+    made = true;
+    return pattern;
+}
+
+const uint8_t* fz_dac_pattern() {
+    static uint8_t pattern[PAL_TABLE_BYTES];
+    static bool made = false;
+    for (uint32_t i = 0; !made && i < PAL_TABLE_BYTES; i++) pattern[i] = uint8_t((i * 5 + 1) & 63);
+    made = true;
+    return pattern;
+}
 
 uint8_t* fz_fresh_page() {
     fresh_machine();
     uint8_t* page = exact_page();
-    for (uint32_t i = 0; i < SCR_PAGE_BYTES; i++) page[i] = fz_page_pattern(i);
+    std::memcpy(page, fz_page_pattern(), SCR_PAGE_BYTES);
     scr_page_segment[1] = page;
     scr_active_page = 1;
-    uint8_t dac[PAL_TABLE_BYTES];
-    for (uint32_t i = 0; i < PAL_TABLE_BYTES; i++) dac[i] = fz_dac_pattern(i);
-    pal_set_all(dac);
+    pal_set_all(fz_dac_pattern());
     return page;
 }
 
-bool fz_page_untouched(const uint8_t* page, uint32_t from) {
-    for (uint32_t i = from; i < SCR_PAGE_BYTES; i++)
-        if (page[i] != fz_page_pattern(i)) return false;
-    return true;
+bool fz_page_untouched(const uint8_t* page) {
+    return std::memcmp(page, fz_page_pattern(), SCR_PAGE_BYTES) == 0;
 }
 
 bool fz_dac_untouched() {
-    const uint8_t* dac = sys_machine_dac();
-    for (uint32_t i = 0; i < PAL_TABLE_BYTES; i++)
-        if (dac[i] != fz_dac_pattern(i)) return false;
-    return true;
+    return std::memcmp(sys_machine_dac(), fz_dac_pattern(), PAL_TABLE_BYTES) == 0;
 }
 
 bool fz_dac_holds(const uint8_t* palette) {

@@ -19,17 +19,16 @@ void fz_check(bool holds, const char* what);
 
 // Starts a fresh machine for one input, then gives page 1 a heap block of
 // exactly 64000 bytes (so ASan sees any write past it), makes it active,
-// fills it with fz_page_pattern and loads fz_dac_pattern into the DAC.
+// fills it with fz_page_pattern() and loads fz_dac_pattern() into the DAC.
 // Returns the page.
 uint8_t* fz_fresh_page();
 
-// The byte the fresh page holds at offset i, and the fresh DAC byte i.
-uint8_t fz_page_pattern(uint32_t i);
-uint8_t fz_dac_pattern(uint32_t i);
+// The 64000 bytes a fresh page holds and the 768 bytes of a fresh DAC.
+const uint8_t* fz_page_pattern();
+const uint8_t* fz_dac_pattern();
 
-// True when the page still holds the pattern from offset `from` on, and when
-// the DAC still holds its pattern.
-bool fz_page_untouched(const uint8_t* page, uint32_t from = 0);
+// True when the page still holds its pattern, and when the DAC still holds its pattern.
+bool fz_page_untouched(const uint8_t* page);
 bool fz_dac_untouched();
 
 // True when the DAC holds the 768 bytes of `palette` as 6-bit values.

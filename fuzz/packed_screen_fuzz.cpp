@@ -18,7 +18,7 @@ namespace {
 
 void check_load(const char* path, const uint8_t* data, size_t size, bool starved) {
     static std::vector<uint8_t> expected(SCR_PAGE_BYTES);
-    for (uint32_t i = 0; i < SCR_PAGE_BYTES; i++) expected[i] = fz_page_pattern(i);
+    std::memcpy(expected.data(), fz_page_pattern(), SCR_PAGE_BYTES);
     const size_t read = size < PIC_PACKED_SCREEN_MAX ? size : PIC_PACKED_SCREEN_MAX;
     const uint8_t want = starved ? PIC_NO_MEMORY : fz_unpack_screen_plain(data, read, expected.data());
     const uint8_t* page = fz_fresh_page();

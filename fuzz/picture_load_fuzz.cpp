@@ -66,7 +66,7 @@ Outcome expect_load(const uint8_t* data, size_t size, uint8_t number, uint8_t* e
 // Loads picture `number`; with `starved` the heap has no block to give.
 void check_load(const char* path, const uint8_t* data, size_t size, uint16_t number, bool starved) {
     static std::vector<uint8_t> expected(SCR_PAGE_BYTES);
-    for (uint32_t i = 0; i < SCR_PAGE_BYTES; i++) expected[i] = fz_page_pattern(i);
+    std::memcpy(expected.data(), fz_page_pattern(), SCR_PAGE_BYTES);
     Outcome want = expect_load(data, size, uint8_t(number), expected.data());
     if (starved && want.buffered) want.status = PIC_NO_MEMORY;
     const uint8_t* page = fz_fresh_page();

@@ -14,7 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<uint8_t> expected(SCR_PAGE_BYTES);
-    for (uint32_t i = 0; i < SCR_PAGE_BYTES; i++) expected[i] = fz_page_pattern(i);
+    std::memcpy(expected.data(), fz_page_pattern(), SCR_PAGE_BYTES);
     const uint8_t want = fz_unpack_plain(data, size, expected.data());
     const uint8_t* page = fz_fresh_page();
     const uint8_t status = pic_unpack(data, uint32_t(size), 1);
