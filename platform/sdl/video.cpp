@@ -142,8 +142,10 @@ void sdl_video_set_mode(uint8_t mode) {
         SDL_HideWindow(v.window);
         return;
     }
+    // The first frame comes with the program's first wait, not now: the page
+    // is still empty, and a frame now would hold back the real one.
     SDL_ShowWindow(v.window);
-    sdl_video_redraw();
+    v.filled = 0;
 }
 
 void sdl_video_set_refresh(uint8_t off) {
