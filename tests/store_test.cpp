@@ -213,6 +213,16 @@ TEST_F(Store, SaveThroughASymbolicLinkReplacesTheFileItNames) {
     ASSERT_EQ(lstat("LINK.ICO", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
     EXPECT_EQ(read_file("REAL.ICO"), set_file(0, 0));
+
+    // A link to a file not made yet (through a second link) makes that file.
+    ASSERT_EQ(mkdir("SUB", 0755), 0);
+    ASSERT_EQ(symlink("SUB/HOP.ICO", "AHEAD.ICO"), 0);
+    ASSERT_EQ(symlink("MADE.ICO", "SUB/HOP.ICO"), 0);
+    std::strcpy(ed_set.file_name, "AHEAD.ICO");
+    ASSERT_EQ(ed_save_set(), 0);
+    ASSERT_EQ(lstat("AHEAD.ICO", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(read_file("SUB/MADE.ICO"), set_file(0, 0));
 }
 
 TEST_F(Store, FailedSavesKeepTheOldFileAndLeaveNoTemporaryFile) {

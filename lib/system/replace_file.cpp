@@ -13,18 +13,26 @@
 
 namespace {
 
-// The file that a write to `path` replaces: the target of a symbolic link, else
-// the path itself.
+// Where a symbolic link points, a relative target taken from the link's own
+// directory; the link itself when it cannot be read.
+std::string link_target(const std::string& link) {
+    char buffer[4096];
+    const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
+    if (n <= 0 || n >= ssize_t(sizeof buffer)) return link;
+    const std::string target(buffer, size_t(n));
+    const size_t slash = link.rfind('/');
+    if (target[0] == '/' || slash == std::string::npos) return target;
+    return link.substr(0, slash + 1) + target;
+}
+
+// The file that a write to `path` replaces: the end of a chain of symbolic
+// links, whether or not that file exists yet, else the path itself.
 std::string replaced_path(const char* path) {
+    std::string file = path;
     struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* real = realpath(path, nullptr)) {
-            std::string target(real);
-            std::free(real);
-            return target;
-        }
-    }
-    return path;
+    for (int hops = 0; hops < 40 && lstat(file.c_str(), &st) == 0 && S_ISLNK(st.st_mode); hops++)
+        file = link_target(file);
+    return file;
 }
 
 // The mode of a new file: 0644 less what the umask takes away.
