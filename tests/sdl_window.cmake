@@ -5,10 +5,13 @@ if(TARGET tovrenk_sdl)
   file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sdl/*.cpp)
   add_executable(sdl_tests ${SDL_TEST_SOURCES})
   target_link_libraries(sdl_tests PRIVATE tovrenk_sdl SDL2::SDL2 PNG::PNG GTest::gtest GTest::gtest_main)
-  gtest_discover_tests(sdl_tests TEST_PREFIX sdl. DISCOVERY_TIMEOUT 60)
+  set(SDL_TEST_ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/sdl/lsan.supp)
+  gtest_discover_tests(sdl_tests TEST_PREFIX sdl. DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
 
   add_test(NAME sdl_window
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_test.sh $<TARGET_FILE:marrowby>
             ${PROJECT_SOURCE_DIR}/samples/tango.ico)
-  set_tests_properties(sdl_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  set_tests_properties(sdl_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
 endif()
