@@ -100,16 +100,14 @@ const char* fz_scratch_dir() {
 const char* fz_write_file(const char* name, const uint8_t* data, size_t size) {
     last_path = std::string(fz_scratch_dir()) + "/" + name;
     remember(last_path);
-    if (!data) {
-        std::remove(last_path.c_str());
-        return last_path.c_str();
-    }
     std::FILE* f = std::fopen(last_path.c_str(), "wb");
     fz_check(f != nullptr, "harness: cannot write a scratch file");
     fz_check(size == 0 || std::fwrite(data, 1, size, f) == size, "harness: scratch file cut short");
     std::fclose(f);
     return last_path.c_str();
 }
+
+void fz_remove_file(const char* name) { std::remove((std::string(fz_scratch_dir()) + "/" + name).c_str()); }
 
 namespace {
 

@@ -39,8 +39,11 @@ bool fz_dac_holds(const uint8_t* palette);
 const char* fz_scratch_dir();
 
 // Writes `size` bytes as scratch file `name` and returns its full path (valid
-// until the next call). Removes the file when data is null.
+// until the next call).
 const char* fz_write_file(const char* name, const uint8_t* data, size_t size);
+
+// Removes scratch file `name` if it exists.
+void fz_remove_file(const char* name);
 
 // Run-length picture data decoded the plain way, one byte at a time, into
 // `page` over what it holds: 0 when exactly 64000 pixels came out with no
