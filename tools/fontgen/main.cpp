@@ -77,6 +77,7 @@ std::vector<FitSample> hangul_samples(const HangulFace& face) {
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) std::fprintf(stderr, "fontgen: cannot write %s\n", path.c_str());
     return bool(out);
 }
 
