@@ -27,7 +27,6 @@ namespace {
 
 const char* const UNIFONT_HEX = "/usr/share/unifont/unifont.hex";
 const char* const BAEKMUK_DIR = "/usr/share/fonts/X11/75dpi/";
-const char* const CONSOLE_DIR = "/usr/share/consolefonts/";
 
 struct HangulFace {
     const char* file;
@@ -124,6 +123,11 @@ std::vector<LatinFace> latin_faces(int& missing) {
 }
 
 int make(const std::string& dir, int rounds) {
+    int missing;
+    std::vector<LatinFace> latin = latin_faces(missing);
+    if (missing) return std::fprintf(stderr, "fontgen: %d English or special glyphs missing\n", missing), 1;
+    for (const LatinFace& face : latin)
+        if (!write_file(dir + "/" + face.file, latin_bytes(face.glyphs))) return 1;
     for (const HangulFace& face : hangul_faces) {
         std::vector<FitSample> samples = hangul_samples(face);
         if (samples.empty()) return std::fprintf(stderr, "fontgen: cannot read %s\n", face.source), 1;
@@ -132,10 +136,6 @@ int make(const std::string& dir, int rounds) {
         print_score(face.file, samples.size(), fit_score(font, samples));
         print_uses(samples);
     }
-    int missing;
-    for (const LatinFace& face : latin_faces(missing))
-        if (!write_file(dir + "/" + face.file, latin_bytes(face.glyphs))) return 1;
-    if (missing) return std::fprintf(stderr, "fontgen: %d English or special glyphs missing\n", missing), 1;
     return 0;
 }
 
@@ -166,9 +166,9 @@ bool in_ksx1001(uint32_t cp) {
 
 int holdout(double ink_cost) {
     std::vector<FitSample> all = hangul_samples(hangul_faces[0]), common;
-    for (int s = 0; s < int(all.size()); ++s)
-        if (in_ksx1001(HANGUL_FIRST + s)) common.push_back(all[s]);
     if (all.size() != HANGUL_SYLLABLES) return std::fprintf(stderr, "fontgen: cannot read %s\n", UNIFONT_HEX), 1;
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s)
+        if (in_ksx1001(HANGUL_FIRST + s)) common.push_back(all[s]);
     JamoFont font = fit_font(common, 0, 1, ink_cost);
     print_score("fitted over", common.size(), fit_score(font, common));
     print_score("measured   ", all.size(), fit_score(font, all));
