@@ -88,12 +88,18 @@ void font_seeds(const std::string& data) {
     const Bytes hangul = read_all(data + "/HAN_G16.FNT");
     write_seed("font_hangul", "han_g16.fnt", hangul);
     write_seed("font_hangul", "han_g16-cut.fnt", Bytes(hangul.begin(), hangul.begin() + 3700));
-    const Bytes english = read_all(data + "/ENG_G16.FNT");
+    const Bytes english = read_all(data + "/ENG_G16.FNT"), special = read_all(data + "/SPECIAL.FNT");
     write_seed("font_english", "eng_g16.fnt", english);
     write_seed("font_english", "eng_g16-cut.fnt", Bytes(english.begin(), english.begin() + 800));
+    // Files longer than their tables: the bytes behind must not be read.
+    Bytes longer = hangul;
+    longer.insert(longer.end(), special.begin(), special.end());
+    write_seed("font_hangul", "han_g16-long.fnt", longer);
+    longer = english;
+    longer.insert(longer.end(), special.begin(), special.end());
+    write_seed("font_english", "eng_g16-long.fnt", longer);
     // Hangul set, English set, files present, directory growth; then a file.
     const uint8_t requests[][4] = {{1, 1, 7, 0}, {0, 0, 4, 0}, {3, 4, 3, 0}, {1, 2, 5, 0}, {4, 1, 7, 0}, {1, 1, 7, 255}};
-    const Bytes special = read_all(data + "/SPECIAL.FNT");
     for (const auto& r : requests) {
         Bytes seed(r, r + 4);
         seed.insert(seed.end(), special.begin(), special.end());

@@ -1,0 +1,23 @@
+#!/bin/sh
+# coverage.sh: line and branch coverage of the file readers on corpora.
+# Usage: fuzz/coverage.sh <clang build with coverage flags> [corpus root...]
+# Each corpus root holds <target>/ directories (default: fuzz/corpus).
+set -eu
+build=$1
+shift
+[ $# -gt 0 ] || set -- "$(dirname "$0")/corpus"
+src=$(cd "$(dirname "$0")/.." && pwd)
+targets="picture_load picture_unpack packed_screen icon_set font_hangul font_english font_load"
+out=$(mktemp -d)
+objects=""
+for t in $targets; do
+    dirs=""
+    for root in "$@"; do [ -d "$root/$t" ] && dirs="$dirs $root/$t"; done
+    LLVM_PROFILE_FILE="$out/$t.profraw" "$build/tests/fuzz_replay_$t" $dirs >/dev/null
+    objects="$objects -object $build/tests/fuzz_replay_$t"
+done
+llvm-profdata-14 merge -o "$out/all.profdata" "$out"/*.profraw
+# shellcheck disable=SC2086
+llvm-cov-14 report ${objects# -object } -instr-profile="$out/all.profdata" -show-functions -Xdemangler=c++filt \
+    "$src/lib/picture/picture.cpp" "$src/lib/text/font.cpp" "$src/editor/store.cpp"
+rm -rf "$out"
