@@ -9,9 +9,14 @@ if(TARGET tovrenk_sdl)
   gtest_discover_tests(sdl_tests TEST_PREFIX sdl. DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
 
+  # A window manager's close button, for the test to click.
+  find_package(X11 REQUIRED)
+  add_executable(sdl_close_window ${CMAKE_CURRENT_SOURCE_DIR}/sdl/close_window.c)
+  target_link_libraries(sdl_close_window PRIVATE X11::X11)
+
   add_test(NAME sdl_window
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_test.sh $<TARGET_FILE:marrowby>
-            ${PROJECT_SOURCE_DIR}/samples/tango.ico)
+            ${PROJECT_SOURCE_DIR}/samples/tango.ico $<TARGET_FILE:sdl_close_window>)
   set_tests_properties(sdl_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
 endif()

@@ -48,6 +48,8 @@ uint8_t sdl_start() {
     // Signals keep their usual meaning (Ctrl+C in the terminal ends the program);
     // only the window's close button is turned into a key.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The close button is one Esc: no SDL_QUIT on top of the window's close event.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0 || windowless_fallback()) {
         const char* why = SDL_WasInit(SDL_INIT_VIDEO) ? "no window system answered" : SDL_GetError();
         std::fprintf(stderr, "marrowby: no display available (%s)\n", why);

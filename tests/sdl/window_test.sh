@@ -1,16 +1,17 @@
 #!/bin/sh
-# window_test.sh MARROWBY SAMPLE: the real program in a real X server.
+# window_test.sh MARROWBY SAMPLE CLOSE: the real program in a real X server.
 #
 # Starts Xvfb, runs marrowby with an icon set, and drives it with real X
 # input (XTEST, through xdotool): typed keys must reach the program as their
 # BIOS key words and the mouse as driver events (the program echoes both on
 # standard output); a grab of the window must show page 0 as the program's
-# own Ctrl+F5 screenshot has it; Esc must end the program and take the window
-# away. Without a display the program must say so and exit with status 1.
+# own Ctrl+F5 screenshot has it; the window's close button (clicked by CLOSE,
+# as a window manager would) must type one Esc, which ends the program. Without a display the program must say so and exit with status 1.
 # Exits 77 (skipped) only when no X server can be started here.
 set -u
 program=$1
 sample=$2
+close=$3
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
@@ -104,9 +105,9 @@ for xy in "2 2" "20 10" "100 60" "133 65" "30 110" "160 150" "300 190" "319 199"
 done
 [ "$(convert "$work/marrowby000.png" -format '%wx%h' info:)" = 320x200 ] || fail "the screenshot is not 320x200"
 
-# ---- Esc ends the program and takes the window away ----------------------------
-xdotool key Escape
-wait_for saw "key 011B" || fail "Esc did not arrive as key word 011B"
+# ---- the close button types Esc, with which the program leaves ------------------
+"$close" "$window" || fail "could not click the close button"
+wait_for saw "key 011B" || fail "the close button did not arrive as key word 011B"
 i=0
 while kill -0 "$program_pid" 2>/dev/null; do
     i=$((i + 1))
