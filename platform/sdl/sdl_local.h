@@ -46,9 +46,6 @@ void sdl_video_toggle_fullscreen();
 // Where the screen lies in the window, in window coordinates (for the mouse).
 SdlBox sdl_video_window_box();
 
-// The window's SDL id, 0 before it exists.
-uint32_t sdl_video_window_id();
-
 // Moves the host pointer onto a screen pixel (the driver's position set).
 void sdl_video_warp(int x, int y);
 

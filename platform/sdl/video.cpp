@@ -1,8 +1,8 @@
 // video.cpp: the window, and page 0 shown in it through the DAC.
 //
-// A frame is the page converted through a 256-entry look-up into a streaming
-// ARGB8888 texture, which SDL's software renderer scales into a 4:3 box in the
-// window. Frames come at most once per display refresh and only when the
+// A frame is the page converted through the DAC (convert.cpp) into a
+// streaming texture in the window's own pixel format, which SDL's software
+// renderer scales into a 4:3 box in the window. Frames come at most once per display refresh and only when the
 // page or the DAC differs from the last frame's copy of them.
 
 #include "sdl_local.h"
@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <cstring>
-
 
 namespace {
 
@@ -187,8 +186,6 @@ SdlBox sdl_video_window_box() {
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
     return sdl_fit_box(w, h);
 }
-
-uint32_t sdl_video_window_id() { return v.window ? SDL_GetWindowID(v.window) : 0; }
 
 void sdl_video_warp(int x, int y) {
     if (!v.window || !(SDL_GetWindowFlags(v.window) & SDL_WINDOW_MOUSE_FOCUS)) return;
