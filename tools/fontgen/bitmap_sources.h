@@ -1,5 +1,5 @@
 // bitmap_sources.h: readers for the bitmap font formats that Debian ships
-// (Unifont's .hex, X11 PCF, Linux console PSF), each gzip-compressed or not.
+// (Unifont's .hex, X11 PCF), each gzip-compressed or not.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,3 @@ std::map<uint32_t, SourceGlyph> src_read_hex(const std::string& path);
 // encoding (byte1 x 256 + byte2); width is the glyph's advance. Empty if the
 // file cannot be read or is no PCF.
 std::map<uint32_t, SourceGlyph> src_read_pcf(const std::string& path, int baseline = -1);
-
-// A Linux console font (PSF 1 or 2) of 8 x 16 glyphs with a Unicode table.
-// Keyed by code point. Empty if the file cannot be read or is not 8 x 16.
-std::map<uint32_t, SourceGlyph> src_read_psf(const std::string& path);

@@ -1,6 +1,6 @@
 // The font maker: Johab helpers against the C library's converter, the fit
-// on a font it must recover, the readers against each other on the three
-// packagings of Unifont, the English treatments, and the files in data/.
+// on a font it must recover, the PCF reader against Unifont's hex, the
+// English treatments, and the files in data/.
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -90,25 +90,23 @@ TEST(FontgenFit, FileBytesRoundTripInRowOrderLeftByteFirst) {
     EXPECT_EQ(fit_font_from_bytes(bytes).glyphs, font.glyphs);
 }
 
-// ---- Readers: Unifont comes as hex, as PCF and as PSF ---------------------------
+// ---- Readers: Unifont comes as hex and as PCF --------------------------------------
 
 const char* const HEX = "/usr/share/unifont/unifont.hex";
 const char* const PCF = "/usr/share/fonts/X11/misc/unifont.pcf.gz";
-const char* const PSF = "/usr/share/consolefonts/Unifont-APL8x16.psf.gz";
 
-TEST(FontgenReaders, PcfAndPsfAgreeWithHexOnUnifont) {
+TEST(FontgenReaders, PcfAgreesWithHexOnUnifont) {
     std::map<uint32_t, SourceGlyph> hex = src_read_hex(HEX);
     if (hex.empty()) GTEST_SKIP() << HEX << " is missing (Debian package unifont)";
-    std::map<uint32_t, SourceGlyph> pcf = src_read_pcf(PCF), psf = src_read_psf(PSF);
-    if (pcf.empty() || psf.empty()) GTEST_SKIP() << "xfonts-unifont or psf-unifont is missing";
-    for (uint32_t cp : {0x41u, 0x67u, 0x7Eu, 0xAC00u, 0xB2ADu, 0xD7A3u}) {
+    std::map<uint32_t, SourceGlyph> pcf = src_read_pcf(PCF);
+    if (pcf.empty()) GTEST_SKIP() << PCF << " is missing (Debian package xfonts-unifont)";
+    std::vector<uint32_t> points;
+    for (uint32_t cp = 0x21; cp < 0x7F; ++cp) points.push_back(cp);
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s) points.push_back(HANGUL_FIRST + s);
+    for (uint32_t cp : points) {
         ASSERT_TRUE(pcf.count(cp)) << std::hex << cp;
-        EXPECT_EQ(pcf[cp].cell, hex[cp].cell) << std::hex << cp;
-        EXPECT_EQ(pcf[cp].width, hex[cp].width) << std::hex << cp;
-    }
-    for (uint32_t cp = 0x21; cp < 0x7F; ++cp) {  // the APL edition draws a longer minus sign
-        if (cp == '-') continue;
-        EXPECT_EQ(psf[cp].cell, hex[cp].cell) << std::hex << cp;
+        ASSERT_EQ(pcf[cp].cell, hex[cp].cell) << std::hex << cp;
+        ASSERT_EQ(pcf[cp].width, hex[cp].width) << std::hex << cp;
     }
 }
 
