@@ -14,7 +14,8 @@
 
 namespace {
 
-uint8_t text_scan = 0;  // scan code of the key whose text input is awaited
+uint8_t text_wanted = 0;  // the last press's text input is to be typed
+uint8_t text_scan = 0;    // and paired with this scan code
 uint16_t buttons = 0;   // driver buttons held: bit 0 left, bit 1 right
 
 void type(uint16_t word) { sys_host_key(word); }
@@ -52,14 +53,15 @@ bool key_down(const SDL_KeyboardEvent& e) {
     scan_bytes(e.keysym.scancode, false);
     SdlKeyPress p = sdl_key_press(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
     if (p.word) type(p.word);
-    text_scan = p.text_scan;
+    text_wanted = p.text, text_scan = p.text_scan;
     return true;
 }
 
 bool text_input(const SDL_TextInputEvent& e) {
+    if (!text_wanted) return false;
+    text_wanted = 0;
     uint16_t words[SDL_TEXTINPUTEVENT_TEXT_SIZE];
     int n = sdl_text_words(e.text, text_scan, words, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-    text_scan = 0;
     for (int i = 0; i < n; i++) type(words[i]);
     return n > 0;
 }

@@ -105,16 +105,17 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
     KeyEntry k = key_entry(code);
     bool ctrl = mods & KMOD_CTRL, alt = mods & KMOD_ALT, shift = mods & KMOD_SHIFT;
     bool letter = key >= SDLK_a && key <= SDLK_z;
+    if (k.scan == 0) return {0, 1, 0};  // a key the PC did not have: its text alone
     if (k.flags & KEY_PAD) k.flags = (mods & KMOD_NUM) ? KEY_TEXT : KEY_EXT;
-    if (k.flags & KEY_EXT) return {word(k.scan, 0), 0};
+    if (k.flags & KEY_EXT) return {word(k.scan, 0), 0, 0};
     if (k.flags & KEY_CHAR) {
-        if (k.scan == 0x0F && shift) return {word(k.scan, 0), 0};  // Shift+Tab, back tab
-        return {word(k.scan, k.ch), 0};
+        if (k.scan == 0x0F && shift) return {word(k.scan, 0), 0, 0};  // Shift+Tab, back tab
+        return {word(k.scan, k.ch), 0, 0};
     }
-    if (!(k.flags & KEY_TEXT)) return {0, 0};
-    if (alt) return {letter ? word(k.scan, 0) : uint16_t(0), 0};  // Alt+letter: scan code only
-    if (ctrl && letter) return {word(k.scan, uint8_t(key - SDLK_a + 1)), 0};
-    return {0, k.scan};
+    if (!(k.flags & KEY_TEXT)) return {0, 0, 0};                // Shift, Ctrl, Alt, locks
+    if (alt) return {letter ? word(k.scan, 0) : uint16_t(0), 0, 0};  // Alt+letter: scan code only
+    if (ctrl && letter) return {word(k.scan, uint8_t(key - SDLK_a + 1)), 0, 0};
+    return {0, 1, k.scan};
 }
 
 int sdl_key_scan_bytes(SDL_Scancode code, bool release, uint8_t bytes[2]) {

@@ -57,11 +57,13 @@ void sdl_convert_rows(const uint8_t* page, const uint8_t* dac, uint32_t* pixels,
 
 // ---- keys.cpp --------------------------------------------------------------------
 
-// What one key press gives the BIOS: a word now, or a character to come
-// through text input (then `text_scan` is the scan code to pair it with).
+// What one key press gives the BIOS: a word at once, and whether the text
+// input that SDL sends after it is typed too (paired with `text_scan`). A
+// press that gave its own word (Ctrl+S, Alt+X ...) swallows its text.
 struct SdlKeyPress {
     uint16_t word;      // 0 when the press gives no word by itself
-    uint8_t text_scan;  // scan code for the text that follows, 0 for none
+    uint8_t text;       // 1 when the text that follows is typed
+    uint8_t text_scan;  // the scan code to pair that text with
 };
 
 // Translates one press by SDL scancode, layout keycode and modifiers.

@@ -111,37 +111,39 @@ TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
 // ---- Keys -------------------------------------------------------------------------------
 
 TEST(SdlKeys, PressesGiveBiosWords) {
-    const struct { SDL_Scancode code; SDL_Keycode key; uint16_t mods, word; uint8_t text_scan; } cases[] = {
-        {SDL_SCANCODE_A, SDLK_a, 0, 0, 0x1E},                // the character comes as text
-        {SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT, 0, 0x33},
-        {SDL_SCANCODE_L, SDLK_l, KMOD_LCTRL, 0x260C, 0},
-        {SDL_SCANCODE_N, SDLK_n, KMOD_RCTRL, 0x310E, 0},
-        {SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, 0x1F13, 0},
-        {SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1001, 0},     // the layout's letter, the key's scan code
-        {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, 0x2D00, 0},
-        {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x1C0D, 0},
-        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x1C0D, 0},
-        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0x011B, 0},
-        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 0x0E08, 0},
-        {SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x0F09, 0},
-        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x0F00, 0},
-        {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x4B00, 0},
-        {SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, 0x4800, 0},
-        {SDL_SCANCODE_HOME, SDLK_HOME, 0, 0x4700, 0},
-        {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, 0x5100, 0},
-        {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, 0x5200, 0},
-        {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, 0x5300, 0},
-        {SDL_SCANCODE_F1, SDLK_F1, 0, 0x3B00, 0},
-        {SDL_SCANCODE_F10, SDLK_F10, 0, 0x4400, 0},
-        {SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x4B00, 0},        // Num Lock off: an arrow
-        {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, 0, 0x4B},   // on: the digit, as text
-        {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, 0x5300, 0},
-        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0, 0},
-        {SDL_SCANCODE_F11, SDLK_F11, 0, 0, 0},               // not a key of this BIOS service
+    const struct { SDL_Scancode code; SDL_Keycode key; uint16_t mods, word; uint8_t text, text_scan; } cases[] = {
+        {SDL_SCANCODE_A, SDLK_a, 0, 0, 1, 0x1E},                // the character comes as text
+        {SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT, 0, 1, 0x33},
+        {SDL_SCANCODE_L, SDLK_l, KMOD_LCTRL, 0x260C, 0, 0},
+        {SDL_SCANCODE_N, SDLK_n, KMOD_RCTRL, 0x310E, 0, 0},
+        {SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, 0x1F13, 0, 0},
+        {SDL_SCANCODE_Q, SDLK_a, KMOD_LCTRL, 0x1001, 0, 0},     // the layout's letter, the key's scan code
+        {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, 0x2D00, 0, 0},
+        {SDL_SCANCODE_RETURN, SDLK_RETURN, 0, 0x1C0D, 0, 0},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, 0x1C0D, 0, 0},
+        {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, 0x011B, 0, 0},
+        {SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, 0x0E08, 0, 0},
+        {SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x0F09, 0, 0},
+        {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x0F00, 0, 0},
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x4B00, 0, 0},
+        {SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, 0x4800, 0, 0},
+        {SDL_SCANCODE_HOME, SDLK_HOME, 0, 0x4700, 0, 0},
+        {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, 0x5100, 0, 0},
+        {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, 0x5200, 0, 0},
+        {SDL_SCANCODE_DELETE, SDLK_DELETE, 0, 0x5300, 0, 0},
+        {SDL_SCANCODE_F1, SDLK_F1, 0, 0x3B00, 0, 0},
+        {SDL_SCANCODE_F10, SDLK_F10, 0, 0x4400, 0, 0},
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, 0, 0x4B00, 0, 0},        // Num Lock off: an arrow
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, 0, 1, 0x4B},   // on: the digit, as text
+        {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, 0x5300, 0, 0},
+        {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0, 0, 0},
+        {SDL_SCANCODE_F11, SDLK_F11, 0, 0, 0, 0},               // not a key of this BIOS service
+        {SDL_SCANCODE_INTERNATIONAL3, SDLK_UNKNOWN, 0, 0, 1, 0},  // not on the PC: its text alone
     };
     for (auto c : cases) {
         SdlKeyPress p = sdl_key_press(c.code, c.key, c.mods);
         EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+        EXPECT_EQ(p.text, c.text) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
         EXPECT_EQ(p.text_scan, c.text_scan) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
     }
 }
@@ -274,9 +276,11 @@ TEST_F(SdlEvents, KeysAndTheirTextArriveAsOneWordEach) {
     key(SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT);
     text("<");
     key(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
+    key(SDL_SCANCODE_X, SDLK_x, KMOD_LALT);
+    text("x");  // X11 sends the letter along with Alt: the press has typed 2D00h already
     key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0);
     key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, false);
-    EXPECT_EQ(typed(), (std::vector<uint16_t>{0x1E61, 0x333C, 0x1F13, 0x4B00}));
+    EXPECT_EQ(typed(), (std::vector<uint16_t>{0x1E61, 0x333C, 0x1F13, 0x2D00, 0x4B00}));
 }
 
 TEST_F(SdlEvents, WindowKeysStayWithTheWindow) {

@@ -81,11 +81,13 @@ wait_for saw "mouse 1 320 100" || fail "the press did not arrive as 'mouse 1 320
 wait_for saw "mouse 0 320 100" || fail "the release did not arrive as 'mouse 0 320 100'"
 
 # ---- keys: each typed key as its BIOS word -----------------------------------------
-for case in "a 1E61" "less 333C" "Return 1C0D" "Left 4B00" "F1 3B00" "ctrl+s 1F13" "BackSpace 0E08" "Tab 0F09"; do
+for case in "a 1E61" "less 333C" "Return 1C0D" "Left 4B00" "F1 3B00" "ctrl+s 1F13" "BackSpace 0E08" \
+        "Tab 0F09" "alt+x 2D00" "KP_Divide 352F"; do
     set -- $case
     xdotool key "$1"
     wait_for saw "key $2" || fail "key $1 did not arrive as key word $2"
 done
+saw "key 0078" && fail "alt+x also typed its letter"
 
 # ---- the picture: the window shows page 0 through the DAC ------------------------
 xdotool mousemove --window "$window" 950 710  # the cursor off the sampled pixels
