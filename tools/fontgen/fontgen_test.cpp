@@ -71,7 +71,9 @@ TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
         FitSample probe = fit_sample(jh_johab_of_syllable(s), Cell{});
         samples.push_back(fit_sample(jh_johab_of_syllable(s), fit_compose(truth, probe)));
     }
-    JamoFont fitted = fit_font(samples, 0, 1);
+    FitOptions quick;
+    quick.rounds = 0;
+    JamoFont fitted = fit_font(samples, quick);
     FitScore score = fit_score(fitted, samples);
     EXPECT_EQ(score.exact, HANGUL_SYLLABLES);
     EXPECT_DOUBLE_EQ(score.pooled_iou, 1.0);

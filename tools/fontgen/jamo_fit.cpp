@@ -46,13 +46,17 @@ struct Position {
     std::vector<uint8_t> target;  // the sample's bit here
     std::vector<uint8_t> on;      // the glyph's bit here
     std::vector<int> lit;         // set glyphs per sample
+    const std::vector<int>* partner;   // the partner glyph, or -1
+    const std::vector<double>* tie;    // what a pixel differing from it costs
     double ratio = 1;
     double ink_cost = 0;
 
-    // Change of hits - ratio x false pixels - ink_cost x glyph pixels if
-    // glyph g flipped.
+    // Change of hits - ratio x false pixels - ink_cost x glyph pixels -
+    // partner differences if glyph g flipped.
     double gain(int g) const {
         double d = on[g] ? ink_cost : -ink_cost;
+        int p = (*partner)[g];
+        if (p >= 0) d += on[g] == on[p] ? -(*tie)[g] : (*tie)[g];
         int want = on[g] ? 1 : 0;  // samples lit only by g go dark, unlit ones light
         for (int s : (*uses)[g]) {
             if (lit[s] != want) continue;
@@ -70,7 +74,11 @@ struct Position {
 
     double score() const {
         double v = 0;
-        for (uint8_t b : on) v -= b * ink_cost;
+        for (size_t g = 0; g < on.size(); ++g) {
+            v -= on[g] * ink_cost;
+            int p = (*partner)[g];
+            if (p >= 0 && on[g] != on[p]) v -= (*tie)[g] / 2;  // each pair is met twice
+        }
         for (size_t s = 0; s < lit.size(); ++s)
             if (lit[s]) v += target[s] ? 1.0 : -ratio;
         return v;
@@ -155,8 +163,19 @@ std::vector<std::vector<int>> glyph_uses(const std::vector<FitSample>& samples) 
     return uses;
 }
 
-std::vector<std::vector<int>> glyph_neighbours(const std::vector<FitSample>& samples) {
+// The partner of each glyph: the same initial in the set of the same vowel
+// class with or without a final, the same vowel in the other set.
+std::vector<int> glyph_partners() {
+    std::vector<int> p(JAMO_GLYPHS, -1);
+    for (int g = 0; g < INITIAL_GLYPHS; ++g) p[g] = (g + 3 * 19) % INITIAL_GLYPHS;
+    for (int m = 0; m < MEDIAL_GLYPHS; ++m) p[INITIAL_GLYPHS + m] = INITIAL_GLYPHS + (m + 21) % MEDIAL_GLYPHS;
+    return p;
+}
+
+std::vector<std::vector<int>> glyph_neighbours(const std::vector<FitSample>& samples, const std::vector<int>& partner) {
     std::vector<std::vector<int>> n(JAMO_GLYPHS);
+    for (int g = 0; g < JAMO_GLYPHS; ++g)
+        if (partner[g] >= 0) n[g].push_back(partner[g]);
     for (const FitSample& s : samples)
         for (int a : s.glyph)
             for (int b : s.glyph)
@@ -193,9 +212,11 @@ void fill_unused(JamoFont& font, const std::vector<std::vector<int>>& uses) {
 
 }  // namespace
 
-JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t seed, double ink_cost) {
-    std::vector<std::vector<int>> uses = glyph_uses(samples), neighbours = glyph_neighbours(samples);
-    std::mt19937 rng(seed);
+JamoFont fit_font(const std::vector<FitSample>& samples, const FitOptions& options) {
+    std::vector<int> partner = glyph_partners();
+    std::vector<std::vector<int>> uses = glyph_uses(samples), neighbours = glyph_neighbours(samples, partner);
+    std::vector<double> tie(JAMO_GLYPHS, options.tie_weight);
+    std::mt19937 rng(options.seed);
     JamoFont font;
     double ratio = 1.0;
     for (int step = 0; step < 6; ++step) {
@@ -203,11 +224,11 @@ JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t se
         for (int pos = 0; pos < 256; ++pos) {
             int x = pos % 16, y = pos / 16;
             Position p{&samples, &uses, &neighbours, {}, std::vector<uint8_t>(JAMO_GLYPHS, 0),
-                       std::vector<int>(samples.size(), 0), ratio, ink_cost};
+                       std::vector<int>(samples.size(), 0), &partner, &tie, ratio, options.ink_cost};
             bool any = false;
             for (const FitSample& s : samples) p.target.push_back(cell_pixel(s.target, x, y)), any |= p.target.back();
             if (!any) continue;
-            search_position(p, rounds, rng);
+            search_position(p, options.rounds, rng);
             for (int g = 0; g < JAMO_GLYPHS; ++g)
                 if (p.on[g]) cell_set(next.glyphs[g], x, y);
         }

@@ -49,18 +49,27 @@ struct FitScore {
 };
 FitScore fit_score(const JamoFont& font, const std::vector<FitSample>& samples);
 
-// What a set glyph pixel costs in the fit, against 1 for a source pixel
-// reproduced. It breaks ties toward the sparser font, so that a stroke is
-// drawn by the jamo that owns it and syllables missing from a source of
-// 2350 still compose sensibly.
-constexpr double FIT_INK_COST = 0.5;
+// How the fit weighs what it cannot see in the source.
+struct FitOptions {
+    int rounds = 200;  // random restarts per pixel position and ratio step
+    uint32_t seed = 1;  // makes the run repeatable
+    // What a set glyph pixel costs, against 1 for a source pixel reproduced.
+    // It breaks ties toward the sparser font, so that a stroke is drawn by
+    // the jamo that owns it and syllables missing from a source of 2350
+    // still compose sensibly.
+    double ink_cost = 0.5;
+    // An initial with and without a final, and a vowel with and without a
+    // final, are partners: each pixel in which partners differ costs
+    // tie_weight, so a glyph that few syllables of the source use follows
+    // its partner where those syllables leave it free. A source with every
+    // syllable needs no tie (0).
+    double tie_weight = 0;
+};
 
-// Fits all glyphs. rounds: random restarts per pixel position and ratio step;
-// seed makes the run repeatable. Glyphs that no sample uses are copied from
-// the nearest set that has the same jamo (the same vowel class with or
-// without a final, or the other medial set).
-JamoFont fit_font(const std::vector<FitSample>& samples, int rounds, uint32_t seed,
-                  double ink_cost = FIT_INK_COST);
+// Fits all glyphs. Glyphs that no sample uses are copied from the nearest
+// set that has the same jamo (the same vowel class with or without a final,
+// or the other medial set).
+JamoFont fit_font(const std::vector<FitSample>& samples, const FitOptions& options = {});
 
 // How many samples use each glyph.
 std::array<int, JAMO_GLYPHS> fit_glyph_uses(const std::vector<FitSample>& samples);

@@ -6,7 +6,7 @@
 //                                their sources; fails if HAN_G16 is below MIN
 //   fontgen sheets DIR OUTDIR    PNG sheets of the glyph sets and of
 //                                composed syllables against the source
-//   fontgen holdout [COST]       fits Unifont's 2350 KS X 1001 syllables
+//   fontgen holdout [COST [TIE]] fits Unifont's 2350 KS X 1001 syllables
 //                                alone and measures over all 11172: how
 //                                well a fit over 2350 composes the others
 #include <iconv.h>
@@ -28,15 +28,19 @@ namespace {
 const char* const UNIFONT_HEX = "/usr/share/unifont/unifont.hex";
 const char* const BAEKMUK_DIR = "/usr/share/fonts/X11/75dpi/";
 
+// The partner tie for the sources that have only KS X 1001's 2350 syllables.
+constexpr double SPARSE_TIE = 1.0;
+
 struct HangulFace {
     const char* file;
     const char* source;  // a .hex path, or a Baekmuk PCF name
+    double tie_weight;
 };
 
 const HangulFace hangul_faces[] = {
-    {"HAN_G16.FNT", UNIFONT_HEX},
-    {"HAN_M16.FNT", "batang16.pcf.gz"},
-    {"HAN_P16.FNT", "hline16.pcf.gz"},
+    {"HAN_G16.FNT", UNIFONT_HEX, 0.0},
+    {"HAN_M16.FNT", "batang16.pcf.gz", SPARSE_TIE},
+    {"HAN_P16.FNT", "hline16.pcf.gz", SPARSE_TIE},
 };
 
 // The code point of a KS X 1001 code (GL form, 3021h-7E7Eh), or 0.
@@ -131,7 +135,9 @@ int make(const std::string& dir, int rounds) {
     for (const HangulFace& face : hangul_faces) {
         std::vector<FitSample> samples = hangul_samples(face);
         if (samples.empty()) return std::fprintf(stderr, "fontgen: cannot read %s\n", face.source), 1;
-        JamoFont font = fit_font(samples, rounds, 1);
+        FitOptions options;
+        options.rounds = rounds, options.tie_weight = face.tie_weight;
+        JamoFont font = fit_font(samples, options);
         if (!write_file(dir + "/" + face.file, fit_font_bytes(font))) return 1;
         print_score(face.file, samples.size(), fit_score(font, samples));
         print_uses(samples);
@@ -164,12 +170,14 @@ bool in_ksx1001(uint32_t cp) {
     return cd != iconv_t(-1) && iconv(cd, &ip, &il, &op, &ol) != size_t(-1);
 }
 
-int holdout(double ink_cost) {
+int holdout(double ink_cost, double tie_weight) {
     std::vector<FitSample> all = hangul_samples(hangul_faces[0]), common;
     if (all.size() != HANGUL_SYLLABLES) return std::fprintf(stderr, "fontgen: cannot read %s\n", UNIFONT_HEX), 1;
     for (int s = 0; s < HANGUL_SYLLABLES; ++s)
         if (in_ksx1001(HANGUL_FIRST + s)) common.push_back(all[s]);
-    JamoFont font = fit_font(common, 0, 1, ink_cost);
+    FitOptions options;
+    options.rounds = 0, options.ink_cost = ink_cost, options.tie_weight = tie_weight;
+    JamoFont font = fit_font(common, options);
     print_score("fitted over", common.size(), fit_score(font, common));
     print_score("measured   ", all.size(), fit_score(font, all));
     return 0;
@@ -205,6 +213,21 @@ void compare_sheet(const JamoFont& font, const std::vector<FitSample>& samples, 
     sheet_write(s, path);
 }
 
+// Syllables that the source lacks, as the font composes them, every n-th.
+void unseen_sheet(const JamoFont& font, const HangulFace& face, const std::string& path) {
+    std::map<uint32_t, Cell> source = hangul_source(face);
+    std::vector<FitSample> missing;
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s)
+        if (!source.count(HANGUL_FIRST + s)) missing.push_back(fit_sample(jh_johab_of_syllable(s), Cell{}));
+    if (missing.empty()) return;
+    const int scale = 2, step = 18 * scale, per_row = 32, shown = 256;
+    size_t every = missing.size() / shown + 1;
+    Sheet s = sheet_new(per_row * step + 8, (shown / per_row + 1) * step + 8, 0xFFFFFF);
+    for (size_t i = 0, k = 0; i < missing.size(); i += every, ++k)
+        sheet_cell(s, 4 + int(k % per_row) * step, 4 + int(k / per_row) * step, fit_compose(font, missing[i]), 0, scale);
+    sheet_write(s, path);
+}
+
 void latin_sheet(const std::string& dir, const std::string& path) {
     const int scale = 3;
     const char* files[] = {"ENG_G16.FNT", "ENG_M16.FNT", "ENG_I16.FNT", "ENG_O16.FNT", "SPECIAL.FNT"};
@@ -227,6 +250,7 @@ int sheets(const std::string& dir, const std::string& out) {
         std::string stem = out + "/" + std::string(face.file, std::strlen(face.file) - 4);
         jamo_sheet(font, stem + "_jamo.png");
         compare_sheet(font, hangul_samples(face), stem + "_compare.png");
+        unseen_sheet(font, face, stem + "_unseen.png");
     }
     latin_sheet(dir, out + "/english.png");
     return 0;
@@ -239,7 +263,9 @@ int main(int argc, char** argv) {
     if (mode == "make" && argc >= 3) return make(argv[2], argc > 3 ? std::atoi(argv[3]) : 200);
     if (mode == "measure" && argc >= 3) return measure(argv[2], argc > 3 ? std::atof(argv[3]) : 0.0);
     if (mode == "sheets" && argc >= 4) return sheets(argv[2], argv[3]);
-    if (mode == "holdout") return holdout(argc > 2 ? std::atof(argv[2]) : FIT_INK_COST);
-    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST]\n");
+    FitOptions d;
+    if (mode == "holdout")
+        return holdout(argc > 2 ? std::atof(argv[2]) : d.ink_cost, argc > 3 ? std::atof(argv[3]) : SPARSE_TIE);
+    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST [TIE]]\n");
     return 2;
 }
