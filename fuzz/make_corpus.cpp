@@ -67,6 +67,13 @@ void picture_seeds() {
     write_seed("picture_unpack", "banded-cut.rle", packed);
     pic_write_packed_screen(seed_path("packed_screen", "banded.pck").c_str(), b.data());
     write_seed("packed_screen", "banded-cut.pck", read_all(seed_path("packed_screen", "banded.pck"), 3000));
+    // A screen of single pixels from C0h up codes to 128000 bytes, past the
+    // 65535 that a loader reads; the writer refuses it, the coder does not.
+    Bytes high(SCR_PAGE_BYTES);
+    for (uint32_t i = 0; i < SCR_PAGE_BYTES; i++) high[i] = uint8_t(0xC0 + i % 64);
+    Bytes coded(PIC_PACK_SCREEN_MAX);
+    coded.resize(pic_pack_screen(high.data(), coded.data()));
+    write_seed("packed_screen", "past-65535.pck", coded);
 }
 
 void icon_set_seeds() {
