@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -66,16 +67,23 @@ TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
     for (int g = 0; g < JAMO_GLYPHS; ++g)
         for (int p = 0; p < 256; ++p)
             if (rng() % 8 == 0 && (g - INITIAL_GLYPHS - MEDIAL_GLYPHS) != FINAL_UNUSED_SLOT) cell_set(truth.glyphs[g], p % 16, p / 16);
+    // Each initial and vowel without and with a final, and each final once.
+    std::vector<int> syllables;
+    for (int l = 0; l < 19; ++l)
+        for (int v = 0; v < 21; ++v) syllables.push_back(l * 588 + v * 28), syllables.push_back(l * 588 + v * 28 + 1 + (l + v) % 27);
+    for (int t = 1; t < 28; ++t) syllables.push_back(t % 19 * 588 + t % 21 * 28 + t);
     std::vector<FitSample> samples;
-    for (int s = 0; s < HANGUL_SYLLABLES; ++s) {
+    for (int s : syllables) {
         FitSample probe = fit_sample(jh_johab_of_syllable(s), Cell{});
         samples.push_back(fit_sample(jh_johab_of_syllable(s), fit_compose(truth, probe)));
     }
+    std::array<int, JAMO_GLYPHS> uses = fit_glyph_uses(samples);
+    EXPECT_EQ(std::count(uses.begin(), uses.end(), 0), 1) << "only the unused final slot";
     FitOptions quick;
     quick.rounds = 0;
     JamoFont fitted = fit_font(samples, quick);
     FitScore score = fit_score(fitted, samples);
-    EXPECT_EQ(score.exact, HANGUL_SYLLABLES);
+    EXPECT_EQ(score.exact, int(samples.size()));
     EXPECT_DOUBLE_EQ(score.pooled_iou, 1.0);
 }
 
