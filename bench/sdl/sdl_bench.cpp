@@ -115,6 +115,24 @@ void BM_PresentWindow3x(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentWindow3x)->Unit(benchmark::kMillisecond);
 
+// From nothing to the first frame on the screen: the display opened, the
+// window made and shown, one frame presented (the program's start without
+// loading and linking it).
+void BM_StartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        if (sdl_start() != 0) {
+            state.SkipWithError("no display: run under Xvfb");
+            return;
+        }
+        sys_int10_set_mode(0x13);
+        sdl_present_now(sample.page, sample.dac);
+        state.PauseTiming();
+        sdl_stop();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace
 
 BENCHMARK_MAIN();

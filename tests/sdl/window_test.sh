@@ -58,7 +58,7 @@ grep -q "no display" "$work/err" || fail "without a display stderr says: $(cat "
 for tool in Xvfb xdotool import convert; do
     command -v $tool >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool imagemagick)"
 done
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 wait_for test -s "$work/display" || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
 DISPLAY=:$(cat "$work/display")
