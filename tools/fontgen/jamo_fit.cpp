@@ -215,7 +215,9 @@ void fill_unused(JamoFont& font, const std::vector<std::vector<int>>& uses) {
 JamoFont fit_font(const std::vector<FitSample>& samples, const FitOptions& options) {
     std::vector<int> partner = glyph_partners();
     std::vector<std::vector<int>> uses = glyph_uses(samples), neighbours = glyph_neighbours(samples, partner);
-    std::vector<double> tie(JAMO_GLYPHS, options.tie_weight);
+    std::vector<double> tie(JAMO_GLYPHS, 0.0);  // no pull toward a glyph that stays unfitted
+    for (int g = 0; g < JAMO_GLYPHS; ++g)
+        if (partner[g] >= 0 && !uses[g].empty() && !uses[partner[g]].empty()) tie[g] = options.tie_weight;
     std::mt19937 rng(options.seed);
     JamoFont font;
     double ratio = 1.0;
