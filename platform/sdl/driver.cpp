@@ -63,6 +63,7 @@ uint8_t sdl_start() {
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
     start_time = std::chrono::steady_clock::now();
+    sdl_events_reset();
     sys_set_host(&driver);
     sys_machine_reset();
     return 0;

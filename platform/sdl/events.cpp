@@ -150,3 +150,8 @@ void sdl_pump(uint32_t timeout_us) {
 }
 
 void sdl_move_pointer(uint16_t x2, uint16_t y) { sdl_video_warp(x2 / 2, y); }
+
+void sdl_events_reset() {
+    text_wanted = 0, text_scan = 0;
+    buttons = 0;
+}

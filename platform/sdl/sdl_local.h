@@ -86,6 +86,9 @@ void sdl_pump(uint32_t timeout_us);
 // Moves the host pointer for the driver's position set (HostDriver::move_pointer).
 void sdl_move_pointer(uint16_t x2, uint16_t y);
 
+// Forgets held buttons and awaited text. Called by sdl_start.
+void sdl_events_reset();
+
 // ---- driver.cpp ------------------------------------------------------------------
 
 // Microseconds since sdl_start, monotonic (HostDriver::clock_us).
