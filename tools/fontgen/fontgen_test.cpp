@@ -145,9 +145,14 @@ TEST(FontgenLatin, NarrowMergesTheMostAlikeColumnsAndCentres) {
 }
 
 TEST(FontgenLatin, OutlineIsTheRingAroundTheStrokes) {
-    Cell bar = picture({"", "..##", "..##"});
-    Cell ring = latin_outline({bar})[0];
-    EXPECT_EQ(ring, picture({".####", ".#..#", ".#..#", ".####"}));
+    struct Case {
+        Cell glyph, ring;
+    } cases[] = {
+        {picture({"", "..##", "..##"}), picture({".####", ".#..#", ".#..#", ".####"})},
+        // A stroke across all 8 columns is merged to 6 first, so the ring closes.
+        {picture({"", "########"}), picture({"########", "#......#", "########"})},
+    };
+    for (const Case& c : cases) EXPECT_EQ(latin_outline({c.glyph})[0], c.ring);
 }
 
 TEST(FontgenLatin, ObliqueLeansOnePixelInFourRows) {

@@ -67,23 +67,22 @@ Cell merge_columns(const Cell& c, int first, int last) {
 
 }  // namespace
 
+// The glyph merged down to at most `width` columns and centred in 8.
+static Cell narrow_glyph(Cell g, int width) {
+    uint16_t cols;
+    int first = 0, last = 0;
+    while ((cols = ink_columns(g)) != 0) {
+        first = __builtin_clz(uint32_t(cols) << 16), last = 15 - __builtin_ctz(cols);
+        if (last - first < width) break;
+        g = merge_columns(g, first, last);
+    }
+    if (!cols) return Cell{};
+    return shift_cell(g, (8 - (last - first + 1)) / 2 - first);
+}
+
 std::vector<Cell> latin_narrow(const std::vector<Cell>& wide) {
     std::vector<Cell> out;
-    for (Cell g : wide) {
-        uint16_t cols;
-        int first = 0, last = 0;
-        while ((cols = ink_columns(g)) != 0) {
-            first = __builtin_clz(uint32_t(cols) << 16), last = 15 - __builtin_ctz(cols);
-            if (last - first < 8) break;
-            g = merge_columns(g, first, last);
-        }
-        if (!cols) {
-            out.push_back(Cell{});
-            continue;
-        }
-        int width = last - first + 1;
-        out.push_back(shift_cell(g, (8 - width) / 2 - first));
-    }
+    for (const Cell& g : wide) out.push_back(narrow_glyph(g, 8));
     return out;
 }
 
@@ -104,7 +103,8 @@ std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline) 
 
 std::vector<Cell> latin_outline(const std::vector<Cell>& regular) {
     std::vector<Cell> out;
-    for (const Cell& g : regular) {
+    for (Cell g : regular) {
+        if (ink_columns(g) & 0x8100) g = narrow_glyph(g, 6);  // room for the outline on both sides
         Cell o;
         for (int y = 0; y < 16; ++y) {
             uint16_t around = 0;

@@ -33,7 +33,8 @@ std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline);
 
 // An outline face: each glyph thickened by one pixel on every side (the
 // eight neighbours), with the original strokes cleared, so the letters are
-// hollow bold ones, clipped to 8 columns.
+// hollow bold ones. A glyph with ink in its first or last column is first
+// merged down to 6 columns, so that its outline closes.
 std::vector<Cell> latin_outline(const std::vector<Cell>& regular);
 
 // File bytes of 8 x 16 glyphs: 16 a glyph, one a row, bit 7 leftmost.
