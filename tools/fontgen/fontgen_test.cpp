@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#include "text/font.h"
+
 #include "bitmap_sources.h"
 #include "jamo_fit.h"
 #include "latin_faces.h"
@@ -52,6 +54,24 @@ TEST(FontgenJohab, ComposeChoosesTheVariantsOfTheWorkedExamples) {
         EXPECT_EQ(g.initial, c.want.initial) << std::hex << c.code;
         EXPECT_EQ(g.medial, c.want.medial) << std::hex << c.code;
         EXPECT_EQ(g.final_, c.want.final_) << std::hex << c.code;
+    }
+}
+
+// The fit is only as good as its agreement with what the library draws.
+TEST(FontgenJohab, EverySyllableComposesToTheGlyphsTheLibraryPicks) {
+    for (int s = 0; s < HANGUL_SYLLABLES; ++s) {
+        uint16_t code = jh_johab_of_syllable(s);
+        const uint8_t text[3] = {uint8_t(code >> 8), uint8_t(code), 0};
+        fnt_text_cursor = text;
+        ASSERT_EQ(fnt_next_char(), 1);
+        fnt_compose();
+        GlyphChoice g = jh_compose(code);
+        ASSERT_NE(fnt_initial, 0);
+        ASSERT_NE(fnt_medial, 0);
+        ASSERT_EQ(fnt_initial_glyph - fnt_initials, 32 * g.initial) << s;
+        ASSERT_EQ(fnt_medial_glyph - fnt_medials, 32 * g.medial) << s;
+        if (g.final_ < 0) ASSERT_EQ(fnt_final, 0) << s;
+        else ASSERT_EQ(fnt_final_glyph - fnt_finals, 32 * g.final_) << s;
     }
 }
 
