@@ -19,5 +19,10 @@ done
 llvm-profdata-14 merge -o "$out/all.profdata" "$out"/*.profraw
 # shellcheck disable=SC2086
 llvm-cov-14 report ${objects# -object } -instr-profile="$out/all.profdata" -show-functions -Xdemangler=c++filt \
-    "$src/lib/picture/picture.cpp" "$src/lib/text/font.cpp" "$src/editor/store.cpp"
+    "$src/lib/picture/picture.cpp" "$src/lib/text/font.cpp" "$src/editor/store.cpp" >"$out/report"
+cat "$out/report"
+# The readers and their helpers alone (the files also hold decoding and writing).
+awk '/pic_(load|unpack)|fnt_load|ed_read|unpack_|seek_record|load_record|load_packed|read_tables|build_path|load_named|set_name|load_special|file_length/ {
+        n = NF; r += $(n-8); rm += $(n-7); l += $(n-5); lm += $(n-4); b += $(n-2); bm += $(n-1) }
+     END { printf "readers: regions %d/%d, lines %d/%d, branches %d/%d covered\n", r-rm, r, l-lm, l, b-bm, b }' "$out/report"
 rm -rf "$out"
