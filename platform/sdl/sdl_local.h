@@ -49,6 +49,9 @@ SdlBox sdl_video_window_box();
 // Moves the host pointer onto a screen pixel (the driver's position set).
 void sdl_video_warp(int x, int y);
 
+// The window, null before sdl_start. For the backend's tests.
+SDL_Window* sdl_video_window();
+
 // ---- convert.cpp -----------------------------------------------------------------
 
 // `rows` rows of page bytes through a DAC into pixels `pitch` bytes a row

@@ -23,6 +23,7 @@ struct Video {
     uint8_t blanked = 0;      // the refresh switch is off
     uint8_t due = 0;          // a frame was asked for and not yet shown
     uint8_t filled = 0;       // the texture holds a whole frame
+    uint8_t drawn = 0;        // a frame has been shown since the window opened
     uint64_t last_us = 0;     // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[SYS_PAGE_BYTES];  // what the last frame showed
@@ -68,6 +69,7 @@ void draw_frame() {
     if (!v.blanked) SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
     SDL_RenderPresent(v.renderer);
     v.last_us = sdl_clock_us();
+    v.drawn = 1;
 }
 
 bool same_row(const uint8_t* page, int y) {
@@ -156,11 +158,12 @@ void sdl_video_present(const uint8_t* page, const uint8_t* dac) {
     if (!v.shown) return;
     v.want_page = page, v.want_dac = dac;
     v.due = 1;
-    if (sdl_clock_us() - v.last_us >= v.period_us) show(page, dac);
+    if (!v.drawn || sdl_clock_us() - v.last_us >= v.period_us) show(page, dac);
 }
 
 int64_t sdl_video_due_in_us() {
     if (!v.due) return -1;
+    if (!v.drawn) return 0;
     int64_t left = int64_t(v.last_us + v.period_us) - int64_t(sdl_clock_us());
     return left > 0 ? left : 0;
 }
@@ -193,6 +196,8 @@ void sdl_video_warp(int x, int y) {
     sdl_screen_to_box(sdl_video_window_box(), x, y, &wx, &wy);
     SDL_WarpMouseInWindow(v.window, wx, wy);
 }
+
+SDL_Window* sdl_video_window() { return v.window; }
 
 void sdl_present_now(const uint8_t* page, const uint8_t* dac) {
     v.shown = 1;

@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -332,6 +333,31 @@ TEST_F(SdlEvents, TheMouseArrivesInDriverUnits) {
     EXPECT_EQ(driver_events, (std::vector<DriverEvent>{
                                  {0, 64, 20}, {1, 320, 100}, {3, 320, 100}, {3, 639, 0}, {2, 639, 0}, {0, 639, 0}}));
     sys_int33_reset();
+}
+
+// The window's own pixels (the software renderer draws into its surface).
+uint32_t window_pixel(int x, int y) {
+    SDL_Surface* s = SDL_GetWindowSurface(sdl_video_window());
+    if (!s || x >= s->w || y >= s->h) return 0xDEADBEEF;
+    uint32_t p;
+    std::memcpy(&p, static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+    return p & 0xFFFFFF;
+}
+
+TEST_F(SdlEvents, TheWindowShowsPageZeroAndTheRefreshSwitchBlanksIt) {
+    sdl_set_window_size(1280, 720);  // a 960 x 720 box from x 160, black bars
+    SDL_PumpEvents();
+    sys_outp(SYS_PORT_DAC_WRITE, 1);
+    for (uint8_t v : {63, 32, 0}) sys_outp(SYS_PORT_DAC_DATA, v);
+    std::memset(sys_display_memory, 1, SYS_PAGE_BYTES);
+    sys_int15_wait(0, 0);  // a wait presents
+    EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
+    EXPECT_EQ(window_pixel(160, 0), 0xFF8200u);
+    EXPECT_EQ(window_pixel(159, 360), 0u);
+    sys_int10_refresh(1);
+    EXPECT_EQ(window_pixel(640, 360), 0u);
+    sys_int10_refresh(0);
+    EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
 }
 
 }  // namespace
