@@ -6,9 +6,10 @@
 // an independent problem in that model: which of the 184 glyphs have the
 // pixel set. The fit maximises the ink overlap summed over all syllables,
 // (sum of common pixels) / (sum of pixels in either), by Dinkelbach's
-// method: for a ratio l, each position maximises hits - l x false pixels,
-// which a local search over single flips with random restarts solves well;
-// then l becomes the ratio reached, until it stops rising.
+// method: for a ratio l, each position maximises hits - l x false pixels
+// (less the small costs of FitOptions), which a local search over single
+// flips with random kicks solves well; then l becomes the ratio reached,
+// until it stops rising.
 #pragma once
 
 #include <array>
@@ -51,7 +52,7 @@ FitScore fit_score(const JamoFont& font, const std::vector<FitSample>& samples);
 
 // How the fit weighs what it cannot see in the source.
 struct FitOptions {
-    int rounds = 200;  // random restarts per pixel position and ratio step
+    int rounds = 200;  // random kicks per pixel position and ratio step
     uint32_t seed = 1;  // makes the run repeatable
     // What a set glyph pixel costs, against 1 for a source pixel reproduced.
     // It breaks ties toward the sparser font, so that a stroke is drawn by

@@ -8,7 +8,6 @@
 #include "bitmap_sources.h"
 
 constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
-constexpr int SPECIAL_GLYPHS = 14;   // 224 bytes of 8 x 16 glyphs
 
 // The 94 glyphs of 21h-7Eh from a source keyed by code point; a missing
 // glyph (or, with narrow_only, one that is not 8 wide) stays blank and is
