@@ -153,7 +153,13 @@ int measure(const std::string& dir, double minimum) {
     int status = 0;
     for (const HangulFace& face : hangul_faces) {
         std::vector<FitSample> samples = hangul_samples(face);
-        FitScore s = fit_score(read_font(dir + "/" + face.file), samples);
+        std::vector<uint8_t> bytes = src_read_file(dir + "/" + face.file);
+        if (samples.empty() || bytes.size() != HANGUL_FILE_BYTES) {
+            std::fprintf(stderr, "fontgen: cannot read %s or %s/%s\n", face.source, dir.c_str(), face.file);
+            status = 1;
+            continue;
+        }
+        FitScore s = fit_score(fit_font_from_bytes(bytes), samples);
         print_score(face.file, samples.size(), s);
         if (&face == &hangul_faces[0] && s.pooled_iou < minimum) status = 1;
     }
