@@ -7,7 +7,7 @@ set -e
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
-TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont netpbm"
+TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data"
 
 need_packages() {
     missing=""
