@@ -182,6 +182,37 @@ TEST(FontgenLatin, ObliqueLeansOnePixelInFourRows) {
     for (int y = 0; y < 12; ++y) EXPECT_TRUE(cell_pixel(lean, 4 + (12 - y) / 4, y)) << "row " << y;
 }
 
+TEST(FontgenLatin, RaiseMovesEveryGlyphUpButCutsNoInk) {
+    struct Case {
+        Cell glyph, raised;
+    } cases[] = {
+        {picture({"", "", "", "#", "#"}), picture({"#", "#"})},            // moves the full 3 rows
+        {picture({"", "#", "#", "#"}), picture({"#", "#", "#"})},          // an accent stops at the top
+        {picture({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "#"}),
+         picture({"", "", "", "", "", "", "", "", "", "", "", "", "#"})},  // the last row leaves no trace
+    };
+    for (const Case& c : cases) EXPECT_EQ(latin_raise({c.glyph}, 3, 0)[0], c.raised);
+    EXPECT_EQ(latin_raise({picture({"", "", "#"})}, 3, 1)[0], picture({"", "#"})) << "stops at row 1";
+}
+
+TEST(FontgenLatin, FitRowsMergesTheMostAlikeRowsAndKeepsTheTop) {
+    struct Case {
+        const char* what;
+        Cell glyph;
+        int first, last;
+        Cell fitted;
+    } cases[] = {
+        {"within the band", picture({"", "#", ".#"}), 1, 2, picture({"", "#", ".#"})},
+        {"the repeated row goes", picture({"", "#", ".#", ".#", "..#"}), 1, 3, picture({"", "#", ".#", "..#"})},
+        {"two rows go", picture({"", "#", "#", ".#", ".#"}), 1, 2, picture({"", "#", ".#"})},
+        {"unlike rows are ORed", picture({"#", ".#"}), 0, 0, picture({"##"})},
+        {"moved down into the band", picture({"#", ".#"}), 2, 5, picture({"", "", "#", ".#"})},
+        {"moved down and merged", picture({"#", "#", ".#"}), 1, 2, picture({"", "#", ".#"})},
+        {"blank", Cell{}, 1, 11, Cell{}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(latin_fit_rows(c.glyph, c.first, c.last), c.fitted) << c.what;
+}
+
 // ---- The files in data/ --------------------------------------------------------------
 
 TEST(FontgenData, EveryFontFileHasItsSizeAndNoBlankCharacter) {
@@ -201,6 +232,26 @@ TEST(FontgenData, EveryFontFileHasItsSizeAndNoBlankCharacter) {
             for (int y = 0; y < 16; ++y) ink += bytes[g * 16 + y] != 0;
             EXPECT_GT(ink, 0) << f.name << " glyph " << g;
         }
+    }
+}
+
+// The editor puts numbers back over a cell that it erases only in part: the
+// counter puts back rows 0-11 of its text, the cursor readout fills rows 1-12.
+// Ink of a digit outside those rows would stay on the screen.
+TEST(FontgenData, EnglishNumbersKeepToTheRowsTheEditorErases) {
+    struct Band {
+        const char* chars;
+        int first, last;
+    } bands[] = {{"0123456789/-", 1, 11}, {",", 1, 12}};
+    for (const char* name : {"ENG_G16.FNT", "ENG_M16.FNT", "ENG_I16.FNT", "ENG_O16.FNT"}) {
+        std::vector<uint8_t> bytes = src_read_file(std::string(MARROWBY_SOURCE_DIR) + "/data/" + name);
+        ASSERT_EQ(bytes.size(), 1504u) << name;
+        for (const Band& band : bands)
+            for (const char* c = band.chars; *c; ++c)
+                for (int y = 0; y < 16; ++y) {
+                    if (y >= band.first && y <= band.last) continue;
+                    EXPECT_EQ(bytes[(*c - 0x21) * 16 + y], 0) << name << " '" << *c << "' row " << y;
+                }
     }
 }
 

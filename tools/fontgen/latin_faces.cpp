@@ -1,6 +1,8 @@
 // latin_faces.cpp: picking, shearing and outlining 8 x 16 glyphs.
 #include "latin_faces.h"
 
+#include <algorithm>
+
 // ⌂ ← → ↑ ↓ ▲ ▼ ┌ ┐ └ ┘ ─ │ █
 const std::vector<uint32_t> latin_special_points = {
     0x2302, 0x2190, 0x2192, 0x2191, 0x2193, 0x25B2, 0x25BC,
@@ -125,4 +127,67 @@ std::vector<uint8_t> latin_bytes(const std::vector<Cell>& glyphs) {
     for (const Cell& c : glyphs)
         for (uint16_t r : c.rows) out.push_back(uint8_t(r >> 8));
     return out;
+}
+
+namespace {
+
+int top_row(const Cell& c) {
+    for (int y = 0; y < 16; ++y)
+        if (c.rows[y]) return y;
+    return 16;
+}
+
+int bottom_row(const Cell& c) {
+    for (int y = 15; y >= 0; --y)
+        if (c.rows[y]) return y;
+    return -1;
+}
+
+// Moves the whole cell up (positive) or down by n rows.
+Cell move_rows(const Cell& c, int n) {
+    Cell out;
+    for (int y = 0; y < 16; ++y)
+        if (y + n >= 0 && y + n < 16) out.rows[y] = c.rows[y + n];
+    return out;
+}
+
+// Merges the most alike neighbouring pair of rows first..last (the upper one
+// on a tie); the rows below move up by one.
+Cell merge_rows(const Cell& c, int first, int last) {
+    int best = first, best_diff = 17;
+    for (int y = first; y < last; ++y) {
+        int diff = __builtin_popcount(c.rows[y] ^ c.rows[y + 1]);
+        if (diff < best_diff) best_diff = diff, best = y;
+    }
+    Cell out = c;
+    out.rows[best] |= c.rows[best + 1];
+    for (int y = best + 1; y < 15; ++y) out.rows[y] = c.rows[y + 1];
+    out.rows[15] = 0;
+    return out;
+}
+
+}  // namespace
+
+std::vector<Cell> latin_raise(const std::vector<Cell>& glyphs, int rows, int top) {
+    std::vector<Cell> out;
+    for (const Cell& g : glyphs) out.push_back(move_rows(g, std::max(0, std::min(rows, top_row(g) - top))));
+    return out;
+}
+
+Cell latin_fit_rows(const Cell& glyph, int first, int last) {
+    int top = top_row(glyph), start = std::max(top, first);
+    Cell g = glyph;
+    while (top < 16 && bottom_row(g) - top > std::max(0, last - start)) g = merge_rows(g, top, bottom_row(g));
+    return move_rows(g, top < 16 ? top - start : 0);
+}
+
+const LatinBand latin_number_bands[2] = {{"0123456789/-", 1, 11}, {",", 1, 12}};
+
+std::vector<Cell> latin_fit_numbers(std::vector<Cell> glyphs) {
+    for (const LatinBand& band : latin_number_bands)
+        for (const char* c = band.chars; *c; ++c) {
+            Cell& g = glyphs.at(size_t(*c - 0x21));
+            g = latin_fit_rows(g, band.first, band.last);
+        }
+    return glyphs;
 }

@@ -36,6 +36,31 @@ std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline);
 // merged down to 6 columns, so that its outline closes.
 std::vector<Cell> latin_outline(const std::vector<Cell>& regular);
 
+// Every glyph moved up by `rows`; a glyph that would pass row `top` (the
+// accents and the bar, which sit above the capitals) stops there, so no ink
+// is lost at the top. Rows freed at the bottom stay blank.
+std::vector<Cell> latin_raise(const std::vector<Cell>& glyphs, int rows, int top);
+
+// The glyph kept within rows first..last: it keeps its top row (or starts at
+// `first` if it began above it), and the most alike neighbouring pair of its
+// rows is merged (OR), one pair at a time, until its last row is `last` or
+// above.
+Cell latin_fit_rows(const Cell& glyph, int first, int last);
+
+// The characters whose glyphs must keep to a band of rows, and the band.
+struct LatinBand {
+    const char* chars;
+    int first, last;
+};
+
+// The editor redraws numbers over a partly erased cell: the counter erases
+// rows 0-11, the cursor readout rows 1-12. Digits, "/" and "-" keep to rows
+// 1-11, "," to rows 1-12. Used by the face makers and checked on the files.
+extern const LatinBand latin_number_bands[2];
+
+// The face with the glyphs of latin_number_bands fitted to their bands.
+std::vector<Cell> latin_fit_numbers(std::vector<Cell> glyphs);
+
 // File bytes of 8 x 16 glyphs: 16 a glyph, one a row, bit 7 leftmost.
 std::vector<uint8_t> latin_bytes(const std::vector<Cell>& glyphs);
 

@@ -109,6 +109,15 @@ struct LatinFace {
 const char* const TIMES_PCF = "/usr/share/fonts/X11/100dpi/timR12.pcf.gz";
 constexpr int TIMES_BASELINE = 12;
 
+// How far the faces move up so that their numbers keep to the rows the
+// editor erases (latin_number_bands). Unifont's ASCII has its digits in rows
+// 4-13 and its comma in rows 12-15: 3 rows up, the smallest move that fits
+// the comma. Its outlines are one row taller on each side, and Unifont's
+// ascenders (row 3) leave room for only 2 rows above their outlines; the
+// outlined digits are then merged down one row to fit. Times already fills
+// rows 1-15 and keeps its place; only its "/" is merged down.
+constexpr int GOTHIC_RAISE = 3, OUTLINE_RAISE = 2;
+
 std::vector<LatinFace> latin_faces(int& missing) {
     std::map<uint32_t, SourceGlyph> unifont = src_read_hex(UNIFONT_HEX);
     std::map<uint32_t, SourceGlyph> times = src_read_pcf(TIMES_PCF, TIMES_BASELINE);
@@ -116,12 +125,15 @@ std::vector<LatinFace> latin_faces(int& missing) {
     std::vector<Cell> gothic = latin_pick(unifont, m1, true), serif = latin_pick(times, m2, false);
     std::vector<Cell> special = latin_pick_points(unifont, latin_special_points, m3, true);
     missing = m1 + m2 + m3;
-    std::vector<Cell> leaning = latin_oblique(latin_narrow(serif), TIMES_BASELINE);
+    std::vector<Cell> upright = latin_fit_numbers(latin_narrow(serif));
+    std::vector<Cell> leaning = latin_narrow(latin_oblique(upright, TIMES_BASELINE));
+    // The outline needs a row above each glyph, so nothing stops above row 1.
+    std::vector<Cell> outline = latin_outline(latin_raise(gothic, OUTLINE_RAISE, 1));
     return {
-        {"ENG_G16.FNT", gothic},
-        {"ENG_M16.FNT", latin_narrow(serif)},
-        {"ENG_I16.FNT", latin_narrow(leaning)},
-        {"ENG_O16.FNT", latin_outline(gothic)},
+        {"ENG_G16.FNT", latin_fit_numbers(latin_raise(gothic, GOTHIC_RAISE, 0))},
+        {"ENG_M16.FNT", upright},
+        {"ENG_I16.FNT", latin_fit_numbers(leaning)},
+        {"ENG_O16.FNT", latin_fit_numbers(outline)},
         {"SPECIAL.FNT", special},
     };
 }
