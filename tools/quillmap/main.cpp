@@ -30,6 +30,13 @@ void label(int16_t x, int16_t y, const char* text) {
     txt_draw_shadowed(x, y, text, LABEL, 0, 1);
 }
 
+// The English face's capitals fill rows 1-10 of the cell, the Hangul
+// syllables rows 1-14: a label in English alone goes 3 rows lower, so that
+// its capitals end a row above the foot of the Hangul syllables.
+void english_label(int16_t x, int16_t y, const char* text) {
+    label(x, int16_t(y + 3), text);
+}
+
 // The whole screen as one raised window face; its groups are etched below.
 void draw_face() {
     win_frame(0, 0, 319, 199);
@@ -39,11 +46,12 @@ void draw_face() {
 // The icon panel (16,23)-(147,176), which both screens fill with the face
 // colour, and the cursor readout (58,182)-(105,196) of the edit screen.
 void draw_icon_side() {
-    label(18, 4, "\xcd\xa5\xcb\x61 FONTS");  // 폰트
+    label(18, 4, "\xcd\xa5\xcb\x61");  // 폰트
+    english_label(58, 4, "FONTS");     // after two syllables and a space
     etch(15, 22, 148, 177);
     etch(57, 181, 106, 197);
     label(22, 181, "\xb9\xc1\xce\x61");  // 좌표
-    label(114, 181, "X,Y");
+    english_label(114, 181, "X,Y");
 }
 
 // The three copy buffers at (181 + 20b, 19), 16 x 16 each, numbered below
@@ -54,7 +62,7 @@ void draw_buffers() {
         int16_t x = int16_t(181 + 20 * b);
         etch(int16_t(x - 1), 18, int16_t(x + 16), 35);
         gfx_box(x, 19, int16_t(x + 15), 34, WELL);
-        label(int16_t(x + 4), 36, numbers[b]);
+        english_label(int16_t(x + 4), 36, numbers[b]);
     }
     label(193, 2, "\xa4\xe1\xcc\xe1");  // 버퍼
 }
@@ -76,7 +84,7 @@ void draw_palette() {
     }
     etch(173, 54, 305, 194);
     label(154, 61, "\xcc\x69\n\x9d\x41\n\xcb\x61");  // 팔레트, one syllable a row
-    label(308, 61, "P\nA\nL\nE\nT\nT\nE");
+    english_label(308, 61, "P\nA\nL\nE\nT\nT\nE");
 }
 
 void draw_background() {
