@@ -1,4 +1,4 @@
-// latin_faces.cpp: picking, shearing and outlining 8 x 16 glyphs.
+// latin_faces.cpp: picking, shearing, outlining and raising 8 x 16 glyphs.
 #include "latin_faces.h"
 
 #include <algorithm>
@@ -67,6 +67,43 @@ Cell merge_columns(const Cell& c, int first, int last) {
     return drop_column(merged, best + 1);
 }
 
+// The first row with ink; 16 for a blank cell.
+int top_row(const Cell& c) {
+    for (int y = 0; y < 16; ++y)
+        if (c.rows[y]) return y;
+    return 16;
+}
+
+// The last row with ink; -1 for a blank cell.
+int bottom_row(const Cell& c) {
+    for (int y = 15; y >= 0; --y)
+        if (c.rows[y]) return y;
+    return -1;
+}
+
+// Moves the whole cell up (positive) or down by n rows.
+Cell move_rows(const Cell& c, int n) {
+    Cell out;
+    for (int y = 0; y < 16; ++y)
+        if (y + n >= 0 && y + n < 16) out.rows[y] = c.rows[y + n];
+    return out;
+}
+
+// Merges the most alike neighbouring pair of rows first..last (the upper one
+// on a tie); the rows below move up by one.
+Cell merge_rows(const Cell& c, int first, int last) {
+    int best = first, best_diff = 17;
+    for (int y = first; y < last; ++y) {
+        int diff = __builtin_popcount(c.rows[y] ^ c.rows[y + 1]);
+        if (diff < best_diff) best_diff = diff, best = y;
+    }
+    Cell out = c;
+    out.rows[best] |= c.rows[best + 1];
+    for (int y = best + 1; y < 15; ++y) out.rows[y] = c.rows[y + 1];
+    out.rows[15] = 0;
+    return out;
+}
+
 }  // namespace
 
 // The glyph merged down to at most `width` columns and centred in 8.
@@ -129,45 +166,6 @@ std::vector<uint8_t> latin_bytes(const std::vector<Cell>& glyphs) {
     return out;
 }
 
-namespace {
-
-int top_row(const Cell& c) {
-    for (int y = 0; y < 16; ++y)
-        if (c.rows[y]) return y;
-    return 16;
-}
-
-int bottom_row(const Cell& c) {
-    for (int y = 15; y >= 0; --y)
-        if (c.rows[y]) return y;
-    return -1;
-}
-
-// Moves the whole cell up (positive) or down by n rows.
-Cell move_rows(const Cell& c, int n) {
-    Cell out;
-    for (int y = 0; y < 16; ++y)
-        if (y + n >= 0 && y + n < 16) out.rows[y] = c.rows[y + n];
-    return out;
-}
-
-// Merges the most alike neighbouring pair of rows first..last (the upper one
-// on a tie); the rows below move up by one.
-Cell merge_rows(const Cell& c, int first, int last) {
-    int best = first, best_diff = 17;
-    for (int y = first; y < last; ++y) {
-        int diff = __builtin_popcount(c.rows[y] ^ c.rows[y + 1]);
-        if (diff < best_diff) best_diff = diff, best = y;
-    }
-    Cell out = c;
-    out.rows[best] |= c.rows[best + 1];
-    for (int y = best + 1; y < 15; ++y) out.rows[y] = c.rows[y + 1];
-    out.rows[15] = 0;
-    return out;
-}
-
-}  // namespace
-
 std::vector<Cell> latin_raise(const std::vector<Cell>& glyphs, int rows, int top) {
     std::vector<Cell> out;
     for (const Cell& g : glyphs) out.push_back(move_rows(g, std::max(0, std::min(rows, top_row(g) - top))));
@@ -186,7 +184,7 @@ const LatinBand latin_number_bands[2] = {{"0123456789/-", 1, 11}, {",", 1, 12}};
 std::vector<Cell> latin_fit_numbers(std::vector<Cell> glyphs) {
     for (const LatinBand& band : latin_number_bands)
         for (const char* c = band.chars; *c; ++c) {
-            Cell& g = glyphs.at(size_t(*c - 0x21));
+            Cell& g = glyphs.at(size_t(*c - 0x21));  // the file starts at 21h
             g = latin_fit_rows(g, band.first, band.last);
         }
     return glyphs;
