@@ -129,6 +129,9 @@ std::vector<LatinFace> latin_faces(int& missing) {
     std::vector<Cell> leaning = latin_narrow(latin_oblique(upright, TIMES_BASELINE));
     // The outline needs a row above each glyph, so nothing stops above row 1.
     std::vector<Cell> outline = latin_outline(latin_raise(gothic, OUTLINE_RAISE, 1));
+    // The glyph of byte 7Fh stands inside English text, so it sits on the
+    // gothic face's line; the box and arrow glyphs keep the whole cell.
+    special[0] = latin_raise({special[0]}, GOTHIC_RAISE, 0)[0];
     return {
         {"ENG_G16.FNT", latin_fit_numbers(latin_raise(gothic, GOTHIC_RAISE, 0))},
         {"ENG_M16.FNT", upright},
