@@ -1,4 +1,4 @@
-// fonts.cpp: a PNG specimen of Hangul, English and special font files.
+// fonts.cpp: a PNG sample sheet of Hangul, English and special font files.
 
 #include "convert.h"
 
@@ -24,7 +24,7 @@ FontKind cv_font_kind(const std::string& path, size_t size) {
                             std::to_string(FNT_SPECIAL_BYTES) + ")");
 }
 
-// The specimen's canvas, growing downwards as rows are added.
+// The sheet's canvas, growing downwards as rows are added.
 struct Canvas {
     Bytes pixels;
     uint32_t y = 8;
@@ -90,7 +90,7 @@ const char CV_HANGUL_SAMPLE[] =
     "\x94\x61\x9c\x71\xba\xe1 \xd0\xe5 \xc1\x55\xa4\x61\xc6\xe1\xb5\x41 \xc8\x61\x89\xa1\xcc\x61";
 const char CV_ENGLISH_SAMPLE[] = "The quick brown fox jumps over the lazy dog 0123456789";
 
-void cv_hangul_specimen(Canvas& c) {
+void cv_hangul_sheet(Canvas& c) {
     cv_label(c, "Initials, sets 0-5");
     cv_glyph_rows(c, fnt_initials, 6 * 19, 19, 2);
     cv_label(c, "Medials, sets 0-1");
@@ -100,13 +100,13 @@ void cv_hangul_specimen(Canvas& c) {
     cv_johab_line(c, CV_HANGUL_SAMPLE);
 }
 
-void cv_english_specimen(Canvas& c) {
+void cv_english_sheet(Canvas& c) {
     cv_label(c, "English, 21h-7Eh");
     cv_glyph_rows(c, fnt_english, 94, 42, 1);
     cv_johab_line(c, CV_ENGLISH_SAMPLE);
 }
 
-void cv_special_specimen(Canvas& c) {
+void cv_special_sheet(Canvas& c) {
     cv_label(c, "Special font");
     cv_glyph_rows(c, fnt_special, FNT_SPECIAL_BYTES / 16, 42, 1);
 }
@@ -129,9 +129,9 @@ int cv_font_to_png(const CvArgs& args) {
     }
     Canvas c;
     for (FontKind k : kinds) {
-        if (k == FontKind::hangul) cv_hangul_specimen(c);
-        if (k == FontKind::english) cv_english_specimen(c);
-        if (k == FontKind::special) cv_special_specimen(c);
+        if (k == FontKind::hangul) cv_hangul_sheet(c);
+        if (k == FontKind::english) cv_english_sheet(c);
+        if (k == FontKind::special) cv_special_sheet(c);
     }
     uint32_t height = uint32_t(c.pixels.size() / CV_SPEC_WIDTH);
     Bytes big = cv_scale_up(c.pixels, CV_SPEC_WIDTH, height, scale);

@@ -64,7 +64,7 @@ Commands:
   png-to-packed   a 320 x 200 PNG as a packed screen file
   palette         a palette as a GIMP .gpl, JASC .pal, raw 768-byte 6-bit DAC
                   dump (--format raw) or Photoshop .act file
-  font-to-png     a specimen of Hangul (5888 bytes), English (1504) and special
+  font-to-png     a sample sheet of Hangul (5888 bytes), English (1504) and special
                   (224) font files
   info            what each file holds, and a verdict on whether it is damaged
 

@@ -1,7 +1,7 @@
-// specimen: a page of mixed Korean and English text in every face, drawn by
+// fontsheet: a page of mixed Korean and English text in every face, drawn by
 // the library on a headless screen and written as a PNG.
 //
-//     specimen DATA_DIR OUT.png      (docs/fonts.png: specimen data docs/fonts.png)
+//     fontsheet DATA_DIR OUT.png      (docs/fonts.png: fontsheet data docs/fonts.png)
 
 #include "headless.h"
 #include "tovrenk.h"
@@ -23,7 +23,7 @@ const char* const ENGLISH = "The quick brown fox jumps 0123";
 // Loads one table from the data directory; false (with a message) when missing.
 bool load(uint8_t (*loader)(const char*), const std::string& dir, const char* name) {
     if (loader((dir + "/" + name).c_str()) == 0) return true;
-    std::fprintf(stderr, "specimen: cannot open %s/%s\n", dir.c_str(), name);
+    std::fprintf(stderr, "fontsheet: cannot open %s/%s\n", dir.c_str(), name);
     return false;
 }
 
@@ -33,11 +33,11 @@ void sample(int16_t y, const char* name, const char* text) {
     txt_draw_shadowed(LEFT + 8 * 8, y, text, LIT, 0, 1);
 }
 
-// 글꼴 견본 (font specimen), in the rising colour over a lit frame.
+// 글꼴 견본 (font samples), in the rising colour over a lit frame.
 void title() {
     gfx_box(0, 0, 319, 199, FACE);
     gfx_box(0, 0, 319, 21, SHADE);
-    txt_draw_gradient(LEFT, 3, "Tovrenk \x8B\x69\x8D\xA9 \x89\x65\xA5\xA5 / font specimen", 32, 0);
+    txt_draw_gradient(LEFT, 3, "Tovrenk \x8B\x69\x8D\xA9 \x89\x65\xA5\xA5 / font samples", 32, 0);
 }
 
 // Hangul faces with the first English face, then English faces with the first Hangul face.
@@ -76,21 +76,21 @@ void lit_band(const std::string& dir, int16_t y) {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: specimen DATA_DIR OUT.png\n");
+        std::fprintf(stderr, "usage: fontsheet DATA_DIR OUT.png\n");
         return 2;
     }
     std::string dir = argv[1];
     hl_start();
     sys_set_mode13h();
     if (fnt_load(1, 1, (dir + "/").c_str()) != 0) {
-        std::fprintf(stderr, "specimen: the font files are not all in %s\n", dir.c_str());
+        std::fprintf(stderr, "fontsheet: the font files are not all in %s\n", dir.c_str());
         return 1;
     }
     title();
     if (!faces(dir, 28)) return 1;
     lit_band(dir, 28 + 7 * LINE + 4);
     if (hl_save_png(argv[2], 2) != 0) {
-        std::fprintf(stderr, "specimen: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "fontsheet: cannot write %s\n", argv[2]);
         return 1;
     }
     return 0;
