@@ -2,7 +2,7 @@
 // font's precomposed syllables.
 //
 // The library draws a syllable as the OR of up to three glyphs (initial,
-// medial, final) chosen by jh_compose. Every pixel position of the cell is
+// medial, final) chosen by fnt_compose. Every pixel position of the cell is
 // an independent problem in that model: which of the 184 glyphs have the
 // pixel set. The fit maximises the ink overlap summed over all syllables,
 // (sum of common pixels) / (sum of pixels in either), by Dinkelbach's
@@ -20,7 +20,7 @@
 #include "johab.h"
 
 constexpr int JAMO_GLYPHS = INITIAL_GLYPHS + MEDIAL_GLYPHS + FINAL_GLYPHS;  // 184
-constexpr int HANGUL_FILE_BYTES = JAMO_GLYPHS * 32;                         // 5888
+constexpr int HANGUL_FILE_BYTES = FNT_HANGUL_FILE_BYTES;                    // 5888
 
 // The glyphs of a Hangul font file in file order: initials (set 0 first),
 // medials (set 0 first), finals. Glyph numbers: initial g, medial 114 + g,

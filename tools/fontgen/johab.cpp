@@ -1,19 +1,9 @@
-// johab.cpp: Johab arithmetic and the variant choice of the composition.
+// johab.cpp: Johab arithmetic, and the library's variant choice as glyph numbers.
 #include "johab.h"
 
 const uint8_t jh_medial_field[21] = {
     0x03, 0x04, 0x05, 0x06, 0x07, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F,
     0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D,
-};
-
-const uint8_t jh_medial_glyph_index[27] = {
-    0, 1, 2, 3, 4, 0, 0, 5, 6, 7, 8, 9, 10, 0,
-    0, 11, 12, 13, 14, 15, 16, 0, 0, 17, 18, 19, 20,
-};
-
-const uint8_t jh_initial_set_by_medial[27] = {
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 2, 0,
-    0, 2, 1, 1, 2, 2, 2, 0, 0, 1, 1, 2, 0,
 };
 
 Jamo jh_jamo_of_syllable(int index) {
@@ -27,22 +17,14 @@ uint16_t jh_johab_of_syllable(int index) {
     return uint16_t(0x8000 | (j.initial + 2) << 10 | jh_medial_field[j.vowel] << 5 | final_field);
 }
 
-JohabJamo jh_decode(uint16_t code) {
-    int v = code & 0x7FFF;
-    return JohabJamo{(v >> 10 & 0x1F) - 1, (v >> 5 & 0x1F) - 2, (v & 0x1F) - 1};
-}
-
 GlyphChoice jh_compose(uint16_t code) {
-    JohabJamo j = jh_decode(code);
+    const uint8_t text[3] = {uint8_t(code >> 8), uint8_t(code), 0};
+    fnt_text_cursor = text;
+    fnt_next_char();
+    fnt_compose();
     GlyphChoice g;
-    int set = j.medial != 0 ? jh_initial_set_by_medial[j.medial - 1] : 0;
-    int medial_set = 0;
-    if (j.final_ != 0) {
-        g.final_ = j.final_ - 1;
-        set += 3;
-        medial_set = 1;
-    }
-    if (j.initial != 0) g.initial = 19 * set + j.initial - 1;
-    if (j.medial != 0) g.medial = 21 * medial_set + jh_medial_glyph_index[j.medial - 1];
+    if (fnt_initial != 0) g.initial = int(fnt_initial_glyph - fnt_initials) / 32;
+    if (fnt_medial != 0) g.medial = int(fnt_medial_glyph - fnt_medials) / 32;
+    if (fnt_final != 0) g.final_ = int(fnt_final_glyph - fnt_finals) / 32;
     return g;
 }

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "text/font.h"
+
 constexpr int HANGUL_SYLLABLES = 11172;  // U+AC00 .. U+D7A3
 constexpr uint32_t HANGUL_FIRST = 0xAC00;
 
-constexpr int INITIAL_GLYPHS = 6 * 19;  // six sets of 19 initial consonants
-constexpr int MEDIAL_GLYPHS = 2 * 21;   // two sets of 21 vowels
-constexpr int FINAL_GLYPHS = 28;        // 28 final slots, slot 16 unused
+constexpr int INITIAL_GLYPHS = FNT_INITIALS_BYTES / 32;  // six sets of 19 initial consonants
+constexpr int MEDIAL_GLYPHS = FNT_MEDIALS_BYTES / 32;    // two sets of 21 vowels
+constexpr int FINAL_GLYPHS = FNT_FINALS_BYTES / 32;      // 28 final slots, slot 16 unused
 constexpr int FINAL_UNUSED_SLOT = 16;
 
 // The jamo numbers of a syllable from Unicode arithmetic: initial 0-18,
@@ -24,16 +26,9 @@ Jamo jh_jamo_of_syllable(int index);
 // The Johab code (lead byte high) of a syllable index.
 uint16_t jh_johab_of_syllable(int index);
 
-// The decoded fields of a Johab code, as the text decoder makes them:
-// initial field - 1, medial field - 2, final field - 1 (0 = absent).
-struct JohabJamo {
-    int initial = 0, medial = 0, final_ = 0;
-};
-JohabJamo jh_decode(uint16_t code);
-
-// The glyphs that the composition plots for a Johab code: initial glyph
-// 0-113 (19 x set + consonant), medial glyph 0-41 (21 x set + vowel), final
-// slot 0-27; -1 where the jamo is absent. Only for codes of syllables.
+// The glyphs that the library's fnt_compose plots for a Johab code: initial
+// glyph 0-113 (19 x set + consonant), medial glyph 0-41 (21 x set + vowel),
+// final slot 0-27; -1 where the jamo is absent. Only for codes of syllables.
 struct GlyphChoice {
     int initial = -1, medial = -1, final_ = -1;
 };
@@ -41,7 +36,3 @@ GlyphChoice jh_compose(uint16_t code);
 
 // The Johab medial field of each vowel in the font's order (ㅏ ... ㅣ).
 extern const uint8_t jh_medial_field[21];
-
-// The glyph tables of the composition, indexed by the medial field minus 3.
-extern const uint8_t jh_medial_glyph_index[27];
-extern const uint8_t jh_initial_set_by_medial[27];
