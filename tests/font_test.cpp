@@ -1,42 +1,23 @@
 // Font files, Johab decoding and the choice of jamo glyphs.
 
 #include "headless.h"
+#include "support/files.h"
 #include "support/fresh.h"
 #include "text/font.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // A directory of its own for one test, removed afterwards.
-struct FontDir {
-    fs::path path;
-    FontDir() {
-        static int serial = 0;
-        path = fs::temp_directory_path() /
-               ("tovrenk-font-" + std::to_string(getpid()) + "-" + std::to_string(serial++));
-        fs::create_directories(path);
-    }
-    ~FontDir() { fs::remove_all(path); }
+struct FontDir : TempDir {
     // The prefix that fnt_load takes: the directory with its separator.
-    std::string prefix() const { return path.string() + "/"; }
+    std::string prefix() const { return path + "/"; }
     void write(const std::string& name, size_t bytes, uint8_t fill) const {
-        std::vector<uint8_t> data(bytes, fill);
-        write_bytes(name, data);
-    }
-    void write_bytes(const std::string& name, const std::vector<uint8_t>& data) const {
-        FILE* f = std::fopen((path / name).c_str(), "wb");
-        ASSERT_NE(f, nullptr);
-        std::fwrite(data.data(), 1, data.size(), f);
-        std::fclose(f);
+        write_file(file(name), std::vector<uint8_t>(bytes, fill));
     }
 };
 
@@ -87,8 +68,8 @@ TEST(FontLoad, HangulFileFillsInitialsMedialsFinalsInThatOrder) {
     FontDir dir;
     std::vector<uint8_t> data(FNT_HANGUL_FILE_BYTES);
     for (size_t i = 0; i < data.size(); i++) data[i] = uint8_t(i * 7 + i / 256);
-    dir.write_bytes("han.fnt", data);
-    ASSERT_EQ(fnt_load_hangul((dir.path / "han.fnt").c_str()), 0);
+    write_file(dir.file("han.fnt"), data);
+    ASSERT_EQ(fnt_load_hangul(dir.file("han.fnt").c_str()), 0);
     EXPECT_TRUE(std::equal(fnt_initials, fnt_initials + FNT_INITIALS_BYTES, data.begin()));
     EXPECT_TRUE(std::equal(fnt_medials, fnt_medials + FNT_MEDIALS_BYTES, data.begin() + FNT_INITIALS_BYTES));
     EXPECT_TRUE(std::equal(fnt_finals, fnt_finals + FNT_FINALS_BYTES,
@@ -100,8 +81,8 @@ TEST(FontLoad, ShortFileLeavesTheRestOfTheTablesAsTheyWere) {
     FontDir dir;
     dir.write("full.fnt", FNT_HANGUL_FILE_BYTES, 0xAA);
     dir.write("short.fnt", 100, 0x55);
-    ASSERT_EQ(fnt_load_hangul((dir.path / "full.fnt").c_str()), 0);
-    ASSERT_EQ(fnt_load_hangul((dir.path / "short.fnt").c_str()), 0);
+    ASSERT_EQ(fnt_load_hangul(dir.file("full.fnt").c_str()), 0);
+    ASSERT_EQ(fnt_load_hangul(dir.file("short.fnt").c_str()), 0);
     EXPECT_EQ(fnt_initials[99], 0x55);
     EXPECT_EQ(fnt_initials[100], 0xAA);
     EXPECT_EQ(fnt_medials[0], 0xAA);
@@ -112,8 +93,8 @@ TEST(FontLoad, MissingFilesAndOverlongPathsAreRefused) {
     fresh_machine();
     FontDir dir;
     dir.write("SPECIAL.FNT", FNT_SPECIAL_BYTES, SPECIAL_FILL);
-    EXPECT_EQ(fnt_load_hangul((dir.path / "none.fnt").c_str()), 1);
-    EXPECT_EQ(fnt_load_english((dir.path / "none.fnt").c_str()), 1);
+    EXPECT_EQ(fnt_load_hangul(dir.file("none.fnt").c_str()), 1);
+    EXPECT_EQ(fnt_load_english(dir.file("none.fnt").c_str()), 1);
     // A prefix that leaves no room for the name is refused, not cut short.
     std::string prefix = dir.prefix();
     std::string overlong = prefix + std::string(FNT_PATH_BYTES - prefix.size() - 11, '/');

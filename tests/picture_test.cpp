@@ -5,14 +5,12 @@
 #include "picture/palette.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
+#include "support/files.h"
 #include "support/fresh.h"
 #include "system/platform.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -23,22 +21,6 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 constexpr uint8_t CANARY = 0xEE;
-
-void write_file(const std::string& path, const Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-Bytes read_file(const std::string& path) {
-    Bytes bytes;
-    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
 
 Bytes page0() { return Bytes(sys_display_memory, sys_display_memory + SYS_PAGE_BYTES); }
 Bytes dac() { return Bytes(sys_machine_dac(), sys_machine_dac() + PAL_TABLE_BYTES); }
@@ -103,15 +85,11 @@ class Picture : public ::testing::Test {
 protected:
     void SetUp() override {
         fresh_machine();
-        char dir_template[] = "/tmp/picture_test.XXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        dir = dir_template;
         std::memset(sys_display_memory, CANARY, SYS_PAGE_BYTES);
         pal_set_all(ramp_palette().data());
     }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-    std::string path(const char* name) const { return dir + "/" + name; }
-    std::string dir;
+    std::string path(const char* name) const { return dir.file(name); }
+    TempDir dir;
 };
 
 TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {

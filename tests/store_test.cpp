@@ -3,6 +3,7 @@
 
 #include "editor.h"
 #include "system/system.h"
+#include "support/files.h"
 #include "support/fresh.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,37 +28,15 @@ protected:
     void SetUp() override {
         fresh_machine();
         std::memset(&ed_set, 0, sizeof ed_set);
-        char dir_template[] = "/tmp/store_test.XXXXXX";
-        ASSERT_NE(mkdtemp(dir_template), nullptr);
-        dir = dir_template;
         ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
-        ASSERT_EQ(chdir(dir.c_str()), 0);
+        ASSERT_EQ(chdir(temp.path.c_str()), 0);
         ed_init_store();
         ed_clear_slots();
     }
-    void TearDown() override {
-        ASSERT_EQ(chdir(old_cwd), 0);
-        std::system(("rm -rf " + dir).c_str());
-    }
-    std::string dir;
+    void TearDown() override { ASSERT_EQ(chdir(old_cwd), 0); }
+    TempDir temp;
     char old_cwd[4096];
 };
-
-void write_file(const char* name, const Bytes& bytes) {
-    std::FILE* f = std::fopen(name, "wb");
-    ASSERT_NE(f, nullptr);
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
-Bytes read_file(const char* name) {
-    Bytes bytes;
-    if (std::FILE* f = std::fopen(name, "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) bytes.push_back(uint8_t(c));
-        std::fclose(f);
-    }
-    return bytes;
-}
 
 // An icon set file: header with the given bytes 16-21, then `icons` icons
 // whose pixel p of icon i is i * 16 + p (mod 256).
@@ -200,7 +177,7 @@ TEST_F(Store, SaveKeepsTheOldFilesPermissionsAndGivesNewFilesTheUmask) {
         EXPECT_EQ(st.st_mode & 07777, c.mode);
     }
     umask(old_mask);
-    EXPECT_EQ(directory_entries(dir).size(), 2u);  // no temporary file left
+    EXPECT_EQ(directory_entries(temp.path).size(), 2u);  // no temporary file left
 }
 
 TEST_F(Store, SaveThroughASymbolicLinkReplacesTheFileItNames) {
@@ -252,7 +229,7 @@ TEST_F(Store, FailedSavesKeepTheOldFileAndLeaveNoTemporaryFile) {
     EXPECT_EQ(std::memcmp(ed_set.slots, before.slots, sizeof before.slots), 0);
     EXPECT_EQ(ed_set.count, 3);
     EXPECT_EQ(std::memcmp(ed_set.header, before.header, sizeof before.header), 0);
-    EXPECT_EQ(directory_entries(dir).size(), 2u);  // KEEP.ICO and ADIR.ICO only
+    EXPECT_EQ(directory_entries(temp.path).size(), 2u);  // KEEP.ICO and ADIR.ICO only
 }
 
 TEST_F(Store, SavedSetReadsBackIntoTheSamePixels) {

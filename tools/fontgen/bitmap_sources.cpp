@@ -1,4 +1,4 @@
-// bitmap_sources.cpp: Unifont hex, PCF and PSF readers.
+// bitmap_sources.cpp: Unifont hex and PCF readers.
 #include "bitmap_sources.h"
 
 #include <zlib.h>
