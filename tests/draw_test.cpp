@@ -15,14 +15,13 @@
 #include "screen/screen.h"
 #include "support/fresh.h"
 #include "support/off_limits.h"
+#include "support/screen_page.h"
 
 namespace {
 
 using Pixels = std::vector<std::pair<int, int>>;  // (x, y), row by row
 
 constexpr uint8_t BACK = 7;
-
-uint8_t& at(int x, int y) { return scr_page_address(scr_active_page)[y * 320 + x]; }
 
 // A fresh machine with the active page (the display) all BACK.
 void start() {

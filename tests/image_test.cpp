@@ -11,13 +11,12 @@
 #include "screen/screen.h"
 #include "support/fresh.h"
 #include "support/off_limits.h"
+#include "support/screen_page.h"
 #include "system/host.h"
 
 namespace {
 
 constexpr uint8_t BACK = 7;
-
-uint8_t& at(int x, int y) { return scr_page_address(scr_active_page)[y * 320 + x]; }
 
 // A page whose every pixel tells where it is.
 void start_patterned() {

@@ -7,6 +7,7 @@
 #include "screen/screen.h"
 #include "support/files.h"
 #include "support/fresh.h"
+#include "support/screen_page.h"
 #include "system/platform.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +23,6 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr uint8_t CANARY = 0xEE;
 
-Bytes page0() { return Bytes(sys_display_memory, sys_display_memory + SYS_PAGE_BYTES); }
 Bytes dac() { return Bytes(sys_machine_dac(), sys_machine_dac() + PAL_TABLE_BYTES); }
 
 void add_le(Bytes& b, uint32_t v, int bytes) {
@@ -121,7 +121,7 @@ TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {
         SCOPED_TRACE(c.what);
         write_file(path("P.TVX"), c.file);
         EXPECT_EQ(pic_load(path("P.TVX").c_str(), c.number), c.status);
-        EXPECT_EQ(page0(), flat(CANARY));
+        EXPECT_EQ(page_copy(), flat(CANARY));
         EXPECT_EQ(dac(), dac_before);
     }
     EXPECT_EQ(pic_load(path("NONE.TVX").c_str(), 0), PIC_NO_FILE);
@@ -137,7 +137,7 @@ TEST_F(Picture, NumbersCountInTheirLowByte) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(pic_load(path("THREE.TVX").c_str(), c.number), c.status);
-        EXPECT_EQ(page0(), flat(c.colour));
+        EXPECT_EQ(page_copy(), flat(c.colour));
     }
 }
 
@@ -150,7 +150,7 @@ TEST_F(Picture, PaletteFlagDecidesWhetherTheDacChanges) {
     EXPECT_EQ(dac(), dac_before);
     ASSERT_EQ(pic_load(path("TWO.TVX").c_str(), 1), 0);
     EXPECT_EQ(dac(), pal);
-    EXPECT_EQ(page0(), flat(4));
+    EXPECT_EQ(page_copy(), flat(4));
 }
 
 TEST_F(Picture, LoadsIntoTheActivePage) {
@@ -161,7 +161,7 @@ TEST_F(Picture, LoadsIntoTheActivePage) {
     scr_active_page = 2;
     ASSERT_EQ(pic_load(path("P.TVX").c_str(), 0), 0);
     EXPECT_EQ(Bytes(scr_page_address(2), scr_page_address(2) + SYS_PAGE_BYTES), flat(0x5A));
-    EXPECT_EQ(page0(), flat(CANARY));
+    EXPECT_EQ(page_copy(), flat(CANARY));
     scr_free_pages();
 }
 
@@ -188,7 +188,7 @@ TEST_F(Picture, DamagedPixelDataLoadsWhatIsThereAndSaysSo) {
         EXPECT_EQ(pic_load(path("D.TVX").c_str(), 0), PIC_DATA_SHORT);
         Bytes want = flat(CANARY);
         std::fill(want.begin(), want.begin() + c.pixels, c.colour);
-        EXPECT_EQ(page0(), want);
+        EXPECT_EQ(page_copy(), want);
         EXPECT_EQ(dac(), pal);
     }
     EXPECT_EQ(sys_machine_blocks_in_use(), 0);
@@ -203,7 +203,7 @@ TEST_F(Picture, NoBufferMeansNothingTouched) {
     sys_machine_fail_allocs_after(0);
     EXPECT_EQ(pic_load(path("P.TVX").c_str(), 0), PIC_NO_MEMORY);
     EXPECT_EQ(pic_load_packed_screen(path("S.PCX").c_str()), PIC_NO_MEMORY);
-    EXPECT_EQ(page0(), flat(CANARY));
+    EXPECT_EQ(page_copy(), flat(CANARY));
     EXPECT_EQ(dac(), dac_before);
 }
 
@@ -286,7 +286,7 @@ TEST_F(Picture, PackedScreenRunsAndBounds) {
         Bytes want = flat(CANARY);
         std::fill(want.begin(), want.begin() + c.fill, 0x44);
         std::copy(c.start.begin(), c.start.end(), want.begin() + c.fill);
-        EXPECT_EQ(page0(), want);
+        EXPECT_EQ(page_copy(), want);
     }
     EXPECT_EQ(pic_load_packed_screen(path("NONE.PCX").c_str()), PIC_NO_FILE);
 }
@@ -296,7 +296,7 @@ TEST_F(Picture, PackedScreenReadsOnlyItsFirst65535Bytes) {
     for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) data.insert(data.end(), {0xC1, uint8_t(i % 7)});
     write_file(path("BIG.PCX"), data);  // 128000 bytes
     EXPECT_EQ(pic_load_packed_screen(path("BIG.PCX").c_str()), PIC_DATA_SHORT);
-    const Bytes page = page0();
+    const Bytes page = page_copy();
     EXPECT_EQ(page[32766], 32766 % 7);  // the pairs that lie within 65535 bytes
     EXPECT_EQ(page[32767], CANARY);
     EXPECT_EQ(sys_machine_blocks_in_use(), 0);
@@ -353,7 +353,7 @@ TEST_F(Picture, WrittenFilesLoadBackByteForByte) {
         SCOPED_TRACE(i);
         pal_set_all(ramp_palette().data());
         ASSERT_EQ(pic_load(path("ALL.TVX").c_str(), uint16_t(i)), 0);
-        EXPECT_EQ(page0(), pictures[i % pictures.size()]);
+        EXPECT_EQ(page_copy(), pictures[i % pictures.size()]);
         EXPECT_EQ(dac(), sources[i].palette ? palettes[i % pictures.size()] : ramp_palette());
     }
     EXPECT_EQ(sys_machine_blocks_in_use(), 0);
@@ -365,7 +365,7 @@ TEST_F(Picture, WrittenPackedScreensLoadBack) {
         if (status == PIC_WRITE_TOO_LARGE) continue;  // noise: two bytes for most pixels
         ASSERT_EQ(status, 0);
         ASSERT_EQ(pic_load_packed_screen(path("S.PCX").c_str()), 0);
-        EXPECT_EQ(page0(), p);
+        EXPECT_EQ(page_copy(), p);
     }
     const Bytes noise = sample_pictures()[4];
     write_file(path("N.PCX"), {1, 2, 3});
@@ -423,7 +423,7 @@ TEST_F(Picture, PackedScreenReadsPcxImageDataAsNetpbmDoes) {
 
     const Bytes reference = read_file(back);
     ASSERT_EQ(reference.size(), ppm.size());  // the same 15-byte header and 320 x 200 pixels
-    const Bytes page = page0();
+    const Bytes page = page_copy();
     for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) {
         const uint8_t* rgb = &file[palette_at + page[i] * 3];
         ASSERT_EQ(Bytes(rgb, rgb + 3), Bytes(&reference[15 + i * 3], &reference[15 + i * 3 + 3])) << "pixel " << i;

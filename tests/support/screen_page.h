@@ -1,6 +1,7 @@
-// screen_page.h: looking at page 0 (the display) in tests.
+// screen_page.h: looking at the pages in tests: page 0 (the display) and the active page.
 #pragma once
 
+#include "screen/screen.h"
 #include "system/platform.h"
 
 #include <cstdint>
@@ -14,6 +15,11 @@ inline std::vector<uint8_t> page_copy() {
 // Pixel (x, y) of the display.
 inline uint8_t pixel(int x, int y) {
     return sys_display_memory[y * SYS_SCREEN_WIDTH + x];
+}
+
+// Pixel (x, y) of the active page, to read or to set.
+inline uint8_t& at(int x, int y) {
+    return scr_page_address(scr_active_page)[y * SYS_SCREEN_WIDTH + x];
 }
 
 // Fills the display with a pattern in which neighbouring pixels differ, so a
