@@ -62,6 +62,12 @@ const uint8_t* fz_dac_pattern() {
     return pattern;
 }
 
+uint8_t* fz_expected_page() {
+    static uint8_t expected[SCR_PAGE_BYTES];
+    std::memcpy(expected, fz_page_pattern(), SCR_PAGE_BYTES);
+    return expected;
+}
+
 uint8_t* fz_fresh_page() {
     fresh_machine();
     uint8_t* page = exact_page();

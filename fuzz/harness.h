@@ -27,6 +27,10 @@ uint8_t* fz_fresh_page();
 const uint8_t* fz_page_pattern();
 const uint8_t* fz_dac_pattern();
 
+// A page buffer of the harness's own (not the library's), set to
+// fz_page_pattern() anew: where a target builds the page a reader must leave.
+uint8_t* fz_expected_page();
+
 // True when the page still holds its pattern, and when the DAC still holds its pattern.
 bool fz_page_untouched(const uint8_t* page);
 bool fz_dac_untouched();

@@ -12,20 +12,18 @@
 #include "tovrenk.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
 void check_load(const char* path, const uint8_t* data, size_t size, bool starved) {
-    static std::vector<uint8_t> expected(SCR_PAGE_BYTES);
-    std::memcpy(expected.data(), fz_page_pattern(), SCR_PAGE_BYTES);
+    uint8_t* expected = fz_expected_page();
     const size_t read = size < PIC_PACKED_SCREEN_MAX ? size : PIC_PACKED_SCREEN_MAX;
-    const uint8_t want = starved ? PIC_NO_MEMORY : fz_unpack_screen_plain(data, read, expected.data());
+    const uint8_t want = starved ? PIC_NO_MEMORY : fz_unpack_screen_plain(data, read, expected);
     const uint8_t* page = fz_fresh_page();
     if (starved) sys_machine_fail_allocs_after(0);
     const uint8_t status = pic_load_packed_screen(path);
     fz_check(status == want, "pic_load_packed_screen: status differs from the plain decoding");
-    fz_check(std::memcmp(page, expected.data(), SCR_PAGE_BYTES) == 0,
+    fz_check(std::memcmp(page, expected, SCR_PAGE_BYTES) == 0,
              "pic_load_packed_screen: page differs from the plain decoding");
     fz_check(fz_dac_untouched(), "pic_load_packed_screen: palette changed");
     fz_check(sys_machine_blocks_in_use() == 0, "pic_load_packed_screen: buffer not given back");

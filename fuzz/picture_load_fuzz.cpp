@@ -12,7 +12,6 @@
 #include "tovrenk.h"
 
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -65,9 +64,8 @@ Outcome expect_load(const uint8_t* data, size_t size, uint8_t number, uint8_t* e
 
 // Loads picture `number`; with `starved` the heap has no block to give.
 void check_load(const char* path, const uint8_t* data, size_t size, uint16_t number, bool starved) {
-    static std::vector<uint8_t> expected(SCR_PAGE_BYTES);
-    std::memcpy(expected.data(), fz_page_pattern(), SCR_PAGE_BYTES);
-    Outcome want = expect_load(data, size, uint8_t(number), expected.data());
+    uint8_t* expected = fz_expected_page();
+    Outcome want = expect_load(data, size, uint8_t(number), expected);
     if (starved && want.buffered) want.status = PIC_NO_MEMORY;
     const uint8_t* page = fz_fresh_page();
     if (starved) sys_machine_fail_allocs_after(0);
@@ -80,7 +78,7 @@ void check_load(const char* path, const uint8_t* data, size_t size, uint16_t num
         return;
     }
     fz_check(want.palette ? fz_dac_holds(want.palette) : fz_dac_untouched(), "pic_load: palette");
-    fz_check(std::memcmp(page, expected.data(), SCR_PAGE_BYTES) == 0, "pic_load: page differs from the record");
+    fz_check(std::memcmp(page, expected, SCR_PAGE_BYTES) == 0, "pic_load: page differs from the record");
 }
 
 }  // namespace

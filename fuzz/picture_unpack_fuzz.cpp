@@ -10,16 +10,14 @@
 #include "tovrenk.h"
 
 #include <cstring>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::vector<uint8_t> expected(SCR_PAGE_BYTES);
-    std::memcpy(expected.data(), fz_page_pattern(), SCR_PAGE_BYTES);
-    const uint8_t want = fz_unpack_plain(data, size, expected.data());
+    uint8_t* expected = fz_expected_page();
+    const uint8_t want = fz_unpack_plain(data, size, expected);
     const uint8_t* page = fz_fresh_page();
     const uint8_t status = pic_unpack(data, uint32_t(size), 1);
     fz_check(status == want, "pic_unpack: status differs from the plain decoding");
-    fz_check(std::memcmp(page, expected.data(), SCR_PAGE_BYTES) == 0, "pic_unpack: page differs from the plain decoding");
+    fz_check(std::memcmp(page, expected, SCR_PAGE_BYTES) == 0, "pic_unpack: page differs from the plain decoding");
     fz_check(fz_dac_untouched(), "pic_unpack: palette changed");
     return 0;
 }
