@@ -165,7 +165,7 @@ uint8_t load_record(std::FILE* f) {
     if (head[2]) return load_packed_pixels(f, uint16_t(head[0] | head[1] << 8), has_palette ? palette : nullptr);
     if (has_palette) pal_set_all(palette);
     // A raw picture cut short leaves the rest of the page as it was.
-    const size_t got = std::fread(scr_page_address(scr_active_page), 1, SYS_PAGE_BYTES, f);
+    const size_t got = std::fread(scr_active_page_address(), 1, SYS_PAGE_BYTES, f);
     return got < SYS_PAGE_BYTES ? PIC_DATA_SHORT : 0;
 }
 
@@ -192,7 +192,7 @@ uint8_t pic_load_packed_screen(const char* path) {
     }
     const uint32_t got = uint32_t(std::fread(data, 1, n, f));
     std::fclose(f);
-    const uint8_t status = pic_unpack_screen(data, got, scr_page_address(scr_active_page));
+    const uint8_t status = pic_unpack_screen(data, got, scr_active_page_address());
     sys_far_free(data);
     return status;
 }

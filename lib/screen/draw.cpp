@@ -19,8 +19,6 @@ struct Rect {
     int x1, y1, x2, y2;
 };
 
-uint8_t* active_page() { return scr_page_address(scr_active_page); }
-
 bool on_page(int x, int y) {
     return unsigned(x) <= unsigned(MAX_X) && unsigned(y) <= unsigned(MAX_Y);
 }
@@ -87,7 +85,7 @@ void step_run(uint8_t* page, int x, int y, int span, int sx, int sy, const uint8
 void outline(int x1, int y1, int x2, int y2, const uint8_t* colour) {
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     if (x2 < x1 || y2 < y1) return;
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     fill_rows(page, {x1, y1, x2, y1}, colour);
     if (y2 == y1) return;  // one row: its top and bottom are the same pixels
     step_run(page, x1, y1 + 1, y2 - y1 - 2, 0, 1, colour);
@@ -117,19 +115,19 @@ void walk_line(uint8_t* page, int x, int y, int x2, int y2, uint8_t colour) {
 }  // namespace
 
 uint8_t gfx_get_pixel(int16_t x, int16_t y) {
-    const uint8_t* page = active_page();
+    const uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(on_page(x, y));
     return on_page(x, y) ? page[scr_pixel_offset(x, y)] : 0;
 }
 
 void gfx_put_pixel(int16_t x, int16_t y, uint16_t colour) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(on_page(x, y));
     if (on_page(x, y)) page[scr_pixel_offset(x, y)] = uint8_t(colour);
 }
 
 void gfx_invert_pixel(int16_t x, int16_t y) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(on_page(x, y));
     if (on_page(x, y)) page[scr_pixel_offset(x, y)] ^= 0xFF;
 }
@@ -137,23 +135,23 @@ void gfx_invert_pixel(int16_t x, int16_t y) {
 void gfx_hline(int16_t x, int16_t y, int16_t span, uint16_t colour) {
     SCR_RANGECHECK(within_page({x, y, x + span, y}));
     const uint8_t c = uint8_t(colour);
-    fill_rows(active_page(), {x, y, x + span, y}, &c);
+    fill_rows(scr_active_page_address(), {x, y, x + span, y}, &c);
 }
 
 void gfx_vline(int16_t x, int16_t y, int16_t span, uint16_t colour) {
     SCR_RANGECHECK(within_page({x, y, x, y + span}));
     const uint8_t c = uint8_t(colour);
-    step_run(active_page(), x, y, span, 0, 1, &c);
+    step_run(scr_active_page_address(), x, y, span, 0, 1, &c);
 }
 
 void gfx_diagonal(int16_t x, int16_t y, int16_t span, uint16_t colour) {
     SCR_RANGECHECK(within_page({x, y, x + span, y + span}));
     const uint8_t c = uint8_t(colour);
-    step_run(active_page(), x, y, span, 1, 1, &c);
+    step_run(scr_active_page_address(), x, y, span, 1, 1, &c);
 }
 
 void gfx_line(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     const bool whole = on_page(x1, y1) && on_page(x2, y2);
     SCR_RANGECHECK(whole);
     if (whole) {
@@ -173,20 +171,20 @@ void gfx_invert_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void gfx_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     const uint8_t c = uint8_t(colour);
     fill_rows(page, {x1, y1, x2, y2}, &c);
 }
 
 void gfx_invert_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     fill_rows(page, {x1, y1, x2, y2}, nullptr);
 }
 
 void gfx_add_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t value) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     const uint8_t v = uint8_t(value);
     each_row(page, Rect{x1, y1, x2, y2}, [v](uint8_t* row, uint32_t n) {
@@ -204,12 +202,12 @@ uint16_t gfx_noise_run(uint8_t* out, uint32_t count, uint16_t state) {
 }
 
 void gfx_noise_fill() {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     gfx_noise_run(page, SCR_PAGE_BYTES, sys_inpw(SYS_PORT_TIMER0));
 }
 
 void gfx_noise_fill_clip() {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     const ClipWindow w = scr_clip;
     SCR_RANGECHECK(within_page({w.left, w.top, w.right, w.bottom}));
     uint16_t state = sys_inpw(SYS_PORT_TIMER0);

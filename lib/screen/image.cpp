@@ -48,8 +48,6 @@ bool within(const Bounds& b, int x, int y, int w, int h) {
            (x >= b.left && y >= b.top && x + w - 1 <= b.right && y + h - 1 <= b.bottom);
 }
 
-uint8_t* active_page() { return scr_page_address(scr_active_page); }
-
 // Sixteen pixels moved, or compared, at once.
 using Pixels16 = uint8_t __attribute__((vector_size(16)));
 
@@ -155,7 +153,7 @@ void put(uint8_t* page, int x, int y, const ImageBlock* block, const Bounds& b) 
 }  // namespace
 
 void img_get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out) {
-    const uint8_t* page = active_page();
+    const uint8_t* page = scr_active_page_address();
     int w, h;
     capture_size(x1, y1, x2, y2, w, h);
     SCR_RANGECHECK(within(PAGE, x1, y1, w, h));
@@ -165,7 +163,7 @@ void img_get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out) {
 }
 
 void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
-    const uint8_t* page = active_page();
+    const uint8_t* page = scr_active_page_address();
     int w, h;
     capture_size(x1, y1, x2, y2, w, h);
     SCR_RANGECHECK(within(PAGE, x1, y1, w, h));
@@ -173,7 +171,7 @@ void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* bl
 }
 
 void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out) {
-    const uint8_t* page = active_page();
+    const uint8_t* page = scr_active_page_address();
     Cut cols, rows;
     clipped_size(x1, y1, x2, y2, cols, rows);
     auto* block = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(cols.count, rows.count)));
@@ -182,31 +180,31 @@ void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock*
 }
 
 void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
-    const uint8_t* page = active_page();
+    const uint8_t* page = scr_active_page_address();
     Cut cols, rows;
     clipped_size(x1, y1, x2, y2, cols, rows);
     capture_clipped(page, x1, y1, cols, rows, block);
 }
 
 void img_put(int16_t x, int16_t y, const ImageBlock* block) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within(PAGE, x, y, block->w, block->h));
     put<opaque_row>(page, x, y, block, PAGE);
 }
 
 void img_put_sprite_vclip(int16_t x, int16_t y, const ImageBlock* block) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within(PAGE, x, PAGE.top, block->w, 1));
     put<transparent_row>(page, x, y, block, clip_bounds(true, false));
 }
 
 void img_put_sprite_hclip(int16_t x, int16_t y, const ImageBlock* block) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within(PAGE, PAGE.left, y, 1, block->h));
     put<transparent_row>(page, x, y, block, clip_bounds(false, true));
 }
 
 void img_put_sprite(int16_t x, int16_t y, const ImageBlock* block) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     put<transparent_row>(page, x, y, block, clip_bounds(true, true));
 }

@@ -79,6 +79,10 @@ void scr_free_pages();
 // the glyph plotters and applications that write a page directly.
 uint8_t* scr_page_address(int16_t page);
 
+// The first pixel of the active page. Read once at the start of every
+// drawing operation and by the picture loaders.
+inline uint8_t* scr_active_page_address() { return scr_page_address(scr_active_page); }
+
 // Copies the 64000 bytes of page source onto page destination (0-3 each).
 void scr_copy_page(int16_t source, int16_t destination);
 

@@ -24,8 +24,6 @@ struct TextStyle {
     uint8_t shadow_colour;
 };
 
-uint8_t* active_page() { return scr_page_segment[scr_active_page]; }
-
 // Bits (bit 15 = column 0) of the glyph columns x .. x + 15 that lie on the page.
 uint16_t visible_columns(int x) {
     uint32_t mask = 0xFFFF;
@@ -81,7 +79,7 @@ int draw_char(uint8_t* page, int x, int y, const TextStyle& style) {
 // x, 18 rows lower. The loop keeps its own place, so a text drawn during the
 // wait (from a mouse routine) cannot make it lose its way in its own text.
 void draw_text(int x, int y, const char* text, const TextStyle& style, uint16_t delay) {
-    uint8_t* page = active_page();
+    uint8_t* page = scr_active_page_address();
     const uint8_t* cursor = reinterpret_cast<const uint8_t*>(text);
     int pen_x = x, pen_y = y;
     while (*cursor != 0) {
@@ -115,17 +113,17 @@ void txt_draw_gradient(int16_t x, int16_t y, const char* text, uint16_t colour, 
 }
 
 void txt_put_glyph8(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour) {
-    plot_glyph(active_page(), x, y, glyph, 1, uint8_t(colour), 0);
+    plot_glyph(scr_active_page_address(), x, y, glyph, 1, uint8_t(colour), 0);
 }
 
 void txt_put_glyph16(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour) {
-    plot_glyph(active_page(), x, y, glyph, 2, uint8_t(colour), 0);
+    plot_glyph(scr_active_page_address(), x, y, glyph, 2, uint8_t(colour), 0);
 }
 
 void txt_put_glyph8_gradient(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour) {
-    plot_glyph(active_page(), x, y, glyph, 1, uint8_t(colour), 1);
+    plot_glyph(scr_active_page_address(), x, y, glyph, 1, uint8_t(colour), 1);
 }
 
 void txt_put_glyph16_gradient(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour) {
-    plot_glyph(active_page(), x, y, glyph, 2, uint8_t(colour), 1);
+    plot_glyph(scr_active_page_address(), x, y, glyph, 2, uint8_t(colour), 1);
 }
