@@ -5,6 +5,7 @@
 #include "screen/screen.h"
 #include "system/platform.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -61,9 +62,6 @@ void call(MouseRoutine routine) {
     if (routine) routine();
 }
 
-int16_t larger(int16_t a, int16_t b) { return a > b ? a : b; }
-int16_t smaller(int16_t a, int16_t b) { return a < b ? a : b; }
-
 // The driver's position in screen pixels; returns its buttons.
 uint16_t driver_state(int16_t* x, int16_t* y) {
     uint16_t x2 = 0, dy = 0;
@@ -73,11 +71,14 @@ uint16_t driver_state(int16_t* x, int16_t* y) {
     return buttons;
 }
 
-// Makes page 0 active; returns the page that was.
-int16_t enter_page0() {
-    int16_t page = scr_active_page;
+// Runs the cursor work with page 0 active, then makes the page that was
+// active so again.
+template <class Work>
+void on_page0(Work work) {
+    const int16_t page = scr_active_page;
     scr_active_page = 0;
-    return page;
+    work();
+    scr_active_page = page;
 }
 
 // Saves what lies under the cursor at (x, y), cut to the clip window, and
@@ -85,8 +86,8 @@ int16_t enter_page0() {
 // when the cursor reaches past its left or top, so that corner is kept for
 // the put back. Page 0 is active.
 void draw_cursor(int16_t x, int16_t y) {
-    mou_background_x = larger(x, scr_clip.left);
-    mou_background_y = larger(y, scr_clip.top);
+    mou_background_x = std::max(x, scr_clip.left);
+    mou_background_y = std::max(y, scr_clip.top);
     img_get_clipped_into(x, y, int16_t(x + MOU_CURSOR_REACH), int16_t(y + MOU_CURSOR_REACH),
                          &mou_background);
     img_put_sprite(x, y, &mou_cursor_image);
@@ -96,6 +97,12 @@ void draw_cursor(int16_t x, int16_t y) {
 // capture that found nothing inside the window leaves width and height 0,
 // which draws nothing.
 void erase_cursor() { img_put(mou_background_x, mou_background_y, &mou_background); }
+
+// Puts the pixels back at the old place and draws the cursor at (x, y).
+void move_cursor(int16_t x, int16_t y) {
+    erase_cursor();
+    draw_cursor(x, y);
+}
 
 // The release that ends a click counts for a double click when the next
 // press comes fewer than mou_click_ticks later. A negative difference means
@@ -114,11 +121,8 @@ void on_moved(uint16_t buttons, int16_t x, int16_t y) {
         call(mou_handlers.on_drag);
     }
     if (mou_visible != 1) return;
-    int16_t page = enter_page0();
-    erase_cursor();
-    draw_cursor(x, y);
+    on_page0([x, y] { move_cursor(x, y); });
     mou_x = x, mou_y = y;
-    scr_active_page = page;
     call(mou_handlers.on_move);
 }
 
@@ -159,27 +163,20 @@ void mou_init() {
 void mou_set_cursor(const ImageBlock* image) {
     std::memcpy(&mou_cursor_image, image, sizeof mou_cursor_image);
     if (!mou_visible) return;
-    int16_t page = enter_page0();
-    erase_cursor();
     driver_state(&mou_x, &mou_y);
-    draw_cursor(mou_x, mou_y);
-    scr_active_page = page;
+    on_page0([] { move_cursor(mou_x, mou_y); });
 }
 
 void mou_show() {
     if (mou_visible) return;
     driver_state(&mou_x, &mou_y);
-    int16_t page = enter_page0();
-    draw_cursor(mou_x, mou_y);
-    scr_active_page = page;
+    on_page0([] { draw_cursor(mou_x, mou_y); });
     mou_visible = 1;
 }
 
 void mou_hide() {
     if (!mou_visible) return;
-    int16_t page = enter_page0();
-    erase_cursor();
-    scr_active_page = page;
+    on_page0(erase_cursor);
     mou_visible = 0;
 }
 
@@ -190,9 +187,9 @@ void mou_reset() {
 }
 
 void mou_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    sys_int33_set_y_range(uint16_t(larger(top, scr_clip.top)), uint16_t(smaller(bottom, scr_clip.bottom)));
-    sys_int33_set_x_range(uint16_t(2 * larger(left, scr_clip.left)),
-                          uint16_t(2 * smaller(right, scr_clip.right)));
+    sys_int33_set_y_range(uint16_t(std::max(top, scr_clip.top)), uint16_t(std::min(bottom, scr_clip.bottom)));
+    sys_int33_set_x_range(uint16_t(2 * std::max(left, scr_clip.left)),
+                          uint16_t(2 * std::min(right, scr_clip.right)));
 }
 
 uint16_t mou_get_state(int16_t* x, int16_t* y) { return driver_state(x, y); }
