@@ -7,19 +7,16 @@
 
 // ---- The icon set store and its file (store.cpp) ---------------------------
 
-constexpr int16_t ED_MAX_ICONS = 42;        // icons a set can hold
-constexpr uint8_t ED_ICON_SIZE = 16;        // width and height of an icon
-constexpr uint16_t ED_ICON_PIXELS = 256;    // pixel bytes of an icon
-constexpr uint8_t ED_HEADER_BYTES = 22;     // the icon set file's header
-constexpr uint8_t ED_FILE_NAME_BYTES = 13;  // file_name: 12 characters and a zero
-constexpr uint8_t ED_BLANK_COLOUR = 255;    // cleared icons; the transparent colour
+constexpr int16_t ED_MAX_ICONS = 42;             // icons a set can hold
+constexpr uint8_t ED_ICON_SIZE = IMG_ICON_SIZE;  // width and height of an icon
+constexpr uint16_t ED_ICON_PIXELS = 256;         // pixel bytes of an icon
+constexpr uint8_t ED_HEADER_BYTES = 22;          // the icon set file's header
+constexpr uint8_t ED_FILE_NAME_BYTES = 13;       // file_name: 12 characters and a zero
+constexpr uint8_t ED_BLANK_COLOUR = 255;         // cleared icons; the transparent colour
 
 // One icon, an image block: width 16, height 16, then 256 pixels row by row
 // from the top, so the image block operations draw it directly.
-struct IconSlot : ImageBlock {
-    uint8_t pixels[ED_ICON_PIXELS];
-};
-static_assert(sizeof(IconSlot) == 260, "an icon slot is a 260-byte image block");
+using IconSlot = ImageBlock16;
 
 // The editor's model: the set, its file name and the three copy buffers.
 struct IconSet {

@@ -4,6 +4,7 @@
 
 #include "system/system.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -14,19 +15,15 @@ namespace {
 // The file's first 16 bytes: the 15 characters and their zero.
 constexpr char ED_MAGIC[16] = "Tovrenk Icon___";
 
-void make_blank(IconSlot& slot, uint8_t colour) {
+void make_icon_sized(IconSlot& slot) {
     slot.w = ED_ICON_SIZE;
     slot.h = ED_ICON_SIZE;
-    std::memset(slot.pixels, colour, sizeof slot.pixels);
 }
 
 }  // namespace
 
 void ed_init_store() {
-    for (IconSlot& b : ed_set.buffers) {
-        b.w = ED_ICON_SIZE;
-        b.h = ED_ICON_SIZE;
-    }
+    for (IconSlot& b : ed_set.buffers) make_icon_sized(b);
     uint8_t* h = ed_set.header;
     std::memcpy(h, ED_MAGIC, sizeof ED_MAGIC);
     h[16] = 1;
@@ -35,7 +32,10 @@ void ed_init_store() {
 }
 
 void ed_clear_slots() {
-    for (IconSlot& s : ed_set.slots) make_blank(s, ED_BLANK_COLOUR);
+    for (IconSlot& s : ed_set.slots) {
+        make_icon_sized(s);
+        std::memset(s.pixels, ED_BLANK_COLOUR, sizeof s.pixels);
+    }
 }
 
 uint8_t ed_name_from_argument(const char* argument) {
@@ -68,7 +68,7 @@ uint8_t ed_read_set_file() {
 
 uint8_t ed_save_set() {
     uint8_t header[ED_HEADER_BYTES];
-    const int16_t icons = ed_set.count < 0 ? 0 : ed_set.count > ED_MAX_ICONS ? ED_MAX_ICONS : ed_set.count;
+    const int16_t icons = std::clamp<int16_t>(ed_set.count, 0, ED_MAX_ICONS);
     std::memcpy(header, ed_set.header, sizeof header);
     header[17] = uint8_t(icons);
     FilePart parts[1 + ED_MAX_ICONS] = {{header, ED_HEADER_BYTES}};
