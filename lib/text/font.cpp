@@ -85,9 +85,13 @@ uint8_t load_special(const char* path) {
     return read_tables(path, parts, 1);
 }
 
-// The file name of a set number 1..count, or null outside it.
-const char* set_name(const char* const* names, uint16_t count, uint16_t set) {
-    return set >= 1 && set <= count ? names[set - 1] : nullptr;
+// Loads set number 1..N of the named files with the loader; 0 skips it, and
+// a number above N counts as a file that cannot be opened.
+template <size_t N>
+uint8_t load_set(const char* directory, uint16_t set, const char* const (&names)[N],
+                 uint8_t (*loader)(const char*), uint8_t failure) {
+    if (set == 0) return 0;
+    return load_named(directory, set <= N ? names[set - 1] : nullptr, loader, failure);
 }
 
 // True when the medial field (fnt_medial + 2) is a vowel, or the fill (02h).
@@ -119,14 +123,8 @@ uint8_t fnt_load_english(const char* path) {
 }
 
 uint8_t fnt_load(uint16_t hangul_set, uint16_t english_set, const char* directory) {
-    if (hangul_set != 0) {
-        const char* name = set_name(fnt_hangul_file_names, 3, hangul_set);
-        if (load_named(directory, name, fnt_load_hangul, 1)) return 1;
-    }
-    if (english_set != 0) {
-        const char* name = set_name(fnt_english_file_names, 4, english_set);
-        if (load_named(directory, name, fnt_load_english, 2)) return 2;
-    }
+    if (load_set(directory, hangul_set, fnt_hangul_file_names, fnt_load_hangul, 1)) return 1;
+    if (load_set(directory, english_set, fnt_english_file_names, fnt_load_english, 2)) return 2;
     return load_named(directory, fnt_special_file_name, load_special, 3);
 }
 
