@@ -121,9 +121,9 @@ void pal_set_color(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     sys_outp(SYS_PORT_DAC_DATA, blue);
 }
 
-void pal_set_default() { load_entries(pal_default_table, 0, PAL_ENTRIES); }
-
 void pal_set_all(const uint8_t* table) { load_entries(table, 0, PAL_ENTRIES); }
+
+void pal_set_default() { pal_set_all(pal_default_table); }
 
 void pal_set_range(const uint8_t* table, uint8_t start, uint16_t count) {
     if (count == 0) return;
