@@ -7,7 +7,7 @@ build=$1
 shift
 [ $# -gt 0 ] || set -- "$(dirname "$0")/corpus"
 src=$(cd "$(dirname "$0")/.." && pwd)
-targets="picture_load picture_unpack packed_screen icon_set font_hangul font_english font_load"
+targets=$(sed -n 's/^set(FUZZ_TARGETS \(.*\))$/\1/p' "$src/fuzz/targets.cmake")
 out=$(mktemp -d)
 objects=""
 for t in $targets; do
