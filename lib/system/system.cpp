@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <charconv>
 #include <cstring>
 
 char sys_program_path_buffer[SYS_PATH_BYTES];
@@ -78,16 +79,7 @@ void sys_program_dir(char* path) {
 // ---- Number text -------------------------------------------------------------
 
 char* sys_int_text(int16_t value) {
-    char digits[8];
-    int n = 0;
-    int32_t v = value < 0 ? -int32_t(value) : value;  // -32768 fits once widened
-    do {
-        digits[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v);
-    char* out = sys_int_text_buffer;
-    if (value < 0) *out++ = '-';
-    while (n) *out++ = digits[--n];
-    *out = 0;
+    char* const last = sys_int_text_buffer + sizeof sys_int_text_buffer - 1;  // room for the zero
+    *std::to_chars(sys_int_text_buffer, last, value).ptr = 0;
     return sys_int_text_buffer;
 }
