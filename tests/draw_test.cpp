@@ -137,7 +137,7 @@ TEST(Draw, LinesAreUnbrokenAndEndOnTheSecondPoint) {
 TEST(Draw, ComplementsUndoThemselves) {
     start();
     for (int i = 0; i < 64000; i++) sys_display_memory[i] = uint8_t(i * 13);
-    std::vector<uint8_t> before(sys_display_memory, sys_display_memory + 64000);
+    std::vector<uint8_t> before = page_copy();
     auto same = [&] { return std::memcmp(sys_display_memory, before.data(), 64000) == 0; };
 
     gfx_invert_pixel(5, 5);

@@ -71,7 +71,7 @@ TEST(Image, GetCapturesTheRectangleRowByRow) {
 
 TEST(Image, GetThenPutAtTheSameCornerLeavesThePage) {
     start_patterned();
-    std::vector<uint8_t> before(sys_display_memory, sys_display_memory + 64000);
+    std::vector<uint8_t> before = page_copy();
     ImageBlock* saved = nullptr;
     img_get(33, 41, 177, 120, &saved);
     ASSERT_NE(saved, nullptr);

@@ -5,6 +5,7 @@
 #include "input/mouse.h"
 #include "screen/screen.h"
 #include "support/fresh.h"
+#include "support/screen_page.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +119,7 @@ TEST(Mouse, HiddenCursorMovesNothingButDragsStillReachTheSlots) {
 
 std::vector<uint8_t> patterned_page0() {
     for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) sys_display_memory[i] = uint8_t(i * 7 % 251);
-    return std::vector<uint8_t>(sys_display_memory, sys_display_memory + SYS_PAGE_BYTES);
+    return page_copy();
 }
 
 bool page0_is(const std::vector<uint8_t>& page) {
