@@ -54,8 +54,7 @@ void set_palette(SDL_Surface* src) {
     SDL_Color colours[256];
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = sample.dac + i * 3;
-        colours[i] = {uint8_t(c[0] << 2 | c[0] >> 4), uint8_t(c[1] << 2 | c[1] >> 4),
-                      uint8_t(c[2] << 2 | c[2] >> 4), 255};
+        colours[i] = {sdl_dac_level(c[0]), sdl_dac_level(c[1]), sdl_dac_level(c[2]), 255};
     }
     SDL_SetPaletteColors(src->format->palette, colours, 0, 256);
 }

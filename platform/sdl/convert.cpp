@@ -1,7 +1,7 @@
 // convert.cpp: page bytes through the DAC into pixels, and the 4:3 box.
 //
-// The DAC's 6-bit values are widened to 8 bits (v << 2 | v >> 4, so 63 is
-// 255) into a 256-entry look-up table; each page byte is then one look-up.
+// The DAC's 6-bit values are widened to 8 bits (sdl_dac_level) into a
+// 256-entry look-up table; each page byte is then one look-up.
 
 #include "sdl_local.h"
 
@@ -14,22 +14,6 @@
 #endif
 
 namespace {
-
-// The DAC as ARGB8888 pixels, built again only when the DAC changed.
-const uint32_t* dac_lut(const uint8_t* dac) {
-    static uint8_t from[768];
-    static uint32_t lut[256];
-    static bool built = false;
-    if (built && std::memcmp(from, dac, sizeof from) == 0) return lut;
-    std::memcpy(from, dac, sizeof from);
-    built = true;
-    for (int i = 0; i < 256; i++) {
-        const uint8_t* c = dac + i * 3;
-        uint32_t r = (c[0] << 2) | (c[0] >> 4), g = (c[1] << 2) | (c[1] >> 4), b = (c[2] << 2) | (c[2] >> 4);
-        lut[i] = 0xFF000000u | (r << 16) | (g << 8) | b;
-    }
-    return lut;
-}
 
 #ifdef __SSE2__
 // Four pixels from four index bytes: the look-ups land in vector registers and
@@ -64,8 +48,15 @@ void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
 
 }  // namespace
 
-void sdl_convert_rows(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch, int rows) {
-    const uint32_t* lut = dac_lut(dac);
+void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
+    for (int i = 0; i < 256; i++) {
+        const uint8_t* c = dac + i * 3;
+        lut[i] = 0xFF000000u | uint32_t(sdl_dac_level(c[0])) << 16 | uint32_t(sdl_dac_level(c[1])) << 8 |
+                 sdl_dac_level(c[2]);
+    }
+}
+
+void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows) {
     for (int y = 0; y < rows; y++) {
         uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
         convert_row(page + y * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut);
@@ -73,7 +64,9 @@ void sdl_convert_rows(const uint8_t* page, const uint8_t* dac, uint32_t* pixels,
 }
 
 void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
-    sdl_convert_rows(page, dac, pixels, pitch, SYS_SCREEN_HEIGHT);
+    uint32_t lut[256];
+    sdl_dac_to_argb(dac, lut);
+    sdl_convert_rows(page, lut, pixels, pitch, SYS_SCREEN_HEIGHT);
 }
 
 SdlBox sdl_fit_box(int w, int h) {

@@ -54,9 +54,13 @@ SDL_Window* sdl_video_window();
 
 // ---- convert.cpp -----------------------------------------------------------------
 
-// `rows` rows of page bytes through a DAC into pixels `pitch` bytes a row
-// (sdl_page_to_argb is the whole page). Called by the frame update.
-void sdl_convert_rows(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch, int rows);
+// The DAC's 256 colours as ARGB8888 pixels into `lut`. Called by the frame
+// update when the DAC changed, and by sdl_page_to_argb.
+void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut);
+
+// `rows` rows of page bytes through those colours into pixels `pitch` bytes
+// a row (sdl_page_to_argb is the whole page). Called by the frame update.
+void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows);
 
 // ---- keys.cpp --------------------------------------------------------------------
 

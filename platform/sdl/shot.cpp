@@ -43,7 +43,7 @@ bool write_png(FILE* f, const uint8_t* page, const uint8_t* dac) {
     png_color palette[256];
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = dac + i * 3;
-        palette[i] = {png_byte(c[0] << 2 | c[0] >> 4), png_byte(c[1] << 2 | c[1] >> 4), png_byte(c[2] << 2 | c[2] >> 4)};
+        palette[i] = {sdl_dac_level(c[0]), sdl_dac_level(c[1]), sdl_dac_level(c[2])};
     }
     png_init_io(png, f);
     png_set_IHDR(png, info, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,

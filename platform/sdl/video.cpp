@@ -28,6 +28,7 @@ struct Video {
     uint64_t period_us = 16667;
     uint8_t page[SYS_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
+    uint32_t colours[256];  // that DAC as pixels
     const uint8_t* want_page = nullptr;  // what the due frame should show
     const uint8_t* want_dac = nullptr;
 };
@@ -82,7 +83,9 @@ bool same_row(const uint8_t* page, int y) {
 // DAC did). False when nothing changed.
 bool update_texture(const uint8_t* page, const uint8_t* dac) {
     int first = 0, last = SYS_SCREEN_HEIGHT - 1;
-    if (v.filled && std::memcmp(v.dac, dac, sizeof v.dac) == 0) {
+    if (!v.filled || std::memcmp(v.dac, dac, sizeof v.dac) != 0) {
+        sdl_dac_to_argb(dac, v.colours);
+    } else {
         while (first <= last && same_row(page, first)) first++;
         if (first > last) return false;
         while (same_row(page, last)) last--;
@@ -91,7 +94,7 @@ bool update_texture(const uint8_t* page, const uint8_t* dac) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
-    sdl_convert_rows(page + first * SYS_SCREEN_WIDTH, dac, static_cast<uint32_t*>(pixels), pitch, rows.h);
+    sdl_convert_rows(page + first * SYS_SCREEN_WIDTH, v.colours, static_cast<uint32_t*>(pixels), pitch, rows.h);
     SDL_UnlockTexture(v.texture);
     uint32_t at = uint32_t(first) * SYS_SCREEN_WIDTH, bytes = uint32_t(rows.h) * SYS_SCREEN_WIDTH;
     std::memcpy(v.page + at, page + at, bytes);
