@@ -14,13 +14,12 @@
 
 namespace {
 
-std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
-    const uint8_t* dac = sys_machine_dac();
-    return std::vector<uint8_t>(dac + first * 3, dac + (first + entries) * 3);
-}
-
 std::vector<uint8_t> table_bytes(const uint8_t* table, uint16_t first, uint16_t entries) {
     return std::vector<uint8_t>(table + first * 3, table + (first + entries) * 3);
+}
+
+std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
+    return table_bytes(sys_machine_dac(), first, entries);
 }
 
 TEST(Palette, DefaultTableHoldsTheNamedColours) {
