@@ -11,6 +11,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Exit statuses: a bad input file, and a command line that makes no sense.
@@ -43,6 +44,9 @@ void cv_check_not_input(const std::string& out, const std::vector<std::string>& 
 
 // The name's extension in lower case, without the dot ("" when none).
 std::string cv_extension(const std::string& path);
+
+// True when the bytes begin with `magic` (a file's signature).
+bool cv_begins(const Bytes& bytes, std::string_view magic);
 
 // ---- Palettes --------------------------------------------------------------
 
@@ -88,6 +92,9 @@ struct PngImage {
     Bytes pixels;                // indexed: one index a pixel; else RGBA
     std::vector<uint8_t> table;  // indexed: entries x RGBA
 };
+
+// True when the bytes begin with the PNG signature.
+bool cv_is_png(const Bytes& bytes);
 
 // Reads a PNG through libpng; throws naming the file on anything damaged.
 PngImage cv_read_png(const std::string& path);

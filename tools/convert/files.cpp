@@ -51,6 +51,10 @@ std::string cv_extension(const std::string& path) {
     return ext;
 }
 
+bool cv_begins(const Bytes& bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
 void cv_check_not_input(const std::string& out, const std::vector<std::string>& inputs) {
     struct stat o;
     if (::stat(out.c_str(), &o) != 0) return;

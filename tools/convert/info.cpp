@@ -6,15 +6,11 @@
 #include "picture/picture.h"
 #include "text/font.h"
 
-#include <png.h>
-
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-const char CV_SET_MAGIC[] = "Tovrenk Icon___";    // and a zero byte
-const char CV_PICTURE_MAGIC[] = "Tovrenk Picture";  // and a zero byte
+const char CV_SET_MAGIC[] = "Tovrenk Icon___";  // and a zero byte
 
 uint32_t cv_le32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
@@ -86,17 +82,15 @@ void cv_info_font(size_t size, Verdict& v) {
     cv_fault(v, "a font file of " + std::to_string(size) + " bytes; a font holds 5888, 1504 or 224");
 }
 
-bool cv_begins(const Bytes& b, const char* magic, size_t n) { return b.size() >= n && std::memcmp(b.data(), magic, n) == 0; }
-
 Verdict cv_examine(const std::string& path) {
     Verdict v;
     Bytes b = cv_read_file(path);
     std::string ext = cv_extension(path);
-    if (cv_begins(b, CV_SET_MAGIC, 16)) cv_info_set(b, v);
-    else if (cv_begins(b, CV_SET_MAGIC, 15)) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
-    else if (cv_begins(b, CV_PICTURE_MAGIC, 16)) cv_info_picture(path, b, v);
-    else if (cv_begins(b, CV_PICTURE_MAGIC, 15)) cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
-    else if (b.size() >= 8 && png_sig_cmp(b.data(), 0, 8) == 0) cv_info_png(path, v);
+    if (cv_begins(b, {CV_SET_MAGIC, 16})) cv_info_set(b, v);
+    else if (cv_begins(b, {CV_SET_MAGIC, 15})) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
+    else if (cv_begins(b, {PIC_MAGIC, 16})) cv_info_picture(path, b, v);
+    else if (cv_begins(b, {PIC_MAGIC, 15})) cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
+    else if (cv_is_png(b)) cv_info_png(path, v);
     else if (ext == "fnt") cv_info_font(b.size(), v);
     else if (ext == "gpl" || ext == "pal" || ext == "act") {
         cv_decode_palette(path, b);

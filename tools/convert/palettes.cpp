@@ -17,11 +17,6 @@ Palette cv_from_8bit(const uint8_t* rgb, size_t entries) {
     return pal;
 }
 
-bool cv_starts_with(const Bytes& bytes, const char* text) {
-    size_t n = std::strlen(text);
-    return bytes.size() >= n && std::memcmp(bytes.data(), text, n) == 0;
-}
-
 // Text lines without their line ends (LF or CR LF).
 std::vector<std::string> cv_lines(const Bytes& bytes) {
     std::vector<std::string> lines;
@@ -137,8 +132,8 @@ Bytes cv_encode_palette(const Palette& pal, PalFormat format, const std::string&
 }
 
 Palette cv_decode_palette(const std::string& path, const Bytes& bytes) {
-    if (cv_starts_with(bytes, "GIMP Palette")) return cv_decode_gpl(path, cv_lines(bytes));
-    if (cv_starts_with(bytes, "JASC-PAL")) return cv_decode_jasc(path, cv_lines(bytes));
+    if (cv_begins(bytes, "GIMP Palette")) return cv_decode_gpl(path, cv_lines(bytes));
+    if (cv_begins(bytes, "JASC-PAL")) return cv_decode_jasc(path, cv_lines(bytes));
     bool act_size = bytes.size() == 768 || bytes.size() == 772;
     if (act_size && cv_extension(path) == "act") {
         size_t n = bytes.size() == 772 ? size_t(bytes[768] << 8 | bytes[769]) : 256;

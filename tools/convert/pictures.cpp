@@ -9,8 +9,6 @@
 #include "system/host.h"
 #include "system/platform.h"
 
-#include <png.h>
-
 #include <cstring>
 
 namespace {
@@ -71,6 +69,14 @@ std::string cv_numbered(const std::string& out, int n) {
     return stem + num + ".png";
 }
 
+// An indexed PNG's colour table as a palette; entries it lacks are black.
+Palette cv_table_palette(const PngImage& img) {
+    Palette pal{};
+    for (size_t i = 0; i < img.table.size() / 4; i++)
+        for (int k = 0; k < 3; k++) pal.rgb[i * 3 + k] = cv_narrow(img.table[i * 4 + k]);
+    return pal;
+}
+
 // A 320 x 200 PNG as indexes with the palette they mean: an indexed PNG keeps
 // its indexes and its own table unless --palette is given; anything else is
 // mapped to the palette given or the default one.
@@ -81,9 +87,7 @@ Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
                                 " pixels; a screen is 320 x 200 (times --scale)");
     Screen s;
     if (img.indexed && !cv_has(args, "--palette")) {
-        s.pal = Palette{};
-        for (size_t i = 0; i < img.table.size() / 4; i++)
-            for (int k = 0; k < 3; k++) s.pal.rgb[i * 3 + k] = cv_narrow(img.table[i * 4 + k]);
+        s.pal = cv_table_palette(img);
         s.pixels = img.pixels;
         return s;
     }
@@ -95,10 +99,7 @@ Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
 Palette cv_png_palette(const std::string& path) {
     PngImage img = cv_read_png(path);
     if (!img.indexed) throw CvError(path, "is not an indexed PNG; it has no colour table to take");
-    Palette pal{};
-    for (size_t i = 0; i < img.table.size() / 4; i++)
-        for (int k = 0; k < 3; k++) pal.rgb[i * 3 + k] = cv_narrow(img.table[i * 4 + k]);
-    return pal;
+    return cv_table_palette(img);
 }
 
 }  // namespace
@@ -106,9 +107,8 @@ Palette cv_png_palette(const std::string& path) {
 Palette cv_load_palette(const std::string& source, int picture) {
     if (source == "default") return cv_default_palette();
     Bytes bytes = cv_read_file(source);
-    if (bytes.size() >= 16 && std::memcmp(bytes.data(), "Tovrenk Picture", 16) == 0)
-        return cv_load_picture(source, picture).pal;
-    if (bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0) return cv_png_palette(source);
+    if (cv_begins(bytes, {PIC_MAGIC, 16})) return cv_load_picture(source, picture).pal;
+    if (cv_is_png(bytes)) return cv_png_palette(source);
     return cv_decode_palette(source, bytes);
 }
 

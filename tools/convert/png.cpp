@@ -37,8 +37,8 @@ void cv_png_read_bytes(png_structp png, png_bytep out, size_t n) {
 }
 
 void cv_png_write_bytes(png_structp png, png_bytep data, size_t n) {
-    static_cast<Bytes*>(png_get_io_ptr(png))->insert(
-        static_cast<Bytes*>(png_get_io_ptr(png))->end(), data, data + n);
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
 }
 
 void cv_png_flush(png_structp) {}
@@ -93,9 +93,11 @@ constexpr uint32_t CV_PNG_MAX_SIDE = 8192;
 
 }  // namespace
 
+bool cv_is_png(const Bytes& bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
+
 PngImage cv_read_png(const std::string& path) {
     Bytes bytes = cv_read_file(path);
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) throw CvError(path, "not a PNG file");
+    if (!cv_is_png(bytes)) throw CvError(path, "not a PNG file");
     PngFault fault;
     PngSource src{&bytes, 0};
     PngImage img;
