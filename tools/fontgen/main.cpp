@@ -70,11 +70,15 @@ std::map<uint32_t, Cell> hangul_source(const HangulFace& face) {
     return out;
 }
 
-std::vector<FitSample> hangul_samples(const HangulFace& face) {
+std::vector<FitSample> samples_of(const std::map<uint32_t, Cell>& source) {
     std::vector<FitSample> samples;
-    for (const auto& [cp, cell] : hangul_source(face))
+    for (const auto& [cp, cell] : source)
         samples.push_back(fit_sample(jh_johab_of_syllable(int(cp - HANGUL_FIRST)), cell));
     return samples;
+}
+
+std::vector<FitSample> hangul_samples(const HangulFace& face) {
+    return samples_of(hangul_source(face));
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -221,32 +225,35 @@ void jamo_sheet(const JamoFont& font, const std::string& path) {
     sheet_write(s, path);
 }
 
-// Every n-th syllable: the source above, the composition against it below.
-void compare_sheet(const JamoFont& font, const std::vector<FitSample>& samples, const std::string& path) {
+// About 256 of the samples, every n-th, 32 to a row at twice the size; each
+// takes `cells` cells down, drawn by draw(sheet, sample, x, y, scale, step).
+template <class Draw>
+void sampled_sheet(const std::vector<FitSample>& samples, int cells, const std::string& path, Draw draw) {
     const int scale = 2, step = 18 * scale, per_row = 32, shown = 256;
     size_t every = samples.size() / shown + 1;
-    Sheet s = sheet_new(per_row * step + 8, (shown / per_row + 1) * 2 * step + 8, 0xFFFFFF);
-    for (size_t i = 0, k = 0; i < samples.size(); i += every, ++k) {
-        int x = 4 + int(k % per_row) * step, y = 4 + int(k / per_row) * 2 * step;
-        sheet_cell(s, x, y, samples[i].target, 0x000000, scale);
-        sheet_compare(s, x, y + step, samples[i].target, fit_compose(font, samples[i]), scale);
-    }
+    Sheet s = sheet_new(per_row * step + 8, (shown / per_row + 1) * cells * step + 8, 0xFFFFFF);
+    for (size_t i = 0, k = 0; i < samples.size(); i += every, ++k)
+        draw(s, samples[i], 4 + int(k % per_row) * step, 4 + int(k / per_row) * cells * step, scale, step);
     sheet_write(s, path);
 }
 
+// Every n-th syllable: the source above, the composition against it below.
+void compare_sheet(const JamoFont& font, const std::vector<FitSample>& samples, const std::string& path) {
+    sampled_sheet(samples, 2, path, [&](Sheet& s, const FitSample& sample, int x, int y, int scale, int step) {
+        sheet_cell(s, x, y, sample.target, 0x000000, scale);
+        sheet_compare(s, x, y + step, sample.target, fit_compose(font, sample), scale);
+    });
+}
+
 // Syllables that the source lacks, as the font composes them, every n-th.
-void unseen_sheet(const JamoFont& font, const HangulFace& face, const std::string& path) {
-    std::map<uint32_t, Cell> source = hangul_source(face);
+void unseen_sheet(const JamoFont& font, const std::map<uint32_t, Cell>& source, const std::string& path) {
     std::vector<FitSample> missing;
     for (int s = 0; s < HANGUL_SYLLABLES; ++s)
         if (!source.count(HANGUL_FIRST + s)) missing.push_back(fit_sample(jh_johab_of_syllable(s), Cell{}));
     if (missing.empty()) return;
-    const int scale = 2, step = 18 * scale, per_row = 32, shown = 256;
-    size_t every = missing.size() / shown + 1;
-    Sheet s = sheet_new(per_row * step + 8, (shown / per_row + 1) * step + 8, 0xFFFFFF);
-    for (size_t i = 0, k = 0; i < missing.size(); i += every, ++k)
-        sheet_cell(s, 4 + int(k % per_row) * step, 4 + int(k / per_row) * step, fit_compose(font, missing[i]), 0, scale);
-    sheet_write(s, path);
+    sampled_sheet(missing, 1, path, [&](Sheet& s, const FitSample& sample, int x, int y, int scale, int) {
+        sheet_cell(s, x, y, fit_compose(font, sample), 0, scale);
+    });
 }
 
 void latin_sheet(const std::string& dir, const std::string& path) {
@@ -269,9 +276,10 @@ int sheets(const std::string& dir, const std::string& out) {
     for (const HangulFace& face : hangul_faces) {
         JamoFont font = read_font(dir + "/" + face.file);
         std::string stem = out + "/" + std::string(face.file, std::strlen(face.file) - 4);
+        std::map<uint32_t, Cell> source = hangul_source(face);  // read once for both sheets
         jamo_sheet(font, stem + "_jamo.png");
-        compare_sheet(font, hangul_samples(face), stem + "_compare.png");
-        unseen_sheet(font, face, stem + "_unseen.png");
+        compare_sheet(font, samples_of(source), stem + "_compare.png");
+        unseen_sheet(font, source, stem + "_unseen.png");
     }
     latin_sheet(dir, out + "/english.png");
     return 0;
