@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
 
 bool cv_has(const CvArgs& args, const std::string& name) {
