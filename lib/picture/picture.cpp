@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -146,7 +147,7 @@ uint8_t seek_record(std::FILE* f, uint8_t number) {
 // into the active page; the palette goes in first, once the buffer is there.
 uint8_t load_packed_pixels(std::FILE* f, uint16_t length, const uint8_t* palette) {
     const long left = file_length(f) - std::ftell(f);
-    const uint32_t n = left < long(length) ? uint32_t(left < 0 ? 0 : left) : length;
+    const uint32_t n = uint32_t(std::clamp<long>(left, 0, length));
     uint8_t* data = static_cast<uint8_t*>(sys_far_alloc(n));
     if (!data) return PIC_NO_MEMORY;
     if (palette) pal_set_all(palette);
@@ -184,7 +185,7 @@ uint8_t pic_load_packed_screen(const char* path) {
     std::FILE* f = std::fopen(path, "rb");
     if (!f) return PIC_NO_FILE;
     const long length = file_length(f);
-    const uint32_t n = length < 0 ? 0 : length > long(PIC_PACKED_SCREEN_MAX) ? PIC_PACKED_SCREEN_MAX : uint32_t(length);
+    const uint32_t n = uint32_t(std::clamp<long>(length, 0, PIC_PACKED_SCREEN_MAX));
     uint8_t* data = static_cast<uint8_t*>(sys_far_alloc(n));
     if (!data) {
         std::fclose(f);

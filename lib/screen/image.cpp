@@ -106,7 +106,7 @@ void capture(const uint8_t* page, int x, int y, int w, int h, ImageBlock* block)
     copy_from_page(page, x, y, cols, rows, pixels + rows.skip * w + cols.skip, w);
 }
 
-// The part of the rectangle inside the clip window, its size into w and h.
+// The columns and rows of the rectangle that lie inside the clip window.
 void clipped_size(int x1, int y1, int x2, int y2, Cut& cols, Cut& rows) {
     const Bounds b = clip_bounds(true, true);
     cols = clip_span(x1, x2 - x1 + 1, b.left, b.right);
