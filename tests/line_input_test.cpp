@@ -2,6 +2,7 @@
 
 #include "headless.h"
 #include "support/fresh.h"
+#include "support/screen_page.h"
 #include "tovrenk.h"
 
 #include <gtest/gtest.h>
@@ -100,14 +101,13 @@ TEST(LineInput, EchoesEachCharacterInItsCellAndBackspaceClearsIt) {
     char buffer[9];
     ASSERT_EQ(txt_input_line(40, 30, buffer, 15, 'x', 8), 13);
     EXPECT_STREQ(buffer, "A \x7F");
-    auto at = [](int x, int y) { return sys_display_memory[y * 320 + x]; };
-    EXPECT_EQ(at(40, 30), 15);          // A
-    EXPECT_EQ(at(48, 30), BACKGROUND);  // the space draws nothing
-    EXPECT_EQ(at(56, 30), 15);          // 7Fh, the special font's first glyph
-    for (int y = 30; y < 46; y++)       // B's cell, cleared to the window face
-        for (int x = 64; x < 72; x++) EXPECT_EQ(at(x, y), 7) << x << ", " << y;
-    EXPECT_EQ(at(72, 30), BACKGROUND);
-    EXPECT_EQ(at(63, 30), BACKGROUND);
+    EXPECT_EQ(pixel(40, 30), 15);          // A
+    EXPECT_EQ(pixel(48, 30), BACKGROUND);  // the space draws nothing
+    EXPECT_EQ(pixel(56, 30), 15);          // 7Fh, the special font's first glyph
+    for (int y = 30; y < 46; y++)          // B's cell, cleared to the window face
+        for (int x = 64; x < 72; x++) EXPECT_EQ(pixel(x, y), 7) << x << ", " << y;
+    EXPECT_EQ(pixel(72, 30), BACKGROUND);
+    EXPECT_EQ(pixel(63, 30), BACKGROUND);
 }
 
 TEST(LineInput, BackspaceOnAnEmptyFieldLeavesTheScreenAlone) {

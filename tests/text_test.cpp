@@ -3,6 +3,7 @@
 
 #include "headless.h"
 #include "support/fresh.h"
+#include "support/screen_page.h"
 #include "tovrenk.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,6 @@ Pixels pixels_of(uint8_t colour) {
         if (sys_display_memory[i] == colour) found.insert({i % 320, i / 320});
     return found;
 }
-
-uint8_t at(int x, int y) { return sys_display_memory[y * 320 + x]; }
 
 // A page of one colour and a font whose every glyph is one dot at its top
 // left; the jamo of 가 and 각 dot the columns 0, 1, 2 of their first row.
@@ -89,11 +88,11 @@ TEST(TextDraw, ShadowsComeJamoByJamoBeforeEachFace) {
     dot16(fnt_initials, 0, 1, 1);
     dot16(fnt_medials, 0, 0, 0);
     txt_draw_shadowed(10, 20, "\x88\x61", 15, 0, 1);  // 가
-    EXPECT_EQ(at(11, 21), 0);   // initial's face, covered by the medial's shadow
-    EXPECT_EQ(at(10, 20), 15);  // both jamo's faces
-    EXPECT_EQ(at(11, 20), 15);
-    EXPECT_EQ(at(12, 21), 0);   // the medial's shadow of (11, 20)
-    EXPECT_EQ(at(12, 22), 0);   // the initial's shadow of (11, 21)
+    EXPECT_EQ(pixel(11, 21), 0);   // initial's face, covered by the medial's shadow
+    EXPECT_EQ(pixel(10, 20), 15);  // both jamo's faces
+    EXPECT_EQ(pixel(11, 20), 15);
+    EXPECT_EQ(pixel(12, 21), 0);   // the medial's shadow of (11, 20)
+    EXPECT_EQ(pixel(12, 22), 0);   // the initial's shadow of (11, 21)
 }
 
 TEST(TextDraw, ShadowFollowsTheOffsetAndTheFaceCoversItAtZero) {
@@ -121,9 +120,9 @@ TEST(TextDraw, GradientRisesRowByRowAndWrapsInEveryJamo) {
     txt_draw_gradient(0, 0, "A\x88\x61", 250, 0);  // A가
     for (int row = 0; row < 16; row++) {
         uint8_t expected = uint8_t(250 + row);
-        EXPECT_EQ(at(0, row), expected) << "letter, row " << row;
-        EXPECT_EQ(at(8, row), expected) << "initial, row " << row;
-        EXPECT_EQ(at(13, row), expected) << "medial, row " << row;
+        EXPECT_EQ(pixel(0, row), expected) << "letter, row " << row;
+        EXPECT_EQ(pixel(8, row), expected) << "initial, row " << row;
+        EXPECT_EQ(pixel(13, row), expected) << "medial, row " << row;
     }
 }
 
