@@ -2,8 +2,8 @@
 # tests, and checks what it writes with pngcheck and ImageMagick when present.
 if(TARGET marrowby-convert)
   file(GLOB CONVERT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/convert/*.cpp)
-  add_executable(convert_tests ${CONVERT_TEST_SOURCES})
-  target_include_directories(convert_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/convert)
+  add_executable(convert_tests ${CONVERT_TEST_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/files.cpp)
+  target_include_directories(convert_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/convert ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(convert_tests PRIVATE tovrenk PNG::PNG GTest::gtest GTest::gtest_main)
   target_compile_definitions(convert_tests PRIVATE
     CONVERT_PROGRAM="$<TARGET_FILE:marrowby-convert>"

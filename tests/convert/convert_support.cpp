@@ -21,28 +21,11 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
-Scratch::Scratch() {
-    char name[] = "/tmp/convert-test.XXXXXX";
-    if (!mkdtemp(name)) throw std::runtime_error("no scratch directory");
-    dir = name;
-}
-
-Scratch::~Scratch() { fs::remove_all(dir); }
-
 std::vector<std::string> Scratch::names() const {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir.path)) out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
-}
-
-Bytes read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_bytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 namespace {

@@ -2,6 +2,8 @@
 // small fixtures (icon sets, PNGs) written without the converter.
 #pragma once
 
+#include "support/files.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,10 +18,8 @@ struct Outcome {
 
 // A fresh directory for one test, removed with everything in it at the end.
 struct Scratch {
-    std::string dir;
-    Scratch();
-    ~Scratch();
-    std::string path(const std::string& name) const { return dir + "/" + name; }
+    TempDir dir;
+    std::string path(const std::string& name) const { return dir.file(name); }
     std::vector<std::string> names() const;  // the files in it, sorted
 };
 
@@ -29,9 +29,6 @@ Outcome run_convert(const std::vector<std::string>& args);
 // Runs any program found on PATH; false when it is not there.
 bool have_tool(const std::string& name);
 Outcome run_tool(const std::vector<std::string>& args);
-
-Bytes read_bytes(const std::string& path);
-void write_bytes(const std::string& path, const Bytes& bytes);
 
 // An icon set file of these 256-byte icons, count byte `count` (the icons'
 // number when negative).

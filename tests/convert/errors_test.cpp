@@ -10,25 +10,25 @@ namespace {
 
 // Fixtures in a scratch directory: a sound set and PNG, and damaged files.
 void make_fixtures(const Scratch& s) {
-    write_bytes(s.path("good.ico"), set_file_bytes({pattern_icon(1)}));
+    write_file(s.path("good.ico"), set_file_bytes({pattern_icon(1)}));
     Bytes bad_magic = set_file_bytes({pattern_icon(1)});
     bad_magic[15] = ' ';
-    write_bytes(s.path("space.ico"), bad_magic);
-    write_bytes(s.path("text.png"), Bytes{'h', 'e', 'l', 'l', 'o'});
+    write_file(s.path("space.ico"), bad_magic);
+    write_file(s.path("text.png"), Bytes{'h', 'e', 'l', 'l', 'o'});
     write_png(s.path("good.png"), 16, 16, PNG_FORMAT_GRAY, Bytes(256, 7));
-    Bytes png = read_bytes(s.path("good.png"));
-    write_bytes(s.path("cut.png"), Bytes(png.begin(), png.begin() + png.size() / 2));
+    Bytes png = read_file(s.path("good.png"));
+    write_file(s.path("cut.png"), Bytes(png.begin(), png.begin() + png.size() / 2));
     Bytes flipped = png;
     flipped[20] ^= 0xFF;  // inside IHDR: its CRC no longer holds
-    write_bytes(s.path("crc.png"), flipped);
+    write_file(s.path("crc.png"), flipped);
     write_png(s.path("odd.png"), 20, 16, PNG_FORMAT_GRAY, Bytes(320, 7));
-    write_bytes(s.path("bad.gpl"), Bytes{'G', 'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e', 't', 't', 'e', '\n',
+    write_file(s.path("bad.gpl"), Bytes{'G', 'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e', 't', 't', 'e', '\n',
                                          '1', ' ', '2', '\n'});
-    write_bytes(s.path("hot.pal"), Bytes(768, 64));
-    write_bytes(s.path("odd.fnt"), Bytes(100, 0));
+    write_file(s.path("hot.pal"), Bytes(768, 64));
+    write_file(s.path("odd.fnt"), Bytes(100, 0));
     Bytes pic(300, 0);
     std::copy_n("Tovrenk Picture ", 16, pic.begin());
-    write_bytes(s.path("space.tvx"), pic);
+    write_file(s.path("space.tvx"), pic);
 }
 
 TEST(ConvertErrors, DamagedInputsFailWithTheFileNamedAndLeaveNothing) {
@@ -91,17 +91,17 @@ TEST(ConvertErrors, BadCommandLinesExitWithTwo) {
         EXPECT_NE(r.err.find("--help"), std::string::npos) << r.err;
     }
     EXPECT_EQ(s.names(), before);
-    EXPECT_EQ(read_bytes(s.path("good.ico")), set_file_bytes({pattern_icon(1)}));
+    EXPECT_EQ(read_file(s.path("good.ico")), set_file_bytes({pattern_icon(1)}));
 }
 
 TEST(ConvertErrors, ASetCutShortIsDrawnAsTheEditorReadsItWithAWarning) {
     Scratch s;
-    write_bytes(s.path("short.ico"), set_file_bytes({pattern_icon(1), pattern_icon(2)}, 3));
+    write_file(s.path("short.ico"), set_file_bytes({pattern_icon(1), pattern_icon(2)}, 3));
     Outcome r = run_convert({"set-to-png", s.path("short.ico"), s.path("a.png")});
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.err.find("short.ico: warning: the file ends inside icon 2"), std::string::npos) << r.err;
     ASSERT_EQ(run_convert({"png-to-set", s.path("a.png"), s.path("b.ico"), "--count", "3"}).status, 0);
-    EXPECT_EQ(read_bytes(s.path("b.ico")), set_file_bytes({pattern_icon(1), pattern_icon(2), Bytes(256, 255)}));
+    EXPECT_EQ(read_file(s.path("b.ico")), set_file_bytes({pattern_icon(1), pattern_icon(2), Bytes(256, 255)}));
 }
 
 TEST(ConvertErrors, HelpListsEveryCommand) {
@@ -115,8 +115,8 @@ TEST(ConvertErrors, HelpListsEveryCommand) {
 TEST(ConvertInfo, VerdictsOnSoundAndDamagedFiles) {
     Scratch s;
     make_fixtures(s);
-    write_bytes(s.path("short.ico"), set_file_bytes({pattern_icon(1), pattern_icon(2)}, 5));
-    write_bytes(s.path("many.ico"), set_file_bytes({pattern_icon(1)}, 200));
+    write_file(s.path("short.ico"), set_file_bytes({pattern_icon(1), pattern_icon(2)}, 5));
+    write_file(s.path("many.ico"), set_file_bytes({pattern_icon(1)}, 200));
     struct Case {
         std::string file;
         int status;

@@ -31,7 +31,7 @@ TEST(ConvertIcons, SetToPngAndBackKeepsEveryByte) {
     for (const Case& c : cases) {
         Scratch s;
         Bytes set = set_file_bytes(sample_icons(c.icons));
-        write_bytes(s.path("a.ico"), set);
+        write_file(s.path("a.ico"), set);
         std::vector<std::string> out = {"set-to-png", s.path("a.ico"), s.path("a.png")};
         out.insert(out.end(), c.out_options.begin(), c.out_options.end());
         ASSERT_EQ(run_convert(out).status, 0) << c.icons;
@@ -43,7 +43,7 @@ TEST(ConvertIcons, SetToPngAndBackKeepsEveryByte) {
         in.insert(in.end(), c.in_options.begin(), c.in_options.end());
         Outcome r = run_convert(in);
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(read_bytes(s.path("b.ico")), set) << c.icons << " icons";
+        EXPECT_EQ(read_file(s.path("b.ico")), set) << c.icons << " icons";
     }
 }
 
@@ -51,12 +51,12 @@ TEST(ConvertIcons, TrailingBlankIconsNeedCount) {
     Scratch s;
     std::vector<Bytes> icons = sample_icons(2);
     icons.push_back(Bytes(256, 255));
-    write_bytes(s.path("a.ico"), set_file_bytes(icons));
+    write_file(s.path("a.ico"), set_file_bytes(icons));
     ASSERT_EQ(run_convert({"set-to-png", s.path("a.ico"), s.path("a.png")}).status, 0);
     ASSERT_EQ(run_convert({"png-to-set", s.path("a.png"), s.path("two.ico")}).status, 0);
-    EXPECT_EQ(read_bytes(s.path("two.ico")), set_file_bytes(sample_icons(2)));
+    EXPECT_EQ(read_file(s.path("two.ico")), set_file_bytes(sample_icons(2)));
     ASSERT_EQ(run_convert({"png-to-set", s.path("a.png"), s.path("three.ico"), "--count", "3"}).status, 0);
-    EXPECT_EQ(read_bytes(s.path("three.ico")), set_file_bytes(icons));
+    EXPECT_EQ(read_file(s.path("three.ico")), set_file_bytes(icons));
 }
 
 TEST(ConvertIcons, SeveralSmallFilesMakeOneSetInOrder) {
@@ -64,14 +64,14 @@ TEST(ConvertIcons, SeveralSmallFilesMakeOneSetInOrder) {
     std::vector<Bytes> icons = sample_icons(3);
     std::vector<std::string> args = {"png-to-set"};
     for (int i = 0; i < 3; i++) {
-        write_bytes(s.path("one.ico"), set_file_bytes({icons[i]}));
+        write_file(s.path("one.ico"), set_file_bytes({icons[i]}));
         std::string png = s.path("icon" + std::to_string(i) + ".png");
         ASSERT_EQ(run_convert({"set-to-png", s.path("one.ico"), png}).status, 0);
         args.push_back(png);
     }
     args.push_back(s.path("all.ico"));
     ASSERT_EQ(run_convert(args).status, 0);
-    EXPECT_EQ(read_bytes(s.path("all.ico")), set_file_bytes(icons));
+    EXPECT_EQ(read_file(s.path("all.ico")), set_file_bytes(icons));
 }
 
 // Pixel colours and the palette index each must give.
@@ -90,7 +90,7 @@ Bytes mapped_indexes(const std::vector<ColourCase>& cases, uint32_t format, int 
     write_png(s.path("in.png"), 16, 16, format, pixels);
     Outcome r = run_convert({"png-to-set", s.path("in.png"), s.path("out.ico")});
     EXPECT_EQ(r.status, 0) << r.err;
-    Bytes set = read_bytes(s.path("out.ico"));
+    Bytes set = read_file(s.path("out.ico"));
     return set.size() == 22 + 256 ? Bytes(set.begin() + 22, set.end()) : Bytes();
 }
 
@@ -139,7 +139,7 @@ TEST(ConvertIcons, IndexedPngWithAnotherPaletteIsMappedByColour) {
     pixels[1] = 1;
     write_png(s.path("in.png"), 16, 16, PNG_FORMAT_RGBA | PNG_FORMAT_FLAG_COLORMAP, pixels, colormap, 3);
     ASSERT_EQ(run_convert({"png-to-set", s.path("in.png"), s.path("out.ico")}).status, 0);
-    Bytes set = read_bytes(s.path("out.ico"));
+    Bytes set = read_file(s.path("out.ico"));
     ASSERT_EQ(set.size(), 22u + 256);
     EXPECT_EQ(set[22], 6);
     EXPECT_EQ(set[23], 255);
@@ -160,8 +160,8 @@ TEST(ConvertIcons, DitheringMixesTwoColoursForOneBetween) {
         for (size_t i = 22; i < set.size(); i++) n += !seen[set[i]], seen[set[i]] = true;
         return n;
     };
-    EXPECT_EQ(distinct(read_bytes(s.path("plain.ico"))), 1);
-    EXPECT_GE(distinct(read_bytes(s.path("dith.ico"))), 2);
+    EXPECT_EQ(distinct(read_file(s.path("plain.ico"))), 1);
+    EXPECT_GE(distinct(read_file(s.path("dith.ico"))), 2);
 }
 
 TEST(ConvertIcons, AFortyThirdIconIsRefused) {
@@ -174,7 +174,7 @@ TEST(ConvertIcons, AFortyThirdIconIsRefused) {
     EXPECT_NE(r.err.find("at most 42"), std::string::npos) << r.err;
     EXPECT_EQ(s.names(), std::vector<std::string>{"wide.png"});
     ASSERT_EQ(run_convert({"png-to-set", s.path("wide.png"), s.path("out.ico"), "--count", "42"}).status, 0);
-    EXPECT_EQ(read_bytes(s.path("out.ico")).size(), 22u + 42 * 256);
+    EXPECT_EQ(read_file(s.path("out.ico")).size(), 22u + 42 * 256);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ TEST(ConvertPalettes, EveryFormatCarriesTheDefaultPaletteThereAndBack) {
         args.insert(args.end(), e.begin() + 1, e.end());
         ASSERT_EQ(run_convert(args).status, 0) << e[0];
         ASSERT_EQ(run_convert({"palette", s.path(e[0]), s.path("back.pal"), "--format", "raw"}).status, 0);
-        EXPECT_EQ(read_bytes(s.path("back.pal")), table) << e[0];
+        EXPECT_EQ(read_file(s.path("back.pal")), table) << e[0];
     }
 }
 
@@ -38,8 +38,8 @@ TEST(ConvertPalettes, BinaryFormatsHoldTheLevelsAsStored) {
     Scratch s;
     ASSERT_EQ(run_convert({"palette", "default", s.path("p.act")}).status, 0);
     ASSERT_EQ(run_convert({"palette", "default", s.path("p.pal"), "--format", "raw"}).status, 0);
-    EXPECT_EQ(read_bytes(s.path("p.act")), default_rgb());
-    EXPECT_EQ(read_bytes(s.path("p.pal")), Bytes(pal_default_table, pal_default_table + 768));
+    EXPECT_EQ(read_file(s.path("p.act")), default_rgb());
+    EXPECT_EQ(read_file(s.path("p.pal")), Bytes(pal_default_table, pal_default_table + 768));
 }
 
 // GIMP's palette files: the header lines, then "R G B<tab>name", each value right-aligned in 3.
@@ -70,7 +70,7 @@ TEST(ConvertPalettes, GplExportIsLaidOutAsGimpWritesIt) {
 TEST(ConvertPalettes, JascExportHasItsHeaderAndCrLf) {
     Scratch s;
     ASSERT_EQ(run_convert({"palette", "default", s.path("p.pal")}).status, 0);
-    Bytes b = read_bytes(s.path("p.pal"));
+    Bytes b = read_file(s.path("p.pal"));
     std::string text(b.begin(), b.end());
     EXPECT_EQ(text.substr(0, 35), "JASC-PAL\r\n0100\r\n256\r\n0 0 0\r\n0 0 170");
 }
@@ -78,12 +78,12 @@ TEST(ConvertPalettes, JascExportHasItsHeaderAndCrLf) {
 TEST(ConvertPalettes, AShortPaletteFileFillsTheRestWithBlack) {
     Scratch s;
     const std::string gpl = "GIMP Palette\nName: Two\n#\n255 128   0\tOrange\n  1   2   3\n";
-    write_bytes(s.path("two.gpl"), Bytes(gpl.begin(), gpl.end()));
+    write_file(s.path("two.gpl"), Bytes(gpl.begin(), gpl.end()));
     ASSERT_EQ(run_convert({"palette", s.path("two.gpl"), s.path("two.pal"), "--format", "raw"}).status, 0);
     Bytes want(768, 0);
     want[0] = 63, want[1] = 32, want[2] = 0;  // 8-bit levels rounded to the nearest 6-bit one
     want[3] = 0, want[4] = 0, want[5] = 1;
-    EXPECT_EQ(read_bytes(s.path("two.pal")), want);
+    EXPECT_EQ(read_file(s.path("two.pal")), want);
 }
 
 }  // namespace

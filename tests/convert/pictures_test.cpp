@@ -47,13 +47,13 @@ TEST(ConvertPictures, PngsBecomePicturesAndComeBackTheSame) {
         EXPECT_TRUE(rgba_of(s.path("out-00.png")) == with_alpha(banded_rgb())) << option;
         EXPECT_TRUE(rgba_of(s.path("out-01.png")) == rgba_of(s.path("b.png"))) << option;
         ASSERT_EQ(run_convert({"picture-to-png", s.path("p.tvx"), s.path("one.png"), "--picture", "1"}).status, 0);
-        EXPECT_EQ(read_bytes(s.path("one.png")), read_bytes(s.path("out-01.png")));
+        EXPECT_EQ(read_file(s.path("one.png")), read_file(s.path("out-01.png")));
         // The exported PNGs carry the pictures' own palettes: they give the same file again.
         std::vector<std::string> again = {"png-to-picture", s.path("out-00.png"), s.path("out-01.png"),
                                           s.path("again.tvx")};
         if (option == std::string("--raw")) again.push_back("--raw");
         ASSERT_EQ(run_convert(again).status, 0);
-        EXPECT_EQ(read_bytes(s.path("again.tvx")), read_bytes(s.path("p.tvx"))) << option;
+        EXPECT_EQ(read_file(s.path("again.tvx")), read_file(s.path("p.tvx"))) << option;
     }
     Outcome info = run_convert({"info", s.path("p.tvx")});
     EXPECT_NE(info.out.find("picture count 2"), std::string::npos) << info.out;
@@ -82,9 +82,9 @@ TEST(ConvertPictures, PackedScreensGoThereAndBack) {
     ASSERT_EQ(run_convert({"png-to-packed", s.path("a.png"), s.path("a.scr")}).status, 0);
     ASSERT_EQ(run_convert({"packed-to-png", s.path("a.scr"), s.path("b.png")}).status, 0);
     EXPECT_TRUE(rgba_of(s.path("b.png")) == with_alpha(banded_rgb()));
-    Bytes cut = read_bytes(s.path("a.scr"));
+    Bytes cut = read_file(s.path("a.scr"));
     cut.resize(cut.size() / 2);
-    write_bytes(s.path("cut.scr"), cut);
+    write_file(s.path("cut.scr"), cut);
     Outcome r = run_convert({"packed-to-png", s.path("cut.scr"), s.path("c.png")});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("does not decode to 320 x 200"), std::string::npos) << r.err;
@@ -94,9 +94,9 @@ TEST(ConvertPictures, DamagedPictureFilesAreNamedAsSuch) {
     Scratch s;
     write_png(s.path("a.png"), W, H, PNG_FORMAT_RGB, banded_rgb());
     ASSERT_EQ(run_convert({"png-to-picture", s.path("a.png"), s.path("p.tvx")}).status, 0);
-    Bytes whole = read_bytes(s.path("p.tvx"));
-    write_bytes(s.path("cut.tvx"), Bytes(whole.begin(), whole.end() - 10));
-    write_bytes(s.path("head.tvx"), Bytes(whole.begin(), whole.begin() + 280));
+    Bytes whole = read_file(s.path("p.tvx"));
+    write_file(s.path("cut.tvx"), Bytes(whole.begin(), whole.end() - 10));
+    write_file(s.path("head.tvx"), Bytes(whole.begin(), whole.begin() + 280));
     const std::pair<const char*, const char*> cases[] = {
         {"cut.tvx", "pixel data"},
         {"head.tvx", "past the end"},

@@ -64,14 +64,14 @@ TEST(ConvertReference, EveryKindOfPngWeWritePassesPngcheckAndReadsAlikeInImageMa
     const bool pngcheck = have_tool("pngcheck"), magick = have_tool("convert");
     if (!pngcheck && !magick) GTEST_SKIP() << "neither pngcheck nor ImageMagick is installed";
     Scratch s;
-    write_bytes(s.path("a.ico"), set_file_bytes(mixed_icons()));
+    write_file(s.path("a.ico"), set_file_bytes(mixed_icons()));
     Bytes english(1504);
     for (size_t i = 0; i < english.size(); i++) english[i] = uint8_t(i * 7);
-    write_bytes(s.path("e.fnt"), english);
+    write_file(s.path("e.fnt"), english);
     Bytes packed;  // 1015 runs of 63 and one of 55: 64000 pixels
     for (int r = 0; r < 1015; r++) packed.insert(packed.end(), {0xFF, uint8_t(r)});
     packed.insert(packed.end(), {0xC0 | 55, 7});
-    write_bytes(s.path("screen.scr"), packed);
+    write_file(s.path("screen.scr"), packed);
     Bytes grey(64000);
     for (size_t i = 0; i < grey.size(); i++) grey[i] = uint8_t(i % 320);
     write_png(s.path("grey.png"), 320, 200, PNG_FORMAT_GRAY, grey);
@@ -103,7 +103,7 @@ TEST(ConvertReference, ImageMagickReadsTheSamePixelsAndPalette) {
     if (!have_tool("convert") || !have_tool("identify")) GTEST_SKIP() << "ImageMagick is not installed";
     Scratch s;
     std::vector<Bytes> icons = mixed_icons();
-    write_bytes(s.path("a.ico"), set_file_bytes(icons));
+    write_file(s.path("a.ico"), set_file_bytes(icons));
     for (bool transparent : {false, true}) {
         std::vector<std::string> args = {"set-to-png", s.path("a.ico"), s.path("a.png")};
         if (transparent) args.push_back("--transparent");
@@ -122,13 +122,13 @@ TEST(ConvertReference, WhatImageMagickWritesBackImportsAsTheSameSet) {
     Scratch s;
     std::vector<Bytes> icons = mixed_icons();
     Bytes original = set_file_bytes(icons);
-    write_bytes(s.path("a.ico"), original);
+    write_file(s.path("a.ico"), original);
     ASSERT_EQ(run_convert({"set-to-png", s.path("a.ico"), s.path("a.png")}).status, 0);
     for (const char* form : {"PNG8:", "PNG24:", "PNG32:", "PNG48:"}) {
         ASSERT_EQ(run_tool({"convert", s.path("a.png"), std::string(form) + s.path("im.png")}).status, 0);
         Outcome r = run_convert({"png-to-set", s.path("im.png"), s.path("b.ico"), "--count", "8"});
         ASSERT_EQ(r.status, 0) << form << r.err;
-        Bytes back = read_bytes(s.path("b.ico"));
+        Bytes back = read_file(s.path("b.ico"));
         ASSERT_EQ(back.size(), original.size()) << form;
         int moved = 0;
         for (size_t i = 22; i < back.size(); i++) {
