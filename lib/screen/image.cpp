@@ -95,6 +95,13 @@ void capture_size(int x1, int y1, int x2, int y2, int& w, int& h) {
     if (int64_t(w) * h > int64_t(SCR_PAGE_BYTES)) w = h = 0;
 }
 
+// A far-heap block for w x h pixels, also stored through out; null when the
+// heap is exhausted.
+ImageBlock* new_block(int w, int h, ImageBlock** out) {
+    *out = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(uint16_t(w), uint16_t(h))));
+    return *out;
+}
+
 // The whole w x h rectangle from (x, y) into block; pixels off the page are 0.
 void capture(const uint8_t* page, int x, int y, int w, int h, ImageBlock* block) {
     block->w = uint16_t(w);
@@ -157,9 +164,7 @@ void img_get(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out) {
     int w, h;
     capture_size(x1, y1, x2, y2, w, h);
     SCR_RANGECHECK(within(PAGE, x1, y1, w, h));
-    auto* block = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(w, h)));
-    *out = block;
-    if (block) capture(page, x1, y1, w, h, block);
+    if (ImageBlock* block = new_block(w, h, out)) capture(page, x1, y1, w, h, block);
 }
 
 void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
@@ -174,9 +179,8 @@ void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock*
     const uint8_t* page = scr_active_page_address();
     Cut cols, rows;
     clipped_size(x1, y1, x2, y2, cols, rows);
-    auto* block = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(cols.count, rows.count)));
-    *out = block;
-    if (block) capture_clipped(page, x1, y1, cols, rows, block);
+    if (ImageBlock* block = new_block(cols.count, rows.count, out))
+        capture_clipped(page, x1, y1, cols, rows, block);
 }
 
 void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {
