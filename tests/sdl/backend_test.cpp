@@ -4,6 +4,7 @@
 
 #include "sdl_local.h"
 
+#include "support/files.h"
 #include "system/host.h"
 #include "system/platform.h"
 
@@ -182,14 +183,8 @@ TEST(SdlKeys, TextBecomesAsciiWords) {
 // ---- Screenshots ----------------------------------------------------------------------
 
 struct ShotDir : ::testing::Test {
-    std::filesystem::path dir;
-    void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("marrowby-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(getpid()));
-        std::filesystem::create_directories(dir);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    TempDir tmp;
+    std::filesystem::path dir{tmp.path};
 };
 
 TEST_F(ShotDir, NeverWritesOverAnEarlierFile) {
