@@ -131,7 +131,8 @@ std::vector<Bytes> cv_read_set(const std::string& path) {
     if (!read) throw CvError(path, "not an icon set file (it does not begin with \"Tovrenk Icon___\" and a zero)");
     cv_warn_set_shape(path, bytes);
     std::vector<Bytes> icons;
-    for (int i = 0; i < ed_set.count; i++) icons.emplace_back(ed_set.slots[i].pixels, ed_set.slots[i].pixels + 256);
+    for (int i = 0; i < ed_set.count; i++)
+        icons.emplace_back(ed_set.slots[i].pixels, ed_set.slots[i].pixels + ED_ICON_PIXELS);
     return icons;
 }
 
@@ -140,7 +141,8 @@ void cv_write_set(const std::string& path, const std::vector<Bytes>& icons) {
     cv_in_scratch(CV_SCRATCH_SET, "", [&] {
         ed_init_store();
         ed_clear_slots();
-        for (size_t i = 0; i < icons.size(); i++) std::memcpy(ed_set.slots[i].pixels, icons[i].data(), 256);
+        for (size_t i = 0; i < icons.size(); i++)
+            std::memcpy(ed_set.slots[i].pixels, icons[i].data(), ED_ICON_PIXELS);
         ed_set.count = int16_t(icons.size());
         std::strcpy(ed_set.file_name, CV_SCRATCH_SET);
         if (ed_save_set() != 0) throw CvError(path, "cannot write the set into the scratch directory");
