@@ -71,8 +71,8 @@ uint16_t driver_state(int16_t* x, int16_t* y) {
     return buttons;
 }
 
-// Runs the cursor work with page 0 active, then makes the page that was
-// active so again.
+// Runs the cursor work with page 0 active, then makes the earlier page
+// active again.
 template <class Work>
 void on_page0(Work work) {
     const int16_t page = scr_active_page;
