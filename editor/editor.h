@@ -7,6 +7,8 @@
 
 // ---- The icon set store and its file (store.cpp) ---------------------------
 
+// An icon set file's first 16 bytes: the 15 characters and their zero.
+inline constexpr char ED_MAGIC[16] = "Tovrenk Icon___";
 constexpr int16_t ED_MAX_ICONS = 42;             // icons a set can hold
 constexpr uint8_t ED_ICON_SIZE = IMG_ICON_SIZE;  // width and height of an icon
 constexpr uint16_t ED_ICON_PIXELS = 256;         // pixel bytes of an icon

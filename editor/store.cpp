@@ -12,9 +12,7 @@ IconSet ed_set;
 
 namespace {
 
-// The file's first 16 bytes: the 15 characters and their zero.
-constexpr char ED_MAGIC[16] = "Tovrenk Icon___";
-
+// Width and height 16; the pixels stay as they are.
 void make_icon_sized(IconSlot& slot) {
     slot.w = ED_ICON_SIZE;
     slot.h = ED_ICON_SIZE;
