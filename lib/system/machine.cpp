@@ -48,7 +48,10 @@ struct Machine {
     int32_t blocks_in_use;
 };
 
-Machine m = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, -1, 0};
+// The power-on state, but for the mouse driver, which mouse_driver_reset sets.
+constexpr Machine POWER_ON = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, -1, 0};
+
+Machine m = POWER_ON;
 
 void trace(uint8_t kind, uint8_t vector, uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
     if (m.host && m.host->trace) m.host->trace(ServiceCall{kind, vector, ax, bx, cx, dx});
@@ -122,7 +125,8 @@ void sys_set_host(const HostDriver* driver) { m.host = driver; }
 
 void sys_machine_reset() {
     const HostDriver* host = m.host;
-    m = Machine{host, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, -1, 0};
+    m = POWER_ON;
+    m.host = host;
     mouse_driver_reset();
     std::memset(sys_display_memory, 0, sizeof sys_display_memory);
     sys_bios_data = BiosDataArea{SYS_KBD_BUFFER_START, SYS_KBD_BUFFER_START, {}, 0};

@@ -10,8 +10,6 @@
 
 namespace {
 
-const char CV_SET_MAGIC[] = "Tovrenk Icon___";  // and a zero byte
-
 uint32_t cv_le32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
@@ -86,8 +84,8 @@ Verdict cv_examine(const std::string& path) {
     Verdict v;
     Bytes b = cv_read_file(path);
     std::string ext = cv_extension(path);
-    if (cv_begins(b, {CV_SET_MAGIC, 16})) cv_info_set(b, v);
-    else if (cv_begins(b, {CV_SET_MAGIC, 15})) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
+    if (cv_begins(b, {ED_MAGIC, 16})) cv_info_set(b, v);
+    else if (cv_begins(b, {ED_MAGIC, 15})) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
     else if (cv_begins(b, {PIC_MAGIC, 16})) cv_info_picture(path, b, v);
     else if (cv_begins(b, {PIC_MAGIC, 15})) cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
     else if (cv_is_png(b)) cv_info_png(path, v);
