@@ -19,7 +19,7 @@ inline uint8_t pixel(int x, int y) {
 
 // Pixel (x, y) of the active page, to read or to set.
 inline uint8_t& at(int x, int y) {
-    return scr_page_address(scr_active_page)[y * SYS_SCREEN_WIDTH + x];
+    return scr_active_page_address()[y * SYS_SCREEN_WIDTH + x];
 }
 
 // Fills the display with a pattern in which neighbouring pixels differ, so a
