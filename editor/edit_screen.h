@@ -12,6 +12,10 @@ extern int16_t edit_x, edit_y;
 // The icon being edited, for the click handler.
 extern int16_t edit_index;
 
+// Puts current_colour, edit_x, edit_y and edit_index back to their start values.
+// Called by ed_reset.
+void ed_edit_screen_reset();
+
 // Runs the edit screen for icon `index` until Esc. Called by the set screen's Enter.
 void ed_edit_icon(int16_t index);
 
