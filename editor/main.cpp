@@ -4,8 +4,6 @@
 // library: primitives, a sprite, the icons of a set given on the command
 // line, the software cursor following the mouse (a left drag paints), and
 // every key echoed as its BIOS key word. Esc leaves through sys_shutdown.
-// Each key word and each mouse driver event is also written to standard
-// output, one line each ("key 1E61", "mouse 1 320 100"), for the window test.
 
 #include "editor.h"
 #include "sdl.h"
@@ -98,20 +96,11 @@ void draw_icons(const char* path) {
 }
 
 void show_key(uint16_t word) {
-    std::printf("key %04X\n", word);
-    std::fflush(stdout);
     if (!fonts_loaded) return;
     char line[16];
     std::snprintf(line, sizeof line, "key %04X", word);
     gfx_box(KEY_X, KEY_Y, KEY_X + 127, KEY_Y + 15, FACE);
     text(KEY_X, KEY_Y, line, TEXT);
-}
-
-// Stands in the driver's event routine ahead of mou_event_handler.
-void echo_mouse(uint16_t bx, uint16_t cx, uint16_t dx) {
-    std::printf("mouse %u %u %u\n", bx, cx, dx);
-    std::fflush(stdout);
-    mou_event_handler(bx, cx, dx);
 }
 
 void paint() {
@@ -122,7 +111,6 @@ void paint() {
 
 void start_mouse() {
     mou_init();
-    sys_int33_set_event_routine(0x1F, echo_mouse);
     mou_handlers.on_drag = paint;
     mou_handlers.on_left = paint;
 }

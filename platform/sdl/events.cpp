@@ -11,14 +11,23 @@
 #include "system/platform.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// Set by MARROWBY_TRACE in the environment: each key word and mouse driver
+// event that reaches the machine is also written to standard output, one line
+// each ("key 1E61", "mouse 1 320 100"), for the window test.
+const bool trace = std::getenv("MARROWBY_TRACE") != nullptr;
 
 uint8_t text_wanted = 0;  // the last press's text input is to be typed
 uint8_t text_scan = 0;    // and paired with this scan code
 uint16_t buttons = 0;   // driver buttons held: bit 0 left, bit 1 right
 
-void type(uint16_t word) { sys_host_key(word); }
+void type(uint16_t word) {
+    if (trace) std::printf("key %04X\n", word), std::fflush(stdout);
+    sys_host_key(word);
+}
 
 void scan_bytes(SDL_Scancode code, bool release) {
     uint8_t bytes[2];
@@ -69,6 +78,7 @@ bool text_input(const SDL_TextInputEvent& e) {
 void mouse_at(int wx, int wy) {
     int32_t x = 0, y = 0;
     sdl_box_to_screen(sdl_video_window_box(), wx, wy, &x, &y);
+    if (trace) std::printf("mouse %u %ld %ld\n", buttons, long(x * 2), long(y)), std::fflush(stdout);
     sys_host_mouse(buttons, x * 2, y);
 }
 

@@ -4,7 +4,7 @@
 # Starts Xvfb, runs marrowby with an icon set, and drives it with real X
 # input (XTEST, through xdotool): typed keys must reach the program as their
 # BIOS key words and the mouse as driver events (the program echoes both on
-# standard output); a grab of the window must show page 0 as the program's
+# standard output when MARROWBY_TRACE is set); a grab of the window must show page 0 as the program's
 # own Ctrl+F5 screenshot has it; the window's close button (clicked by CLOSE,
 # as a window manager would) must type one Esc, which ends the program. Without a display the program must say so and exit with status 1.
 # Exits 77 (skipped) only when no X server can be started here.
@@ -65,7 +65,7 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
 cd "$work" || exit 1
-"$program" "$sample" >"$work/out" 2>"$work/err" &
+MARROWBY_TRACE=1 "$program" "$sample" >"$work/out" 2>"$work/err" &
 program_pid=$!
 wait_for xdotool search --onlyvisible --name '^Marrowby$' || fail "no window titled Marrowby"
 window=$(xdotool search --onlyvisible --name '^Marrowby$' | head -1)
