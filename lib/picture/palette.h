@@ -22,6 +22,10 @@ extern uint8_t pal_color_buffer[3];
 // Called by programs that look at the colour table (the colour picker).
 uint8_t* pal_get_color(uint8_t index);
 
+// Reads the whole DAC, 768 6-bit bytes from entry 0, into `table`. No retrace
+// wait. Called by programs that keep the palette a picture brought (the converter).
+void pal_get_all(uint8_t* table);
+
 // Writes one DAC entry (6-bit values). No retrace wait. Called by programs
 // that change one colour.
 void pal_set_color(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);

@@ -2,14 +2,18 @@
 
 #include "screen/screen.h"
 
+#include "machine/pc.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+static_assert(SCR_WIDTH == PC_SCREEN_WIDTH && SCR_HEIGHT == PC_SCREEN_HEIGHT && SCR_PAGE_BYTES == PC_PAGE_BYTES);
+
 int16_t scr_active_page = 0;
 uint16_t scr_page_count = 0;
-PageTable scr_page_segment = {sys_display_memory, sys_display_memory, sys_display_memory,
-                              sys_display_memory};
+PageTable scr_page_segment = {pc_display_memory, pc_display_memory, pc_display_memory,
+                              pc_display_memory};
 void* scr_page_block[SCR_PAGES] = {};
 uint8_t scr_transparent_colour = 255;
 ClipWindow scr_clip = {0, 319, 0, 199};
@@ -22,9 +26,9 @@ namespace {
 void release_pages() {
     for (int16_t i = 1; i < SCR_PAGES; i++) {
         if (!scr_page_block[i]) continue;
-        sys_far_free(scr_page_block[i]);
+        pc_far_free(scr_page_block[i]);
         scr_page_block[i] = nullptr;
-        scr_page_segment[i] = sys_display_memory;
+        scr_page_segment[i] = pc_display_memory;
     }
 }
 
@@ -49,7 +53,7 @@ uint8_t scr_alloc_pages(uint16_t count) {
     scr_page_count = count;
     scr_active_page = 0;
     for (uint16_t i = 1; i <= count; i++) {
-        void* block = sys_far_alloc(SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
+        void* block = pc_far_alloc(SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
         if (!block) {
             release_pages();
             scr_page_count = 0;

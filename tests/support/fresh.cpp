@@ -2,6 +2,7 @@
 // a newly loaded program. Each module's globals are put back in its own
 // function; keep them beside the module's start values when these change.
 
+#include "machine/pc.h"
 #include "support/fresh.h"
 
 #include "headless.h"
@@ -14,7 +15,7 @@ namespace {
 void fresh_screen() {
     scr_active_page = 0;
     scr_page_count = 0;
-    for (uint8_t*& page : scr_page_segment) page = sys_display_memory;
+    for (uint8_t*& page : scr_page_segment) page = pc_display_memory;
     for (void*& block : scr_page_block) block = nullptr;
     scr_transparent_colour = 255;
     scr_clip = ClipWindow{0, 319, 0, 199};
