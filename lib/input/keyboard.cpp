@@ -4,14 +4,24 @@
 
 #include "machine/pc.h"
 
+#include <cstring>
 #include <type_traits>
 
 static_assert(std::is_same_v<KbdRoutine, InterruptRoutine>);
 
+// Every global starts as zero (no key held, no handler, no saved routine),
+// as kbd_reset_state leaves them.
 uint8_t kbd_key_down[KBD_SCAN_CODES];
 uint8_t kbd_keys_down = 0;
 uint8_t kbd_handler_installed = 0;
 KbdRoutine kbd_saved_vector = nullptr;
+
+void kbd_reset_state() {
+    std::memset(kbd_key_down, 0, sizeof kbd_key_down);
+    kbd_keys_down = 0;
+    kbd_handler_installed = 0;
+    kbd_saved_vector = nullptr;
+}
 
 namespace {
 

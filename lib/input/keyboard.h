@@ -28,6 +28,10 @@ extern uint8_t kbd_handler_installed;
 // kbd_remove_handler.
 extern KbdRoutine kbd_saved_vector;
 
+// Puts the globals above back to their start values (nothing held, no handler,
+// no saved routine) without touching the vector. Called by the tests' fresh machine.
+void kbd_reset_state();
+
 // Discards every waiting key without waiting. Called by applications before
 // a question that typed-ahead keys must not answer.
 void kbd_flush();

@@ -38,13 +38,18 @@ constexpr ImageBlock16 arrow = {
     },
 };
 
+// The start values of the module's globals that do not start as zero: the
+// definitions below take them and mou_reset_state puts them back.
+constexpr int16_t START_CLICK_TICKS = 3;
+constexpr const ImageBlock16& START_CURSOR = arrow;
+
 }  // namespace
 
 MouseHandlers mou_handlers = {};
 int16_t mou_x = 0, mou_y = 0;
 uint8_t mou_installed = 0;
 uint8_t mou_visible = 0;
-int16_t mou_click_ticks = 3;
+int16_t mou_click_ticks = START_CLICK_TICKS;
 uint16_t mou_release_tick = 0;
 uint16_t mou_click_armed = 0;
 uint8_t mou_left_down = 0, mou_right_down = 0;
@@ -53,8 +58,20 @@ uint8_t mou_dragging = 0;
 uint8_t mou_moved = 0;
 ImageBlock16 mou_background = {};
 int16_t mou_background_x = 0, mou_background_y = 0;
-constinit ImageBlock16 mou_cursor_image = arrow;
+constinit ImageBlock16 mou_cursor_image = START_CURSOR;
 const ImageBlock16 mou_arrow_image = arrow;
+
+void mou_reset_state() {
+    mou_handlers = MouseHandlers{};
+    mou_x = 0, mou_y = 0;
+    mou_installed = 0, mou_visible = 0;
+    mou_click_ticks = START_CLICK_TICKS, mou_release_tick = 0, mou_click_armed = 0;
+    mou_left_down = 0, mou_right_down = 0;
+    mou_double_clicked = 0, mou_dragging = 0, mou_moved = 0;
+    mou_background = ImageBlock16{};
+    mou_background_x = 0, mou_background_y = 0;
+    mou_cursor_image = START_CURSOR;
+}
 
 namespace {
 

@@ -10,8 +10,15 @@
 #include <cstdlib>
 #include <cstring>
 
-alignas(64) uint8_t pc_display_memory[PC_PAGE_BYTES];
-BiosDataArea pc_bios_data = {PC_KBD_BUFFER_START, PC_KBD_BUFFER_START, {}, 0};
+namespace {
+
+// The BIOS data area at power-on: an empty key ring, tick count 0.
+constexpr BiosDataArea BIOS_POWER_ON = {PC_KBD_BUFFER_START, PC_KBD_BUFFER_START, {}, 0};
+
+}  // namespace
+
+alignas(64) uint8_t pc_display_memory[PC_PAGE_BYTES];  // zeros at power-on
+BiosDataArea pc_bios_data = BIOS_POWER_ON;
 
 namespace {
 
@@ -127,7 +134,7 @@ void host_machine_reset() {
     m.host = host;
     mouse_driver_reset();
     std::memset(pc_display_memory, 0, sizeof pc_display_memory);
-    pc_bios_data = BiosDataArea{PC_KBD_BUFFER_START, PC_KBD_BUFFER_START, {}, 0};
+    pc_bios_data = BIOS_POWER_ON;
 }
 
 void host_key(uint16_t word) {

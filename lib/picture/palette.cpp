@@ -4,6 +4,8 @@
 
 #include "machine/pc.h"
 
+#include <cstring>
+
 const uint8_t pal_default_table[PAL_TABLE_BYTES] = {
     // 0-15
     0x00, 0x00, 0x00,  0x00, 0x00, 0x2A,  0x00, 0x2A, 0x00,  0x00, 0x2A, 0x2A,
@@ -87,7 +89,9 @@ const uint8_t pal_default_table[PAL_TABLE_BYTES] = {
     0x31, 0x0A, 0x20,  0x31, 0x0A, 0x15,  0x31, 0x0A, 0x0A,  0x3F, 0x3F, 0x3F,
 };
 
-uint8_t pal_color_buffer[3];
+uint8_t pal_color_buffer[3];  // starts as zeros, as pal_reset_state leaves it
+
+void pal_reset_state() { std::memset(pal_color_buffer, 0, sizeof pal_color_buffer); }
 
 namespace {
 

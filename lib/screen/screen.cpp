@@ -10,13 +10,36 @@
 
 static_assert(SCR_WIDTH == PC_SCREEN_WIDTH && SCR_HEIGHT == PC_SCREEN_HEIGHT && SCR_PAGE_BYTES == PC_PAGE_BYTES);
 
-int16_t scr_active_page = 0;
-uint16_t scr_page_count = 0;
-PageTable scr_page_segment = {pc_display_memory, pc_display_memory, pc_display_memory,
-                              pc_display_memory};
+namespace {
+
+// The start values of the module's globals: the definitions below take them
+// and scr_reset_state puts them back.
+struct ScreenStart {
+    int16_t active_page;
+    uint16_t page_count;
+    uint8_t transparent_colour;
+    ClipWindow clip;
+};
+constexpr ScreenStart START = {0, 0, 255, {0, SCR_WIDTH - 1, 0, SCR_HEIGHT - 1}};
+constexpr uint8_t* START_PAGE = pc_display_memory;  // every entry of the page table
+
+}  // namespace
+
+int16_t scr_active_page = START.active_page;
+uint16_t scr_page_count = START.page_count;
+PageTable scr_page_segment = {START_PAGE, START_PAGE, START_PAGE, START_PAGE};
 void* scr_page_block[SCR_PAGES] = {};
-uint8_t scr_transparent_colour = 255;
-ClipWindow scr_clip = {0, 319, 0, 199};
+uint8_t scr_transparent_colour = START.transparent_colour;
+ClipWindow scr_clip = START.clip;
+
+void scr_reset_state() {
+    scr_active_page = START.active_page;
+    scr_page_count = START.page_count;
+    for (uint8_t*& page : scr_page_segment) page = START_PAGE;
+    for (void*& block : scr_page_block) block = nullptr;
+    scr_transparent_colour = START.transparent_colour;
+    scr_clip = START.clip;
+}
 
 namespace {
 

@@ -57,6 +57,11 @@ extern uint8_t scr_transparent_colour;
 // clipped captures and puts, gfx_noise_fill_clip and mou_set_range.
 extern ClipWindow scr_clip;
 
+// Puts every global above back to its start value, as the program finds them
+// when it is loaded; heap pages are forgotten, not given back. Called by the
+// tests' fresh machine.
+void scr_reset_state();
+
 // ---- Operations ----------------------------------------------------------------
 
 // Stores the clip window as given (argument order left, top, right, bottom).

@@ -11,8 +11,14 @@
 #include <charconv>
 #include <cstring>
 
+// Both text buffers start empty (all zeros), as sys_reset_state leaves them.
 char sys_program_path_buffer[SYS_PATH_BYTES];
 char sys_int_text_buffer[18];
+
+void sys_reset_state() {
+    std::memset(sys_program_path_buffer, 0, sizeof sys_program_path_buffer);
+    std::memset(sys_int_text_buffer, 0, sizeof sys_int_text_buffer);
+}
 
 // ---- Video mode ------------------------------------------------------------
 

@@ -75,6 +75,10 @@ extern char sys_int_text_buffer[18];
 // Called by the editor's counter and coordinate readout.
 char* sys_int_text(int16_t value);
 
+// Empties sys_program_path_buffer and sys_int_text_buffer, as the program
+// finds them when it is loaded. Called by the tests' fresh machine.
+void sys_reset_state();
+
 // ---- Replacing a file ----------------------------------------------------------
 
 // Statuses of sys_replace_file.
