@@ -45,7 +45,8 @@ void ed_clear_slots();
 uint8_t ed_name_from_argument(const char* argument);
 
 // Reads the file named by file_name into the set; returns 1 when read, 0 when
-// it is not an icon set file or cannot be opened (the set unchanged). A count
+// it is not an icon set file, cannot be opened or is not a regular file (a
+// FIFO, a device or a directory, never waited on; the set unchanged). A count
 // above 42 reads 42 icons; a file cut short fills the slots as far as it goes.
 // Called by ed_open_set.
 uint8_t ed_read_set_file();

@@ -47,7 +47,7 @@ uint8_t ed_name_from_argument(const char* argument) {
 }
 
 uint8_t ed_read_set_file() {
-    std::FILE* f = std::fopen(ed_set.file_name, "rb");
+    std::FILE* f = sys_open_regular(ed_set.file_name);
     if (!f) return 0;
     uint8_t head[ED_HEADER_BYTES];
     const size_t got = std::fread(head, 1, sizeof head, f);

@@ -21,12 +21,13 @@
 #include "machine/file_part.h"
 
 #include <cstdint>
+#include <cstdio>
 
 // ---- Display memory ------------------------------------------------------
 
-constexpr uint16_t PC_SCREEN_WIDTH = 320;     // mode 13h pixels a row
-constexpr uint16_t PC_SCREEN_HEIGHT = 200;    // mode 13h rows
-constexpr uint32_t PC_PAGE_BYTES = 64000;     // one page, 320 x 200
+constexpr uint16_t PC_SCREEN_WIDTH = 320;   // mode 13h pixels a row
+constexpr uint16_t PC_SCREEN_HEIGHT = 200;  // mode 13h rows
+constexpr uint32_t PC_PAGE_BYTES = 64000;   // one page, 320 x 200
 
 // The display memory at A000h:0000, page 0. The machine shows it through the
 // DAC whenever the program waits. Used by the page table (scr_page_segment).
@@ -172,11 +173,25 @@ constexpr uint8_t PC_REPLACE_NO_RENAME = 3;  // it could not be put in the file'
 
 // Writes the parts, in order, as the whole new contents of `path`: into a
 // temporary file in the same directory, flushed to the disk, given the old
-// file's permissions (a new file gets 0644 less the umask), then renamed over
-// the old one; a symbolic link is followed, so the file it names is replaced.
-// Returns 0 when done; on any failure the old file is untouched and the
-// temporary file removed. Called by sys_replace_file and the picture writer.
+// file's mode and owner (a new file gets 0644 less the umask), then renamed
+// over the old one. A file with other hard links, an owner the saver cannot
+// give away or extended attributes is instead written in place, after a
+// flushed copy of its old contents beside it, which goes once the new
+// contents are on the disk (or back into the file when writing them failed).
+// A symbolic link is followed, so the file it names is replaced, except one
+// in a sticky world-writable directory made by neither the saver nor the
+// directory's owner. A read-only file is refused, also for root; so is
+// anything but a regular file. A file-size limit makes the save fail rather
+// than end the program. Returns 0 when done; on any failure the old file is
+// untouched and no file is left beside it. Called by sys_replace_file and the
+// picture writer.
 uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count);
+
+// Opens an existing regular file for reading as raw bytes; null for anything
+// else (a FIFO, a device, a directory), which is looked at before it is read
+// and opened without waiting, so it never blocks. Called by the picture and
+// font loaders and sys_open_regular.
+std::FILE* pc_open_regular(const char* path);
 
 // Puts the program's full path as the host knows it into `buffer` (`room`
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or

@@ -173,7 +173,7 @@ uint8_t load_record(std::FILE* f) {
 }  // namespace
 
 uint8_t pic_load(const char* path, uint16_t number) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = pc_open_regular(path);
     if (!f) return PIC_NO_FILE;
     uint8_t status = seek_record(f, uint8_t(number));
     if (status == 0) status = load_record(f);
@@ -182,7 +182,7 @@ uint8_t pic_load(const char* path, uint16_t number) {
 }
 
 uint8_t pic_load_packed_screen(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
+    std::FILE* f = pc_open_regular(path);
     if (!f) return PIC_NO_FILE;
     const long length = file_length(f);
     const uint32_t n = uint32_t(std::clamp<long>(length, 0, PIC_PACKED_SCREEN_MAX));

@@ -32,7 +32,7 @@ constexpr uint32_t PIC_PACK_SCREEN_MAX = 2 * 64000;
 
 // Statuses of the loaders. 1 to 3 are met in this order and leave the page and
 // the palette untouched, as do 4 and 5.
-constexpr uint8_t PIC_NO_FILE = 1;      // the file cannot be opened
+constexpr uint8_t PIC_NO_FILE = 1;      // the file cannot be opened or is not a regular file
 constexpr uint8_t PIC_NOT_PICTURE = 2;  // the file does not begin with the magic
 constexpr uint8_t PIC_NO_NUMBER = 3;    // number not below the count, or 64 and above
 constexpr uint8_t PIC_BAD_RECORD = 4;   // header, record head or palette lies past the file's end

@@ -5,8 +5,8 @@
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "picture/palette.h"
 #include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <charconv>
 #include <cstring>
@@ -92,3 +92,5 @@ static_assert(SYS_REPLACE_NO_TEMP == PC_REPLACE_NO_TEMP && SYS_REPLACE_NO_WRITE 
 uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count) {
     return pc_replace_file(path, parts, count);
 }
+
+std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }

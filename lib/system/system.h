@@ -8,6 +8,7 @@
 #include "machine/file_part.h"
 
 #include <cstdint>
+#include <cstdio>
 
 // ---- Video mode ------------------------------------------------------------
 
@@ -82,12 +83,19 @@ void sys_reset_state();
 // ---- Replacing a file ----------------------------------------------------------
 
 // Statuses of sys_replace_file.
-constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;   // no temporary file could be made beside it
-constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;  // writing or flushing it to the disk failed
-constexpr uint8_t SYS_REPLACE_NO_RENAME = 3; // it could not be put in the file's place
+constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;    // no temporary file could be made beside it
+constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;   // writing or flushing it to the disk failed
+constexpr uint8_t SYS_REPLACE_NO_RENAME = 3;  // it could not be put in the file's place
 
 // Writes the parts, in order, as the whole new contents of `path`, as
 // pc_replace_file does: a temporary file beside it, flushed, renamed over the
-// old one, a symbolic link followed. Returns 0 when done; on any failure the
-// old file is untouched. Called by ed_save_set and the converter.
+// old one (or written in place after a copy, keeping links, owner and
+// attributes), a symbolic link followed where the kernel would follow it.
+// Returns 0 when done; on any failure the old file is untouched. Called by
+// ed_save_set and the converter.
 uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count);
+
+// Opens an existing regular file for reading as raw bytes, as pc_open_regular
+// does; null for a FIFO, a device or a directory, without ever waiting on
+// one. Called by ed_read_set_file.
+std::FILE* sys_open_regular(const char* path);

@@ -2,6 +2,8 @@
 
 #include "text/font.h"
 
+#include "machine/pc.h"
+
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -63,9 +65,10 @@ struct TablePart {
 };
 
 // Opens a file as raw bytes and reads the parts in order; a short file
-// leaves the rest as it was. 0, or 1 if the file cannot be opened.
+// leaves the rest as it was. 0, or 1 if the file cannot be opened or is not
+// a regular file.
 uint8_t read_tables(const char* path, const TablePart* parts, int count) {
-    FILE* file = std::fopen(path, "rb");
+    FILE* file = pc_open_regular(path);
     if (!file) return 1;
     for (int i = 0; i < count; i++) {
         if (std::fread(parts[i].table, 1, parts[i].bytes, file) < parts[i].bytes) break;

@@ -69,18 +69,19 @@ constexpr uint16_t FNT_PATH_BYTES = 4096;
 
 // Loads Hangul set 1-3 (0 skips it), English set 1-4 (0 skips it) and always the
 // special font, from the directory prefix (ending in a separator). Returns 0, or
-// 1, 2, 3 when the Hangul, English or special file cannot be opened (a set
+// 1, 2, 3 when the Hangul, English or special file cannot be opened or is not
+// a regular file, never waited on (a set
 // number out of range or a path longer than FNT_PATH_BYTES counts as that);
 // the load stops there. Short files leave the rest of a table as it was.
 // Called by the editor's start-up.
 uint8_t fnt_load(uint16_t hangul_set, uint16_t english_set, const char* directory);
 
 // Reads a Hangul font file (full path) into the three Hangul tables. 0, or 1
-// if it cannot be opened. Called by fnt_load and by tools.
+// if it cannot be opened or is not a regular file. Called by fnt_load and by tools.
 uint8_t fnt_load_hangul(const char* path);
 
 // Reads an English font file (full path) into fnt_english. 0, or 1 if it
-// cannot be opened. Called by fnt_load and by tools.
+// cannot be opened or is not a regular file. Called by fnt_load and by tools.
 uint8_t fnt_load_english(const char* path);
 
 // ---- Decoding state, shared with the text drawers -------------------------------

@@ -1,0 +1,311 @@
+// The host's files: a save at each point where it can fail or meet a file
+// that a new file would not stand in for (what becomes of the old file, its
+// other names, owner and attributes), and the readers given files that are
+// not regular files.
+
+#include "editor.h"
+#include "picture/picture.h"
+#include "support/files.h"
+#include "support/fresh.h"
+#include "system/system.h"
+#include "text/font.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <grp.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uid_t OTHER = 2001;  // a user who is not the saver
+constexpr uid_t SAVER = 2002;  // the saver where it is not root
+
+const Bytes OLD(2000, 0x4F);   // the old contents: half a page of a small disk
+const Bytes NEW(20000, 0x4E);  // the new ones: five times the file-size limit
+
+// What a part of the scene holds after the save.
+enum class Holds : uint8_t { old_bytes, new_bytes, other };
+
+Holds holds(const std::string& path) {
+    const Bytes b = read_file(path);
+    return b == OLD ? Holds::old_bytes : b == NEW ? Holds::new_bytes : Holds::other;
+}
+
+// What the save left, gathered in the child that ran it.
+struct Seen {
+    uint8_t status;
+    Holds file;        // SET.ICO, or VICTIM.ICO behind a link
+    Holds other_name;  // ALSO.ICO, the second hard link, where there is one
+    uint32_t owner;    // of the saved file
+    bool attribute;    // user.origin still on the saved file
+    bool still_link;   // LINK.ICO is still a symbolic link, where there is one
+    int leftovers;     // entries beside the names the scene made
+    bool skipped;      // the scene could not be made here (no tmpfs)
+};
+
+// ---- The scenes: each is made in the current directory, as root --------------
+
+void plain_file() { write_file("SET.ICO", OLD); }
+
+void hard_link() {
+    plain_file();
+    link("SET.ICO", "ALSO.ICO");
+}
+
+void foreign_owner() {
+    plain_file();
+    chown("SET.ICO", OTHER, OTHER);
+    chmod("SET.ICO", 0666);
+    chmod(".", 0777);
+}
+
+void attribute() {
+    plain_file();
+    setxattr("SET.ICO", "user.origin", "scan", 4, 0);
+}
+
+void read_only() {
+    plain_file();
+    chmod("SET.ICO", 0444);
+}
+
+// The disk: a tmpfs of 64 KB over the current directory, filled to the last
+// byte once the old file is on it.
+void full_disk_of(void (*scene)()) {
+    scene();
+    std::FILE* f = std::fopen("FILLER", "wb");
+    const Bytes block(4096, 0);
+    while (f && std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    if (f) std::fclose(f);
+}
+void full_disk() { full_disk_of(plain_file); }
+void full_disk_hard_link() { full_disk_of(hard_link); }
+
+void read_only_directory() {
+    plain_file();
+    chown("SET.ICO", SAVER, SAVER);
+    chown(".", SAVER, SAVER);
+    chmod(".", 0555);
+}
+
+// A world-writable sticky directory of root's, VICTIM.ICO root's own file, and
+// LINK.ICO pointing at it, made by `maker`.
+void sticky_link_by(uid_t maker) {
+    chmod(".", 01777);
+    write_file("VICTIM.ICO", OLD);
+    symlink("VICTIM.ICO", "LINK.ICO");
+    lchown("LINK.ICO", maker, maker);
+}
+void planted_link() { sticky_link_by(OTHER); }
+void own_link() { sticky_link_by(0); }
+
+// The sticky directory is OTHER's; the link too; the file behind it the saver's.
+void link_by_directory_owner() {
+    sticky_link_by(OTHER);
+    chown(".", OTHER, OTHER);
+    chown("VICTIM.ICO", SAVER, SAVER);
+}
+
+void plain_link() {
+    write_file("VICTIM.ICO", OLD);
+    symlink("VICTIM.ICO", "LINK.ICO");
+    lchown("LINK.ICO", OTHER, OTHER);
+}
+
+// ---- Running a scene ----------------------------------------------------------
+
+struct Scene {
+    const char* what;
+    void (*make)();
+    bool tmpfs;         // on a small disk of its own
+    uid_t saver;        // 0: root
+    rlim_t size_limit;  // 0: none
+    const char* path;   // what is saved
+};
+
+int leftovers() {
+    static const std::set<std::string> made = {"SET.ICO", "ALSO.ICO", "LINK.ICO", "VICTIM.ICO", "FILLER"};
+    int n = 0;
+    if (DIR* d = opendir(".")) {
+        while (dirent* e = readdir(d))
+            if (e->d_name[0] != '.' && !made.count(e->d_name)) n++;
+        closedir(d);
+    }
+    return n;
+}
+
+bool enter_small_disk() {
+    if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
+    mkdir("disk", 0777);
+    return mount("tmpfs", "disk", "tmpfs", 0, "size=64k") == 0 && chdir("disk") == 0;
+}
+
+void become(uid_t user) {
+    setgroups(0, nullptr);
+    setresgid(user, user, user);
+    setresuid(user, user, user);
+}
+
+// Makes the scene, saves as the scene says, and gathers what is left.
+Seen save_in_child(const Scene& s) {
+    Seen seen{};
+    if (s.tmpfs && !enter_small_disk()) {
+        seen.skipped = true;
+        return seen;
+    }
+    s.make();
+    if (s.saver) become(s.saver);
+    if (s.size_limit) {
+        const rlimit limit{s.size_limit, s.size_limit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const FilePart parts[] = {{NEW.data(), 7000}, {NEW.data() + 7000, uint32_t(NEW.size() - 7000)}};
+    seen.status = sys_replace_file(s.path, parts, 2);
+    const std::string file = access("VICTIM.ICO", F_OK) == 0 ? "VICTIM.ICO" : "SET.ICO";
+    seen.file = holds(file);
+    seen.other_name = holds("ALSO.ICO");
+    struct stat st {};
+    stat(file.c_str(), &st);
+    seen.owner = st.st_uid;
+    char value[8];
+    seen.attribute = getxattr(file.c_str(), "user.origin", value, sizeof value) == 4;
+    seen.still_link = lstat("LINK.ICO", &st) == 0 && S_ISLNK(st.st_mode);
+    seen.leftovers = leftovers();
+    return seen;
+}
+
+// Runs the scene in a child of its own, in a new directory: it may switch
+// user, mount a disk or limit file sizes. `alive` is false when the save
+// ended the child.
+Seen run_scene(const Scene& s, bool* alive) {
+    TempDir dir;
+    chmod(dir.path.c_str(), 0755);
+    int pipe_ends[2];
+    EXPECT_EQ(pipe(pipe_ends), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_ends[0]);
+        const Seen seen = chdir(dir.path.c_str()) == 0 ? save_in_child(s) : Seen{};
+        _exit(write(pipe_ends[1], &seen, sizeof seen) == sizeof seen ? 0 : 1);
+    }
+    close(pipe_ends[1]);
+    Seen seen{};
+    const bool told = read(pipe_ends[0], &seen, sizeof seen) == sizeof seen;
+    close(pipe_ends[0]);
+    int how = 0;
+    waitpid(child, &how, 0);
+    *alive = told && WIFEXITED(how);
+    return seen;
+}
+
+constexpr uint8_t SAVED = 0;
+constexpr Holds O = Holds::old_bytes, N = Holds::new_bytes, X = Holds::other;
+
+TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
+    if (geteuid() != 0) GTEST_SKIP() << "the scenes give files to other users, which needs root";
+    // clang-format off
+    struct Case { Scene scene; uint8_t status; Holds file, other_name; uint32_t owner; bool attribute, still_link; };
+    const Case cases[] = {
+        // what                          make                     tmpfs  saver  limit  path
+        {{"hard link",                   hard_link,               false, 0,     0,     "SET.ICO"},  SAVED,                 N, N, 0,     false, false},
+        {{"foreign owner",               foreign_owner,           false, SAVER, 0,     "SET.ICO"},  SAVED,                 N, X, OTHER, false, false},
+        {{"extended attribute",          attribute,               false, 0,     0,     "SET.ICO"},  SAVED,                 N, X, 0,     true,  false},
+        {{"read-only file, as root",     read_only,               false, 0,     0,     "SET.ICO"},  SYS_REPLACE_NO_TEMP,   O, X, 0,     false, false},
+        {{"file-size limit",             plain_file,              false, 0,     4096,  "SET.ICO"},  SYS_REPLACE_NO_WRITE,  O, X, 0,     false, false},
+        {{"file-size limit, hard link",  hard_link,               false, 0,     4096,  "SET.ICO"},  SYS_REPLACE_NO_WRITE,  O, O, 0,     false, false},
+        {{"full disk",                   full_disk,               true,  0,     0,     "SET.ICO"},  SYS_REPLACE_NO_WRITE,  O, X, 0,     false, false},
+        {{"full disk, hard link",        full_disk_hard_link,     true,  0,     0,     "SET.ICO"},  SYS_REPLACE_NO_TEMP,   O, O, 0,     false, false},
+        {{"read-only directory",         read_only_directory,     false, SAVER, 0,     "SET.ICO"},  SYS_REPLACE_NO_TEMP,   O, X, SAVER, false, false},
+        {{"link planted in /tmp-like",   planted_link,            false, 0,     0,     "LINK.ICO"}, SYS_REPLACE_NO_TEMP,   O, X, 0,     false, true},
+        {{"own link there",              own_link,                false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
+        {{"directory owner's link",      link_by_directory_owner, false, SAVER, 0,     "LINK.ICO"}, SAVED,                 N, X, SAVER, false, true},
+        {{"other's link, plain dir",     plain_link,              false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene.what);
+        bool alive = false;
+        const Seen seen = run_scene(c.scene, &alive);
+        ASSERT_TRUE(alive) << "the save ended the program";
+        if (seen.skipped) {
+            std::printf("skipped \"%s\": no tmpfs can be mounted here\n", c.scene.what);
+            continue;
+        }
+        EXPECT_EQ(seen.status, c.status);
+        EXPECT_EQ(seen.file, c.file);
+        EXPECT_EQ(seen.other_name, c.other_name);
+        EXPECT_EQ(seen.owner, c.owner);
+        EXPECT_EQ(seen.attribute, c.attribute);
+        EXPECT_EQ(seen.still_link, c.still_link);
+        EXPECT_EQ(seen.leftovers, 0) << "a file left beside it";
+    }
+}
+
+// ---- Readers given what is not a regular file -----------------------------------
+
+// Each reader, given a path; true when it refused the file as one it cannot open.
+struct Reader {
+    const char* what;
+    bool (*refuses)(const char* path);
+};
+
+bool set_refused(const char* path) {
+    std::strcpy(ed_set.file_name, path);
+    return ed_read_set_file() == 0;
+}
+bool picture_refused(const char* path) { return pic_load(path, 0) == PIC_NO_FILE; }
+bool packed_screen_refused(const char* path) { return pic_load_packed_screen(path) == PIC_NO_FILE; }
+bool hangul_refused(const char* path) { return fnt_load_hangul(path) == 1; }
+bool english_refused(const char* path) { return fnt_load_english(path) == 1; }
+
+void fail_on_alarm(int) {
+    static const char said[] = "a reader waited on a file that is not a regular file\n";
+    (void)!write(2, said, sizeof said - 1);
+    _exit(3);
+}
+
+TEST(HostFiles, ReadersRefuseFifosDevicesAndDirectoriesWithoutWaiting) {
+    TempDir dir;
+    char old_cwd[4096];
+    ASSERT_NE(getcwd(old_cwd, sizeof old_cwd), nullptr);
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    ASSERT_EQ(mkfifo("F.ICO", 0644), 0);
+    ASSERT_EQ(mkdir("D.ICO", 0755), 0);
+    // clang-format off
+    const char* const odd[] = {"F.ICO", "D.ICO", "/dev/zero", "/dev/null"};
+    const Reader readers[] = {
+        {"icon set", set_refused}, {"picture", picture_refused}, {"packed screen", packed_screen_refused},
+        {"Hangul font", hangul_refused}, {"English font", english_refused},
+    };
+    // clang-format on
+    signal(SIGALRM, fail_on_alarm);
+    for (const Reader& r : readers) {
+        for (const char* path : odd) {
+            SCOPED_TRACE(std::string(r.what) + " " + path);
+            fresh_machine();
+            alarm(5);
+            EXPECT_TRUE(r.refuses(path));
+            alarm(0);
+        }
+    }
+    signal(SIGALRM, SIG_DFL);
+    ASSERT_EQ(chdir(old_cwd), 0);
+}
+
+}  // namespace
