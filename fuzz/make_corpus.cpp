@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -106,7 +107,8 @@ void font_seeds(const std::string& data) {
     longer.insert(longer.end(), special.begin(), special.end());
     write_seed("font_english", "eng_g16-long.fnt", longer);
     // Hangul set, English set, files present, directory growth; then a file.
-    const uint8_t requests[][4] = {{1, 1, 7, 0}, {0, 0, 4, 0}, {3, 4, 3, 0}, {1, 2, 5, 0}, {4, 1, 7, 0}, {1, 1, 7, 255}};
+    const uint8_t requests[][4] = {{1, 1, 7, 0}, {0, 0, 4, 0}, {3, 4, 3, 0},
+                                   {1, 2, 5, 0}, {4, 1, 7, 0}, {1, 1, 7, 255}};
     for (const auto& r : requests) {
         Bytes seed(r, r + 4);
         seed.insert(seed.end(), special.begin(), special.end());
@@ -114,6 +116,65 @@ void font_seeds(const std::string& data) {
         std::snprintf(name, sizeof name, "h%u-e%u-f%u-d%u", r[0], r[1], r[2], r[3]);
         write_seed("font_load", name, seed);
     }
+}
+
+Bytes le16(int v) { return {uint8_t(v), uint8_t(v >> 8)}; }
+
+Bytes joined(std::initializer_list<Bytes> parts) {
+    Bytes all;
+    for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+Bytes text_of(const char* text) { return Bytes(text, text + std::strlen(text)); }
+
+// A drawer (0 plain, 1 shadowed, 2 gradient; bit 7: x and y as they stand),
+// x, y, colour, shadow offset and colour, then the text.
+void text_draw_seeds() {
+    const char* quit = "\xb8\xf7\xa0\x69 \xb9\xb7\x9e\x61\xd0\x61?";  // 정말 끝내시겠습니까? (shortened)
+    write_seed("text_draw", "plain-ascii", joined({{0}, le16(50), le16(50), {15, 0, 0}, text_of("Marrowby 0.1")}));
+    write_seed("text_draw", "shadowed-hangul", joined({{1}, le16(100), le16(80), {14, 1, 0}, text_of(quit)}));
+    write_seed("text_draw", "gradient-lines-off-right",
+               joined({{2}, le16(300 + 40), le16(180 + 40), {32, 0, 0}, text_of("AB\n\xb8\xf7x\nlast")}));
+    write_seed("text_draw", "raw-off-left-top",
+               joined({{0x81}, le16(-12), le16(-9), {9, 3, 8}, text_of("\x88\x61Z\x80")}));
+}
+
+// A field: x, y, colour, mode (0 'a', 1 'n', 2 'x'), maximum length; then key words.
+void line_input_seeds() {
+    auto keys = [](std::initializer_list<int> words) {
+        Bytes b;
+        for (int w : words) b.insert(b.end(), {uint8_t(w), uint8_t(w >> 8)});
+        return b;
+    };
+    write_seed("line_input", "file-name",
+               joined({le16(120), le16(90), {15, 2, 8}, keys({0x1769, 0x2E63, 0x186F, 0x316E, 0x1F73, 0x1C0D})}));
+    write_seed("line_input", "count-backspace",
+               joined({le16(150), le16(100), {15, 1, 2}, keys({0x0534, 0x0332, 0x0837, 0x0E08, 0x4B00, 0x1C0D})}));
+    write_seed("line_input", "esc-at-right-edge",
+               joined({le16(300), le16(190), {9, 0, 81}, keys({0x1E41, 0x1E61, 0x0E08, 0x011B})}));
+}
+
+// Events of 8 bytes: kind (0 key press, 1 release, 2 text, 3 motion, 4
+// button press, 5 release, 6 window, 7 quit) and its fields.
+void sdl_events_seeds() {
+    auto event = [](std::initializer_list<int> bytes) {
+        Bytes b(8, 0);
+        int i = 0;
+        for (int v : bytes) b[i++] = uint8_t(v);
+        return b;
+    };
+    write_seed("sdl_events", "type-a-and-enter",
+               joined({{0}, event({0x80, 4}), event({2, 'a'}), event({1, 4}), event({0x80, 40}), event({0x81, 40})}));
+    write_seed("sdl_events", "ctrl-s-alt-x", joined({{0}, event({0x80, 22, 0, 0x40}), event({0x80, 27, 0, 0x00, 1})}));
+    write_seed("sdl_events", "click-and-drag",
+               joined({{1},
+                       event({3, 100, 0, 80}),
+                       event({4, 100, 0, 80, 0, 0}),
+                       event({0x83, 0xF0, 1, 0x10, 1}),
+                       event({0x85, 0, 0, 0, 0, 0})}));
+    write_seed("sdl_events", "close-and-quit",
+               joined({{0}, event({0x86, 0}), event({0x86, 2, 0x40, 1, 0xF0}), event({0x87})}));
 }
 
 }  // namespace
@@ -128,5 +189,8 @@ int main(int argc, char** argv) {
     picture_seeds();
     icon_set_seeds();
     font_seeds(argv[2]);
+    text_draw_seeds();
+    line_input_seeds();
+    sdl_events_seeds();
     return 0;
 }

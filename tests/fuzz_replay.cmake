@@ -1,12 +1,31 @@
-# fuzz_replay_<target>: each file-reader fuzz target built as a plain program
-# that runs its seed corpus once; one CTest test per target.
+# fuzz_replay_<target>: each fuzz target built as a plain program that runs
+# its seed corpus once; one CTest test per target. The converter's targets
+# need the tools, the SDL backend's target the SDL backend.
 include(${PROJECT_SOURCE_DIR}/fuzz/targets.cmake)
 add_library(fuzz_replay_support STATIC ${FUZZ_SUPPORT_SOURCES} ${FUZZ_DIR}/replay_main.cpp)
 target_include_directories(fuzz_replay_support PUBLIC ${FUZZ_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(fuzz_replay_support PUBLIC marrowby_editor tovrenk_headless)
+if(MARROWBY_TOOLS)
+  add_library(fuzz_replay_convert STATIC ${FUZZ_CONVERT_SOURCES})
+  target_include_directories(fuzz_replay_convert PUBLIC ${PROJECT_SOURCE_DIR}/tools/convert)
+  target_link_libraries(fuzz_replay_convert PUBLIC marrowby_editor tovrenk_headless PNG::PNG)
+  add_library(fuzz_replay_convert_main STATIC ${FUZZ_CONVERT_MAIN})
+  target_compile_definitions(fuzz_replay_convert_main PRIVATE main=cv_program_main)
+  target_link_libraries(fuzz_replay_convert_main PUBLIC fuzz_replay_convert)
+endif()
 foreach(name ${FUZZ_TARGETS})
+  if((name IN_LIST FUZZ_CONVERT_TARGETS AND NOT MARROWBY_TOOLS) OR (name IN_LIST FUZZ_SDL_TARGETS AND NOT MARROWBY_SDL))
+    continue()
+  endif()
   add_executable(fuzz_replay_${name} ${FUZZ_DIR}/${name}_fuzz.cpp)
   target_link_libraries(fuzz_replay_${name} PRIVATE fuzz_replay_support)
+  if(name STREQUAL "convert_args")
+    target_link_libraries(fuzz_replay_${name} PRIVATE fuzz_replay_convert_main)
+  elseif(name IN_LIST FUZZ_CONVERT_TARGETS)
+    target_link_libraries(fuzz_replay_${name} PRIVATE fuzz_replay_convert)
+  elseif(name IN_LIST FUZZ_SDL_TARGETS)
+    target_link_libraries(fuzz_replay_${name} PRIVATE tovrenk_sdl SDL2::SDL2)
+  endif()
   add_test(NAME fuzz_replay.${name} COMMAND fuzz_replay_${name} ${FUZZ_DIR}/corpus/${name})
 endforeach()
 # fuzz_make_corpus writes the seed corpora from the library's own writers (see fuzz/README.md).
