@@ -3,10 +3,12 @@
 #   ./build.sh run [ICONSET]   build and open an icon set (a bundled sample by default)
 #   ./build.sh test            build and run every test
 #   ./build.sh bench           build and run the benchmarks
+#   ./build.sh fuzz [SECONDS]  build the fuzz targets with clang and run each on its corpus (30 s)
 set -e
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
+FUZZ_PACKAGES="clang libclang-rt-14-dev llvm-14"
 TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data"
 
 need_packages() {
@@ -49,8 +51,14 @@ bench)
     build build
     ./build/bench/bench
     ;;
+fuzz)
+    need_packages $BUILD_PACKAGES $FUZZ_PACKAGES
+    CC=clang CXX=clang++ build build-fuzz -DMARROWBY_FUZZ=ON -DMARROWBY_SDL=OFF -DMARROWBY_TESTS=OFF \
+        -DMARROWBY_BENCH=OFF -DMARROWBY_TOOLS=OFF
+    fuzz/run-short.sh build-fuzz "${2:-30}"
+    ;;
 *)
-    echo "usage: ./build.sh run [ICONSET] | test | bench" >&2
+    echo "usage: ./build.sh run [ICONSET] | test | bench | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -151,8 +151,8 @@ void line_input_seeds() {
                joined({le16(120), le16(90), {15, 2, 8}, keys({0x1769, 0x2E63, 0x186F, 0x316E, 0x1F73, 0x1C0D})}));
     write_seed("line_input", "count-backspace",
                joined({le16(150), le16(100), {15, 1, 2}, keys({0x0534, 0x0332, 0x0837, 0x0E08, 0x4B00, 0x1C0D})}));
-    write_seed("line_input", "esc-at-right-edge",
-               joined({le16(300), le16(190), {9, 0, 81}, keys({0x1E41, 0x1E61, 0x0E08, 0x011B})}));
+    write_seed("line_input", "esc-near-right-edge",
+               joined({le16(296), le16(184), {9, 0, 81}, keys({0x1E41, 0x1E61, 0x0E08, 0x011B})}));
 }
 
 // Events of 8 bytes: kind (0 key press, 1 release, 2 text, 3 motion, 4
