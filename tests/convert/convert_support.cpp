@@ -28,6 +28,18 @@ std::vector<std::string> Scratch::names() const {
     return out;
 }
 
+std::vector<std::string> in_scratch(const Scratch& s, const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) out.push_back(a.size() > 1 && a[0] == '@' ? s.path(a.substr(1)) : a);
+    return out;
+}
+
+std::map<std::string, Bytes> snapshot(const Scratch& s) {
+    std::map<std::string, Bytes> files;
+    for (const std::string& name : s.names()) files[name] = read_file(s.path(name));
+    return files;
+}
+
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -35,13 +47,13 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs argv[0] (searched on PATH) with stdout and stderr sent to files.
-Outcome spawn(const std::vector<std::string>& args) {
+// Runs argv[0] (searched on PATH) with stdin from a file and stdout and stderr sent to files.
+Outcome spawn(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
     Scratch logs;
     std::string out = logs.path("out"), err = logs.path("err");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
@@ -58,10 +70,10 @@ Outcome spawn(const std::vector<std::string>& args) {
 
 }  // namespace
 
-Outcome run_convert(const std::vector<std::string>& args) {
+Outcome run_convert(const std::vector<std::string>& args, const std::string& input) {
     std::vector<std::string> all{CONVERT_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
-    return spawn(all);
+    return spawn(all, input);
 }
 
 bool have_tool(const std::string& name) {
