@@ -126,7 +126,8 @@ const char CV_HANGUL_SAMPLE[] =
 const char CV_ENGLISH_SAMPLE[] = "The quick brown fox jumps over the lazy dog 0123456789";
 
 void cv_hangul_sheet(Canvas& c, const std::string& name) {
-    cv_label(c, name + ": Hangul font, initials, sets 0-5");
+    cv_label(c, name + ": Hangul font");
+    cv_label(c, "Initials, sets 0-5");
     cv_glyph_rows(c, fnt_initials, 6 * 19, 19, 2);
     cv_label(c, "Medials, sets 0-1");
     cv_glyph_rows(c, fnt_medials, 2 * 21, 21, 2);
