@@ -161,6 +161,7 @@ TEST(ConvertInfo, VerdictsOnSoundAndDamagedFiles) {
         int status;
         std::string says, verdict;
     };
+    // clang-format off
     const Case cases[] = {
         {"good.ico", 0, "icon count 1", "sound"},
         {"good.png", 0, "16 x 16", "sound"},
@@ -175,6 +176,7 @@ TEST(ConvertInfo, VerdictsOnSoundAndDamagedFiles) {
         {"missing.ico", 1, "no such file", "MISSING"},
         {"/dev/zero", 1, "is larger than 64 MiB", "UNREADABLE"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string path = c.file[0] == '/' ? c.file : s.path(c.file);
         Outcome r = run_convert({"info", path});

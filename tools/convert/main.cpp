@@ -33,6 +33,7 @@ std::vector<std::string> cv_join(std::vector<std::string> a, const std::vector<s
     return a;
 }
 
+// clang-format off
 const std::vector<Command> cv_commands = {
     {"set-to-png", "SET.ICO OUT.png [--columns N] [--scale N] [--palette SRC] [--opaque]",
      {"--columns=", "--scale=", "--palette=", "--picture=", "--transparent", "--opaque"}, cv_set_to_png,
@@ -53,6 +54,7 @@ const std::vector<Command> cv_commands = {
     {"font-to-png", "FONT.FNT... OUT.png [--scale N]", {"--scale="}, cv_font_to_png, FileKind::png, "png"},
     {"info", "FILE...", {}, cv_info, FileKind::other, nullptr},
 };
+// clang-format on
 
 // Options every command takes, and those of every command that writes.
 const std::vector<std::string> cv_common_options = {"--quiet", "--verbose"};

@@ -6,8 +6,6 @@
 #include "picture/palette.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
-#include "system/host.h"
-#include "system/platform.h"
 
 #include <cstring>
 
@@ -41,14 +39,14 @@ struct Screen {
 Screen cv_take_screen() {
     Screen s;
     const uint8_t* page = scr_page_address(scr_active_page);
-    s.pixels.assign(page, page + SYS_PAGE_BYTES);
-    std::memcpy(s.pal.rgb, sys_machine_dac(), 768);
+    s.pixels.assign(page, page + SCR_PAGE_BYTES);
+    pal_get_all(s.pal.rgb);
     return s;
 }
 
 // Picture `number` with the palette it brings, or the default palette.
 Screen cv_load_picture(const std::string& path, int number, uint8_t* status_out = nullptr) {
-    std::memset(scr_page_address(scr_active_page), 0, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(scr_active_page), 0, SCR_PAGE_BYTES);
     pal_set_all(pal_default_table);
     uint8_t status = cv_with_path(path, [&](const char* p) { return pic_load(p, uint16_t(number)); });
     if (status_out) *status_out = status;
@@ -57,8 +55,8 @@ Screen cv_load_picture(const std::string& path, int number, uint8_t* status_out 
 }
 
 Bytes cv_screen_png(const Bytes& pixels, const Palette& pal, uint32_t scale) {
-    Bytes big = cv_scale_up(pixels, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, scale);
-    return cv_encode_png(SYS_SCREEN_WIDTH * scale, SYS_SCREEN_HEIGHT * scale, big, pal, false);
+    Bytes big = cv_scale_up(pixels, SCR_WIDTH, SCR_HEIGHT, scale);
+    return cv_encode_png(SCR_WIDTH * scale, SCR_HEIGHT * scale, big, pal, false);
 }
 
 // The name of picture n's PNG for --all: "out.png" gives out-00.png, out-01.png ...
@@ -83,7 +81,7 @@ Palette cv_table_palette(const PngImage& img) {
 Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
     uint32_t scale = uint32_t(cv_number(args, "--scale", 1, 1, 64));
     PngImage img = cv_unscale(cv_read_png(path, [&](uint32_t w, uint32_t h) {
-        if (w != SYS_SCREEN_WIDTH * scale || h != SYS_SCREEN_HEIGHT * scale)
+        if (w != SCR_WIDTH * scale || h != SCR_HEIGHT * scale)
             throw CvError(path, std::to_string(w) + " x " + std::to_string(h) +
                                     " pixels; a screen is 320 x 200 (times --scale)");
     }), scale);
@@ -94,7 +92,7 @@ Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
         return s;
     }
     s.pal = cv_palette_option(args);
-    s.pixels = cv_map_image(img, s.pal, cv_map_options(args, s.pal), SYS_SCREEN_WIDTH);
+    s.pixels = cv_map_image(img, s.pal, cv_map_options(args, s.pal), SCR_WIDTH);
     return s;
 }
 
@@ -167,7 +165,7 @@ int cv_packed_to_png(const CvArgs& args) {
     uint32_t scale = uint32_t(cv_number(args, "--scale", 1, 1, 16));
     cv_check_outputs({out}, FileKind::png, cv_inputs({in}, args), args);
     Palette pal = cv_palette_option(args);
-    std::memset(scr_page_address(scr_active_page), 0, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(scr_active_page), 0, SCR_PAGE_BYTES);
     cv_read_file(in, PIC_PACKED_SCREEN_MAX);  // names a missing, unreadable or oversized file
     uint8_t status = cv_with_path(in, pic_load_packed_screen);
     if (status == PIC_DATA_SHORT) throw CvError(in, "damaged: it does not decode to 320 x 200 pixels");
