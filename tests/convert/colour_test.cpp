@@ -57,8 +57,7 @@ double ciede2000(CieLab p, CieLab q) {
     double sc = 1 + 0.045 * cbarp, sh = 1 + 0.015 * cbarp * t;
     double rc = 2 * std::sqrt(std::pow(cbarp, 7) / (std::pow(cbarp, 7) + std::pow(25.0, 7)));
     double rt = -std::sin(2 * 30 * std::exp(-std::pow((hbar - 275) / 25, 2)) * M_PI / 180) * rc;
-    return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) + std::pow(dhh / sh, 2) +
-                     rt * (dc / sc) * (dhh / sh));
+    return std::sqrt(std::pow(dl / sl, 2) + std::pow(dc / sc, 2) + std::pow(dhh / sh, 2) + rt * (dc / sc) * (dhh / sh));
 }
 
 TEST(ConvertColour, CiedeReferenceMatchesSharmasTestPairs) {
@@ -66,8 +65,7 @@ TEST(ConvertColour, CiedeReferenceMatchesSharmasTestPairs) {
     const double pairs[][7] = {{50, 2.6772, -79.7751, 50, 0, -82.7485, 2.0425},
                                {50, 0, 0, 50, -1, 2, 2.3669},
                                {50, 2.5, 0, 73, 25, -18, 27.1492}};
-    for (const auto& p : pairs)
-        EXPECT_NEAR(ciede2000({p[0], p[1], p[2]}, {p[3], p[4], p[5]}), p[6], 1e-4);
+    for (const auto& p : pairs) EXPECT_NEAR(ciede2000({p[0], p[1], p[2]}, {p[3], p[4], p[5]}), p[6], 1e-4);
 }
 
 TEST(ConvertColour, EveryGreyMapsToAnEntryAsNearAsTheCiedeNearest) {
@@ -87,8 +85,8 @@ TEST(ConvertColour, EveryGreyMapsToAnEntryAsNearAsTheCiedeNearest) {
         double got = ciede2000(grey, cie_lab(&pal[set[22 + v] * 3]));
         // A tie between two neighbours of the ramp may fall either way; a
         // grey taken for a lighter one may not.
-        EXPECT_LE(got - best, 0.25) << "grey " << v << " maps to entry " << int(set[22 + v]) << ", "
-                                    << got << " from it against " << best << " for the nearest";
+        EXPECT_LE(got - best, 0.25) << "grey " << v << " maps to entry " << int(set[22 + v]) << ", " << got
+                                    << " from it against " << best << " for the nearest";
     }
 }
 

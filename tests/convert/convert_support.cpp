@@ -17,8 +17,6 @@
 #include <iterator>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 std::vector<std::string> Scratch::names() const {
@@ -83,8 +81,9 @@ bool have_tool(const std::string& name) {
 Outcome run_tool(const std::vector<std::string>& args) { return spawn(args); }
 
 Bytes set_file_bytes(const std::vector<Bytes>& icons, int count) {
-    Bytes b = {'T', 'o', 'v', 'r', 'e', 'n', 'k', ' ', 'I', 'c', 'o', 'n', '_', '_', '_', 0, 1,
-               uint8_t(count < 0 ? icons.size() : size_t(count)), 16, 0, 16, 0};
+    Bytes b = {'T', 'o', 'v', 'r', 'e', 'n', 'k', ' ', 'I',
+               'c', 'o', 'n', '_', '_', '_', 0,   1,   uint8_t(count < 0 ? icons.size() : size_t(count)),
+               16,  0,   16,  0};
     for (const Bytes& icon : icons) b.insert(b.end(), icon.begin(), icon.end());
     return b;
 }
@@ -97,8 +96,7 @@ void write_png(const std::string& path, uint32_t w, uint32_t h, uint32_t format,
     img.height = h;
     img.format = format;
     img.colormap_entries = colormap_entries;
-    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0,
-                                 colormap.empty() ? nullptr : colormap.data()))
+    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0, colormap.empty() ? nullptr : colormap.data()))
         throw std::runtime_error("cannot write fixture " + path);
 }
 

@@ -41,8 +41,8 @@ void make_fixtures(const Scratch& s) {
     flipped[20] ^= 0xFF;  // inside IHDR: its CRC no longer holds
     write_file(s.path("crc.png"), flipped);
     write_png(s.path("odd.png"), 20, 16, PNG_FORMAT_GRAY, Bytes(320, 7));
-    write_file(s.path("bad.gpl"), Bytes{'G', 'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e', 't', 't', 'e', '\n',
-                                         '1', ' ', '2', '\n'});
+    write_file(s.path("bad.gpl"),
+               Bytes{'G', 'I', 'M', 'P', ' ', 'P', 'a', 'l', 'e', 't', 't', 'e', '\n', '1', ' ', '2', '\n'});
     write_file(s.path("hot.pal"), Bytes(768, 64));
     write_file(s.path("odd.fnt"), Bytes(100, 0));
     Bytes pic(300, 0);
@@ -80,9 +80,15 @@ TEST(ConvertErrors, DamagedInputsFailWithTheFileNamedAndLeaveNothing) {
         {{"png-to-set", "huge.png", "@.ico"}, "huge.png", "more rows than a set of at most 42 icons fills"},
         {{"png-to-picture", "huge.png", "@.tvx"}, "huge.png", "a screen is 320 x 200"},
         {{"png-to-packed", "noise.png", "@.scr"}, "noise.png", "more than the 65535 that a packed screen may have"},
-        {{"set-to-png", "good.ico", "@.png", "--palette", "wrap.gpl"}, "wrap.gpl", "line 2 is not a colour (three levels 0-255): '4294967297'"},
-        {{"set-to-png", "good.ico", "@.png", "--palette", "neg.gpl"}, "neg.gpl", "line 2 is not a colour (three levels 0-255): '-4294967041'"},
-        {{"set-to-png", "good.ico", "@.png", "--palette", "count.pal"}, "count.pal", "line 3: the colour count '4294967298' is not"},
+        {{"set-to-png", "good.ico", "@.png", "--palette", "wrap.gpl"},
+         "wrap.gpl",
+         "line 2 is not a colour (three levels 0-255): '4294967297'"},
+        {{"set-to-png", "good.ico", "@.png", "--palette", "neg.gpl"},
+         "neg.gpl",
+         "line 2 is not a colour (three levels 0-255): '-4294967041'"},
+        {{"set-to-png", "good.ico", "@.png", "--palette", "count.pal"},
+         "count.pal",
+         "line 3: the colour count '4294967298' is not"},
     };
     for (const Case& c : cases) {
         Scratch s;
@@ -143,8 +149,8 @@ TEST(ConvertErrors, ASetCutShortIsDrawnAsTheEditorReadsItWithAWarning) {
 TEST(ConvertErrors, HelpListsEveryCommand) {
     Outcome r = run_convert({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char* c : {"set-to-png", "png-to-set", "picture-to-png", "png-to-picture", "packed-to-png",
-                          "palette", "font-to-png", "info"})
+    for (const char* c : {"set-to-png", "png-to-set", "picture-to-png", "png-to-picture", "packed-to-png", "palette",
+                          "font-to-png", "info"})
         EXPECT_NE(r.out.find(c), std::string::npos) << c;
 }
 

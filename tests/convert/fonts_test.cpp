@@ -45,9 +45,13 @@ TEST(ConvertFonts, LabelsNameTheFileAndTheSampleLineIsWhole) {
         for (size_t i = 0; i < px.size(); i += 4) n += px[i] == r && px[i + 1] == g && px[i + 2] == b;
         return n;
     };
-    auto letters = [](const std::string& t) { return size_t(std::count_if(t.begin(), t.end(), [](char c) { return c != ' '; })); };
+    auto letters = [](const std::string& t) {
+        return size_t(std::count_if(t.begin(), t.end(), [](char c) { return c != ' '; }));
+    };
     const std::string sample = "The quick brown fox jumps over the lazy dog 0123456789";
-    const std::string labels = "solid.fnt: English font, 21h-7Eh" "SPECIAL.FNT: special font";
+    const std::string labels =
+        "solid.fnt: English font, 21h-7Eh"
+        "SPECIAL.FNT: special font";
     EXPECT_EQ(count(0, 0, 170), letters(labels) * 128) << "the labels";
     // Ink: the 94 glyphs, the sample line, and what the special font's glyphs hold.
     Bytes special = read_file(data_dir + "SPECIAL.FNT");

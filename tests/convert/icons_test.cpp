@@ -99,9 +99,8 @@ Bytes mapped_indexes(const std::vector<ColourCase>& cases, uint32_t format, int 
 void expect_indexes(const std::vector<ColourCase>& cases, const Bytes& got) {
     ASSERT_EQ(got.size(), 256u);
     for (size_t i = 0; i < cases.size(); i++)
-        EXPECT_EQ(int(got[i]), int(cases[i].index))
-            << "colour " << int(cases[i].r) << "," << int(cases[i].g) << "," << int(cases[i].b) << " alpha "
-            << int(cases[i].a);
+        EXPECT_EQ(int(got[i]), int(cases[i].index)) << "colour " << int(cases[i].r) << "," << int(cases[i].g) << ","
+                                                    << int(cases[i].b) << " alpha " << int(cases[i].a);
 }
 
 TEST(ConvertIcons, TrueColourMapsToTheNearestPaletteColour) {
@@ -129,7 +128,7 @@ TEST(ConvertIcons, TransparencyGivesBlankAndHalfTransparencyIsLaidOverTheBackgro
         {{170, 85, 0, 0, 255}, {"--alpha-threshold", "1"}},  // wholly transparent is always blank
         {{170, 85, 0, 127, 255}, {}},
         {{170, 85, 0, 255, 6}, {}},
-        {{255, 255, 255, 170, 15}, {}},                        // over the blank's colour, white
+        {{255, 255, 255, 170, 15}, {}},                          // over the blank's colour, white
         {{255, 255, 255, 170, 7}, {"--background", "#000000"}},  // 170 of white over black: grey 170
         {{255, 255, 255, 170, 7}, {"--background", "0"}},        // a palette index names black too
         {{255, 255, 255, 170, 255}, {"--alpha-threshold", "200"}},

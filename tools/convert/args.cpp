@@ -65,7 +65,8 @@ Palette cv_palette_option(const CvArgs& args) {
 }
 
 void cv_warn(const CvArgs& args, const std::string& file, const std::string& text) {
-    if (!cv_has(args, "--quiet")) std::fprintf(stderr, "marrowby-convert: %s: warning: %s\n", file.c_str(), text.c_str());
+    if (!cv_has(args, "--quiet"))
+        std::fprintf(stderr, "marrowby-convert: %s: warning: %s\n", file.c_str(), text.c_str());
 }
 
 void cv_tell(const CvArgs& args, const std::string& text) {

@@ -35,10 +35,10 @@ using Bytes = std::vector<uint8_t>;
 struct CvArgs;
 
 // The largest file of each kind that the converter reads whole.
-constexpr size_t CV_MAX_SET_FILE = 22 + 255 * 256;                  // the header and 255 icons
+constexpr size_t CV_MAX_SET_FILE = 22 + 255 * 256;                    // the header and 255 icons
 constexpr size_t CV_MAX_PICTURE_FILE = 274 + 64 * (4 + 768 + 64000);  // 64 raw pictures with palettes
-constexpr size_t CV_MAX_PALETTE_FILE = 1 << 20;                      // a text palette with long names
-constexpr size_t CV_MAX_FONT_FILE = 5888;                            // a Hangul font
+constexpr size_t CV_MAX_PALETTE_FILE = 1 << 20;                       // a text palette with long names
+constexpr size_t CV_MAX_FONT_FILE = 5888;                             // a Hangul font
 constexpr size_t CV_MAX_PNG_FILE = size_t(64) << 20;
 constexpr size_t CV_MAX_ANY_FILE = CV_MAX_PNG_FILE;
 
@@ -141,8 +141,7 @@ PngImage cv_read_png(const std::string& path, const PngCheck& check = {});
 // An 8-bit indexed PNG of `pixels` with the palette widened to 8 bits;
 // colour 255 gets alpha 0 through tRNS when `transparent` is set, and a
 // colour that no widened entry has (its blue one step off).
-Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
-                    bool transparent);
+Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal, bool transparent);
 
 // ---- Colour mapping ----------------------------------------------------------
 

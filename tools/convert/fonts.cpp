@@ -31,9 +31,7 @@ struct Canvas {
     uint32_t y = 8;
 };
 
-void cv_grow(Canvas& c, uint32_t rows) {
-    c.pixels.resize(size_t(CV_SPEC_WIDTH) * (c.y + rows + 8), CV_PAPER);
-}
+void cv_grow(Canvas& c, uint32_t rows) { c.pixels.resize(size_t(CV_SPEC_WIDTH) * (c.y + rows + 8), CV_PAPER); }
 
 // Plots a glyph `bytes_a_row` (1 or 2) wide and 16 rows high; set bits are ink.
 void cv_plot(Canvas& c, uint32_t x, uint32_t y, const uint8_t* glyph, int bytes_a_row, uint8_t colour) {
@@ -112,7 +110,8 @@ void cv_johab_line(Canvas& c, const char* text) {
                 if (fnt_final) cv_plot(c, x, c.y, fnt_final_glyph, 2, CV_INK);
                 x += 16;
             } else {
-                if (const uint8_t* g = fnt_ascii_glyph(uint8_t(fnt_ascii_index + 0x20))) cv_plot(c, x, c.y, g, 1, CV_INK);
+                if (const uint8_t* g = fnt_ascii_glyph(uint8_t(fnt_ascii_index + 0x20)))
+                    cv_plot(c, x, c.y, g, 1, CV_INK);
                 x += 8;
             }
         }

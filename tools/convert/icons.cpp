@@ -39,8 +39,7 @@ struct MapStats {
     std::set<uint32_t> colours, exact_colours;
 };
 
-void cv_count_exact(const PngImage& img, const Bytes& mapped, const Palette& pal, const MapOptions& opt,
-                    MapStats& st) {
+void cv_count_exact(const PngImage& img, const Bytes& mapped, const Palette& pal, const MapOptions& opt, MapStats& st) {
     for (size_t i = 0; i < mapped.size(); i++) {
         uint8_t p[3];
         st.pixels++;
@@ -63,11 +62,11 @@ void cv_count_exact(const PngImage& img, const Bytes& mapped, const Palette& pal
 void cv_print_stats(const std::string& out, size_t icons, const MapStats& st) {
     size_t opaque = st.pixels - st.transparent;
     std::fprintf(out == "-" ? stderr : stdout,
-                "%s: %zu icons; %zu pixels, %zu transparent; %zu of %zu opaque pixels and %zu of %zu colours "
-                "exactly in the palette, the rest mapped to the nearest (OKLab distance with a toe near black "
-                "%.3f on average, %.3f at most)\n",
-                out.c_str(), icons, st.pixels, st.transparent, st.exact, opaque, st.exact_colours.size(),
-                st.colours.size(), opaque ? st.distance / double(opaque) : 0.0, st.worst);
+                 "%s: %zu icons; %zu pixels, %zu transparent; %zu of %zu opaque pixels and %zu of %zu colours "
+                 "exactly in the palette, the rest mapped to the nearest (OKLab distance with a toe near black "
+                 "%.3f on average, %.3f at most)\n",
+                 out.c_str(), icons, st.pixels, st.transparent, st.exact, opaque, st.exact_colours.size(),
+                 st.colours.size(), opaque ? st.distance / double(opaque) : 0.0, st.worst);
 }
 
 // The smallest enlargement N >= 2 under which a sheet of this size is whole
@@ -91,10 +90,11 @@ void cv_check_sheet_size(const std::string& path, uint32_t width, uint32_t heigh
     uint32_t columns = width / cell, rows = height / cell, fill = (ED_MAX_ICONS + columns - 1) / columns;
     if (rows <= fill) return;
     uint32_t n = cell == CV_ICON ? cv_scale_that_fits(width, height) : 0;
-    throw CvError(path, size + "hold " + std::to_string(columns) + " x " + std::to_string(rows) + " " + cells +
-                            ", more rows than a set of at most 42 icons fills (" + std::to_string(fill) + ")" +
-                            (n ? "; if it was drawn with --scale " + std::to_string(n) + ", give --scale " +
-                                     std::to_string(n) : ""));
+    throw CvError(
+        path,
+        size + "hold " + std::to_string(columns) + " x " + std::to_string(rows) + " " + cells +
+            ", more rows than a set of at most 42 icons fills (" + std::to_string(fill) + ")" +
+            (n ? "; if it was drawn with --scale " + std::to_string(n) + ", give --scale " + std::to_string(n) : ""));
 }
 
 // The largest N for which every N x N block of the image is one colour and
@@ -122,9 +122,10 @@ std::vector<Bytes> cv_icons_of(const std::string& path, const CvArgs& args, cons
     PngImage img = cv_read_png(path, [&](uint32_t w, uint32_t h) { cv_check_sheet_size(path, w, h, cell); });
     uint32_t n = cv_has(args, "--scale") || img.width * img.height == cell * cell ? 1 : cv_enlargement(img);
     if (n > 1)
-        cv_warn(args, path, "looks enlarged " + std::to_string(n) + " times (every " + std::to_string(n) + " x " +
-                                std::to_string(n) + " block is one colour); give --scale " + std::to_string(n) +
-                                " to read it as drawn");
+        cv_warn(args, path,
+                "looks enlarged " + std::to_string(n) + " times (every " + std::to_string(n) + " x " +
+                    std::to_string(n) + " block is one colour); give --scale " + std::to_string(n) +
+                    " to read it as drawn");
     img = cv_unscale(img, scale);
     Bytes mapped = cv_map_image(img, pal, opt, CV_ICON);
     cv_count_exact(img, mapped, pal, opt, st);
@@ -187,8 +188,7 @@ void cv_write_set(const std::string& path, const std::vector<Bytes>& icons) {
     cv_in_scratch(CV_SCRATCH_SET, "", [&] {
         ed_init_store();
         ed_clear_slots();
-        for (size_t i = 0; i < icons.size(); i++)
-            std::memcpy(ed_set.slots[i].pixels, icons[i].data(), ED_ICON_PIXELS);
+        for (size_t i = 0; i < icons.size(); i++) std::memcpy(ed_set.slots[i].pixels, icons[i].data(), ED_ICON_PIXELS);
         ed_set.count = int16_t(icons.size());
         std::strcpy(ed_set.file_name, CV_SCRATCH_SET);
         if (ed_save_set() != 0) throw CvError(path, "cannot write the set into the scratch directory");
@@ -202,7 +202,8 @@ int cv_set_to_png(const CvArgs& args) {
     const std::string &in = args.files[0], &out = args.files[1];
     uint32_t columns = uint32_t(cv_number(args, "--columns", 6, 1, ED_MAX_ICONS));
     uint32_t scale = uint32_t(cv_number(args, "--scale", 1, 1, 64));
-    if (cv_has(args, "--opaque") && cv_has(args, "--transparent")) cv_usage_error("give --opaque or --transparent, not both");
+    if (cv_has(args, "--opaque") && cv_has(args, "--transparent"))
+        cv_usage_error("give --opaque or --transparent, not both");
     cv_check_outputs({out}, FileKind::png, cv_inputs({in}, args), args);
     Palette pal = cv_palette_option(args);
     std::vector<Bytes> icons = cv_read_set(in, args);
@@ -210,8 +211,7 @@ int cv_set_to_png(const CvArgs& args) {
     columns = std::min<uint32_t>(columns, uint32_t(icons.size()));
     uint32_t rows = uint32_t((icons.size() + columns - 1) / columns);
     Bytes sheet = cv_scale_up(cv_sheet(icons, columns, rows), columns * CV_ICON, rows * CV_ICON, scale);
-    Bytes png = cv_encode_png(columns * CV_ICON * scale, rows * CV_ICON * scale, sheet, pal,
-                              !cv_has(args, "--opaque"));
+    Bytes png = cv_encode_png(columns * CV_ICON * scale, rows * CV_ICON * scale, sheet, pal, !cv_has(args, "--opaque"));
     cv_write_file(out, png);
     cv_tell(args, "wrote " + out + " (" + std::to_string(icons.size()) + " icons)");
     return 0;
@@ -236,8 +236,8 @@ int cv_png_to_set(const CvArgs& args) {
         }
     }
     if (count > int(icons.size()))
-        throw CvError(inputs.back(), "holds " + std::to_string(icons.size()) + " icons, fewer than --count " +
-                                         std::to_string(count));
+        throw CvError(inputs.back(),
+                      "holds " + std::to_string(icons.size()) + " icons, fewer than --count " + std::to_string(count));
     cv_write_set(out, icons);
     cv_tell(args, "wrote " + out + " (" + std::to_string(icons.size()) + " icons)");
     if (cv_has(args, "--stats")) cv_print_stats(out, icons.size(), st);

@@ -39,7 +39,8 @@ void cv_info_set(const Bytes& b, Verdict& v) {
     if (b.size() < shape.want)
         return cv_fault(v, "the file ends inside icon " + std::to_string(shape.cut_icon) + " (" +
                                std::to_string(b.size()) + " of " + std::to_string(shape.want) + " bytes)");
-    if (b.size() > shape.want) cv_say(v, std::to_string(b.size() - shape.want) + " bytes behind the last icon, never read");
+    if (b.size() > shape.want)
+        cv_say(v, std::to_string(b.size() - shape.want) + " bytes behind the last icon, never read");
 }
 
 // A picture file: its count, and each picture's record as the loader finds it.
@@ -47,7 +48,8 @@ void cv_info_picture(const std::string& path, const Bytes& b, Verdict& v) {
     cv_say(v, "picture file, magic \"Tovrenk Picture\", " + std::to_string(b.size()) + " bytes");
     if (b.size() < PIC_HEADER_BYTES) return cv_fault(v, "the file ends inside the 274-byte header");
     int count = b[17];
-    cv_say(v, "picture count " + std::to_string(count) + (count > PIC_MAX_PICTURES ? ", of which 64 have an offset" : ""));
+    cv_say(v,
+           "picture count " + std::to_string(count) + (count > PIC_MAX_PICTURES ? ", of which 64 have an offset" : ""));
     for (int n = 0; n < std::min(count, int(PIC_MAX_PICTURES)); n++) {
         uint32_t at = cv_le32(b, 18 + size_t(n) * 4);
         std::string head = "picture " + std::to_string(n) + " at " + std::to_string(at) + ": ";
@@ -112,9 +114,11 @@ Verdict cv_examine(const std::string& path) {
         return v;
     }
     if (cv_begins(b, {ED_MAGIC, 16})) cv_info_set(b, v);
-    else if (cv_begins(b, {ED_MAGIC, 15})) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
+    else if (cv_begins(b, {ED_MAGIC, 15}))
+        cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
     else if (cv_begins(b, {PIC_MAGIC, 16})) cv_info_picture(path, b, v);
-    else if (cv_begins(b, {PIC_MAGIC, 15})) cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
+    else if (cv_begins(b, {PIC_MAGIC, 15}))
+        cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
     else if (cv_is_png(b)) cv_info_png(path, v);
     else cv_info_other(path, b, v);
     return v;

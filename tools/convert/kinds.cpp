@@ -22,17 +22,15 @@ struct ExtensionKind {
 };
 
 const ExtensionKind cv_extension_kinds[] = {
-    {"png", FileKind::png},       {"ico", FileKind::set},     {"tvx", FileKind::picture},
-    {"gpl", FileKind::palette},   {"pal", FileKind::palette}, {"act", FileKind::palette},
-    {"fnt", FileKind::font},      {"jpg", FileKind::other},   {"jpeg", FileKind::other},
-    {"gif", FileKind::other},     {"bmp", FileKind::other},   {"tif", FileKind::other},
-    {"tiff", FileKind::other},    {"webp", FileKind::other},  {"xcf", FileKind::other},
-    {"psd", FileKind::other},     {"tga", FileKind::other},   {"pcx", FileKind::other},
-    {"ppm", FileKind::other},     {"pgm", FileKind::other},   {"pnm", FileKind::other},
-    {"svg", FileKind::other},     {"ora", FileKind::other},   {"aseprite", FileKind::other},
+    {"png", FileKind::png},     {"ico", FileKind::set},     {"tvx", FileKind::picture}, {"gpl", FileKind::palette},
+    {"pal", FileKind::palette}, {"act", FileKind::palette}, {"fnt", FileKind::font},    {"jpg", FileKind::other},
+    {"jpeg", FileKind::other},  {"gif", FileKind::other},   {"bmp", FileKind::other},   {"tif", FileKind::other},
+    {"tiff", FileKind::other},  {"webp", FileKind::other},  {"xcf", FileKind::other},   {"psd", FileKind::other},
+    {"tga", FileKind::other},   {"pcx", FileKind::other},   {"ppm", FileKind::other},   {"pgm", FileKind::other},
+    {"pnm", FileKind::other},   {"svg", FileKind::other},   {"ora", FileKind::other},   {"aseprite", FileKind::other},
 };
 
-const char* const cv_kind_names[] = {"an icon set", "a PNG", "a picture file", "a palette file",
+const char* const cv_kind_names[] = {"an icon set",     "a PNG",       "a picture file", "a palette file",
                                      "a packed screen", "a font file", "another format"};
 
 // The first bytes of a file (enough to tell its kind) and its whole size.
@@ -124,12 +122,15 @@ void cv_check_outputs(const std::vector<std::string>& outputs, FileKind kind, co
             throw CvError(out, "would be written twice (two inputs give the same output name)", CV_BAD_USAGE);
         seen.push_back(out);
         if (out == "-") {
-            if (kind != FileKind::palette && ::isatty(1)) cv_usage_error("will not write " + std::string(cv_kind_name(kind)) + " to a terminal; redirect standard output");
+            if (kind != FileKind::palette && ::isatty(1))
+                cv_usage_error("will not write " + std::string(cv_kind_name(kind)) +
+                               " to a terminal; redirect standard output");
             continue;
         }
         FileKind named;
         if (!force && cv_kind_of_name(out, named) && named != kind)
-            cv_refuse(out, "the name is that of " + std::string(cv_kind_name(named)) + ", not of " + cv_kind_name(kind));
+            cv_refuse(out,
+                      "the name is that of " + std::string(cv_kind_name(named)) + ", not of " + cv_kind_name(kind));
         struct stat o;
         if (::stat(out.c_str(), &o) != 0) continue;
         cv_check_not_input(out, o, inputs);

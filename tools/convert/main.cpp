@@ -25,8 +25,8 @@ struct Command {
     const char* extension;
 };
 
-const std::vector<std::string> cv_map_flags = {"--palette=", "--picture=", "--dither", "--scale=",
-                                               "--background=", "--alpha-threshold="};
+const std::vector<std::string> cv_map_flags = {"--palette=", "--picture=",    "--dither",
+                                               "--scale=",   "--background=", "--alpha-threshold="};
 
 std::vector<std::string> cv_join(std::vector<std::string> a, const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -165,10 +165,14 @@ CvArgs cv_parse(const Command& cmd, int argc, char** argv) {
             args.files.push_back(word);
             continue;
         }
-        if (word == "--") { only_files = true; continue; }
+        if (word == "--") {
+            only_files = true;
+            continue;
+        }
         std::string name = cv_long_name(word), value;
         if (name == "--help") {
-            std::printf("usage: marrowby-convert %s %s\n(marrowby-convert --help tells more)\n", cmd.name, cmd.synopsis);
+            std::printf("usage: marrowby-convert %s %s\n(marrowby-convert --help tells more)\n", cmd.name,
+                        cmd.synopsis);
             std::exit(0);
         }
         const std::string* known = cv_known(cmd, name);
@@ -196,7 +200,8 @@ std::string cv_batch_output(const std::string& dir, const std::string& in, const
     size_t dot = name.rfind('.');
     std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     std::string ext = extension;
-    bool capitals = dot != std::string::npos && dot > 0 && name.find_first_of("abcdefghijklmnopqrstuvwxyz", dot) == std::string::npos;
+    bool capitals = dot != std::string::npos && dot > 0 &&
+                    name.find_first_of("abcdefghijklmnopqrstuvwxyz", dot) == std::string::npos;
     if (capitals)
         for (char& ch : ext) ch = char(std::toupper(static_cast<unsigned char>(ch)));
     return dir + (dir.back() == '/' ? "" : "/") + stem + "." + ext;

@@ -97,8 +97,7 @@ std::string cv_encode_gpl(const Palette& pal, const std::string& title) {
     char line[64];
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = pal.rgb + i * 3;
-        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", cv_widen(c[0]), cv_widen(c[1]),
-                      cv_widen(c[2]), i);
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", cv_widen(c[0]), cv_widen(c[1]), cv_widen(c[2]), i);
         out += line;
     }
     return out;

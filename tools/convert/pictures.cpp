@@ -20,13 +20,12 @@ int cv_picture_count(const std::string& path) {
 std::string cv_picture_failure(const std::string& path, int number, uint8_t status) {
     std::string n = "picture " + std::to_string(number);
     switch (status) {
-        case PIC_NO_FILE: cv_read_file(path, CV_MAX_PICTURE_FILE); return "cannot open";
-        case PIC_NOT_PICTURE: return "not a picture file (it does not begin with \"Tovrenk Picture\" and a zero)";
-        case PIC_NO_NUMBER:
-            return "has no " + n + " (it holds " + std::to_string(cv_picture_count(path)) + ")";
-        case PIC_BAD_RECORD: return "damaged: " + n + "'s record lies past the end of the file";
-        case PIC_NO_MEMORY: return "out of memory";
-        default: return "damaged: " + n + "'s pixel data does not give 320 x 200 pixels";
+    case PIC_NO_FILE: cv_read_file(path, CV_MAX_PICTURE_FILE); return "cannot open";
+    case PIC_NOT_PICTURE: return "not a picture file (it does not begin with \"Tovrenk Picture\" and a zero)";
+    case PIC_NO_NUMBER: return "has no " + n + " (it holds " + std::to_string(cv_picture_count(path)) + ")";
+    case PIC_BAD_RECORD: return "damaged: " + n + "'s record lies past the end of the file";
+    case PIC_NO_MEMORY: return "out of memory";
+    default: return "damaged: " + n + "'s pixel data does not give 320 x 200 pixels";
     }
 }
 
@@ -80,11 +79,14 @@ Palette cv_table_palette(const PngImage& img) {
 // mapped to the palette given or the default one.
 Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
     uint32_t scale = uint32_t(cv_number(args, "--scale", 1, 1, 64));
-    PngImage img = cv_unscale(cv_read_png(path, [&](uint32_t w, uint32_t h) {
-        if (w != SCR_WIDTH * scale || h != SCR_HEIGHT * scale)
-            throw CvError(path, std::to_string(w) + " x " + std::to_string(h) +
-                                    " pixels; a screen is 320 x 200 (times --scale)");
-    }), scale);
+    PngImage img =
+        cv_unscale(cv_read_png(path,
+                               [&](uint32_t w, uint32_t h) {
+                                   if (w != SCR_WIDTH * scale || h != SCR_HEIGHT * scale)
+                                       throw CvError(path, std::to_string(w) + " x " + std::to_string(h) +
+                                                               " pixels; a screen is 320 x 200 (times --scale)");
+                               }),
+                   scale);
     Screen s;
     if (img.indexed && !cv_has(args, "--palette")) {
         s.pal = cv_table_palette(img);
@@ -151,8 +153,8 @@ int cv_png_to_picture(const CvArgs& args) {
         sources.push_back({s.pixels.data(), cv_has(args, "--no-palette") ? nullptr : s.pal.rgb,
                            uint8_t(cv_has(args, "--raw") ? 0 : 1)});
     uint8_t status = 0;
-    Bytes file = cv_bytes_written([&](const char* p) { return pic_write_file(p, sources.data(), uint16_t(sources.size())); },
-                                  status);
+    Bytes file = cv_bytes_written(
+        [&](const char* p) { return pic_write_file(p, sources.data(), uint16_t(sources.size())); }, status);
     if (status) throw CvError(out, status == PIC_WRITE_NO_MEMORY ? "out of memory" : "cannot write the file");
     cv_write_file(out, file);
     cv_tell(args, "wrote " + out + " (" + std::to_string(screens.size()) + " pictures)");

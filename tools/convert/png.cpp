@@ -153,8 +153,7 @@ PngImage cv_read_png(const std::string& path, const PngCheck& check) {
     return img;
 }
 
-Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
-                    bool transparent) {
+Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal, bool transparent) {
     Bytes out;
     PngFault fault;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, cv_png_error, cv_png_warning);
@@ -165,8 +164,8 @@ Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const 
         throw CvError("", fault.message);
     }
     png_set_write_fn(png, &out, cv_png_write_bytes, cv_png_flush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color plte[256];
     for (int i = 0; i < 256; i++)
         plte[i] = {cv_widen(pal.rgb[i * 3]), cv_widen(pal.rgb[i * 3 + 1]), cv_widen(pal.rgb[i * 3 + 2])};
