@@ -93,7 +93,8 @@ void cv_check_sheet_size(const std::string& path, uint32_t width, uint32_t heigh
     throw CvError(
         path,
         size + "hold " + std::to_string(columns) + " x " + std::to_string(rows) + " " + cells +
-            ", more rows than a set of at most 42 icons fills (" + std::to_string(fill) + ")" +
+            ", more rows than a set of at most 42 icons fills (" + std::to_string(fill) +
+            (fill == 1 ? " row" : " rows") + " of " + std::to_string(columns) + ")" +
             (n ? "; if it was drawn with --scale " + std::to_string(n) + ", give --scale " + std::to_string(n) : ""));
 }
 
