@@ -161,7 +161,7 @@ int cv_palette(const CvArgs& args) {
     const std::string &in = args.files[0], &out = args.files[1];
     if (out == "-" && !cv_has(args, "--format")) cv_usage_error("writing standard output needs --format");
     PalFormat format = cv_palette_format(out, cv_text(args, "--format", ""));
-    cv_check_outputs({out}, FileKind::palette, {in}, args);
+    cv_check_outputs({out}, FileKind::palette, in == "default" ? std::vector<std::string>{} : std::vector{in}, args);
     Palette pal = cv_load_palette(in, cv_number(args, "--picture", 0, 0, 63));
     std::string title = cv_text(args, "--name", in == "default" ? "Marrowby default" : in);
     cv_write_file(out, cv_encode_palette(pal, format, title));
