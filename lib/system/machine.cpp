@@ -6,6 +6,7 @@
 
 #include "system/host.h"
 #include "system/platform.h"
+#include "system/system.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,10 +47,11 @@ struct Machine {
     uint16_t timer_state;
     int32_t allocs_left;
     int32_t blocks_in_use;
+    uint8_t close_requested;  // the window's close button was clicked since the last look
 };
 
 // The power-on state, but for the mouse driver, which mouse_driver_reset sets.
-constexpr Machine POWER_ON = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, -1, 0};
+constexpr Machine POWER_ON = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, -1, 0, 0};
 
 Machine m = POWER_ON;
 
@@ -155,6 +157,14 @@ void sys_host_mouse(uint16_t buttons, int32_t x2, int32_t y) {
     uint16_t bits = mouse_event_bits(d.buttons, buttons, nx != d.x2 || ny != d.y);
     d.x2 = nx, d.y = ny, d.buttons = buttons;
     if (d.routine && (bits & d.mask)) d.routine(buttons, nx, ny);
+}
+
+void sys_host_close() { m.close_requested = 1; }
+
+uint8_t sys_take_close_request() {
+    const uint8_t requested = m.close_requested;
+    m.close_requested = 0;
+    return requested;
 }
 
 const uint8_t* sys_machine_dac() { return m.dac.rgb; }
