@@ -67,12 +67,35 @@ struct Outcome {
 // found there) and the given further arguments, through the script.
 Outcome run_journey(const std::vector<std::string>& arguments, std::initializer_list<Script> parts);
 
+// The same with argument 0 of the caller's choosing.
+Outcome run_journey_from(const std::string& program, const std::vector<std::string>& arguments,
+                         std::initializer_list<Script> parts);
+
 // An icon set file: the header, then `count` icons whose pixel p of icon i is
 // (i * 16 + p) mod 256, or `icons` of them when given.
 std::vector<uint8_t> icon_set_file(uint8_t count, int icons = -1);
 
 // Pixel (x, y) of a look's page.
 inline uint8_t pixel_of(const Look& l, int x, int y) { return l.page[size_t(y) * 320 + size_t(x)]; }
+
+// The pixels of the rectangle (x1, y1)-(x2, y2) of a look, row by row.
+std::vector<uint8_t> region(const Look& l, int x1, int y1, int x2, int y2);
+
+// True when a bevelled window frame stands at (x1, y1)-(x2, y2): lit corner,
+// shaded corner and the engraved line inside.
+bool window_at(const Look& l, int x1, int y1, int x2, int y2);
+
+// The colour of the whole frame of icon `index` on the set screen, or -1
+// when its pixels differ.
+int frame_colour(const Look& l, int index);
+
+// The 256 pixels of icon `index` as the set screen shows them.
+std::vector<uint8_t> shown_icon(const Look& l, int index);
+
+// The 256 pixels of slot `index` of the store, and an icon of the test file's pattern.
+std::vector<uint8_t> slot_pixels(int index);
+std::vector<uint8_t> file_icon(int i);
+std::vector<uint8_t> blank_icon(uint8_t colour = 255);
 
 // A power-on machine and editor for each test, in a directory of its own;
 // a failed test leaves a PNG of each of its looks under the build directory.
@@ -81,6 +104,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
     Outcome run(const std::vector<std::string>& arguments, std::initializer_list<Script> parts);
+    // A power-on machine and editor again, for the next case of a table.
+    void restart();
     TempDir temp;
 
 private:
