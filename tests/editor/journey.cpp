@@ -18,29 +18,37 @@
 
 Script keys(std::initializer_list<uint16_t> words) {
     Script s;
-    for (uint16_t w : words) s.push_back({Step::key, w, 0, 0, {}});
+    for (uint16_t w : words) s.push_back({Step::key, w, 0, 0, {}, {}});
     return s;
 }
 
 Script text(const char* typed) {
     Script s;
-    for (const char* c = typed; *c; c++) s.push_back({Step::key, uint8_t(*c), 0, 0, {}});
+    for (const char* c = typed; *c; c++) s.push_back({Step::key, uint8_t(*c), 0, 0, {}, {}});
     return s;
 }
 
 Script start() { return keys({key::SPACE, key::SPACE}); }
 
-Script move(int16_t x, int16_t y) { return {{Step::mouse, 0, x, y, {}}}; }
+Script move(int16_t x, int16_t y) { return {{Step::mouse, 0, x, y, {}, {}}}; }
 
 Script click(int16_t x, int16_t y) {
-    return {{Step::mouse, 0, x, y, {}}, {Step::mouse, 1, x, y, {}}, {Step::mouse, 0, x, y, {}}};
+    return {{Step::mouse, 0, x, y, {}, {}}, {Step::mouse, 1, x, y, {}, {}}, {Step::mouse, 0, x, y, {}, {}}};
 }
 
-Script ticks(uint16_t count) { return {{Step::ticks, count, 0, 0, {}}}; }
+Script ticks(uint16_t count) { return {{Step::ticks, count, 0, 0, {}, {}}}; }
 
-Script close_window() { return {{Step::close, 0, 0, 0, {}}}; }
+Script close_window() { return {{Step::close, 0, 0, 0, {}, {}}}; }
 
-Script look(const std::string& label) { return {{Step::look, 0, 0, 0, label}}; }
+Script look(const std::string& label) { return {{Step::look, 0, 0, 0, label, {}}}; }
+
+Script act(std::function<void()> action) { return {{Step::act, 0, 0, 0, {}, std::move(action)}}; }
+
+Script join(std::initializer_list<Script> parts) {
+    Script s;
+    for (const Script& part : parts) s.insert(s.end(), part.begin(), part.end());
+    return s;
+}
 
 Script quit() { return keys({key::ESC, key::LEFT, key::ENTER}); }
 
@@ -74,6 +82,7 @@ void queue(const Step& s, std::vector<Look>& looks) {
     case Step::ticks: hl_queue_ticks(s.value); break;
     case Step::close: hl_queue_close(); break;
     case Step::look: hl_queue_call([&looks, label = s.label] { looks.push_back(take_look(label)); }); break;
+    case Step::act: hl_queue_call(s.action); break;
     }
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,10 +29,11 @@ constexpr uint16_t LESS = 0x333C, GREATER = 0x343E;  // "<" and ">"
 
 // One thing the user does, or a look at what they see.
 struct Step {
-    enum Kind { key, mouse, ticks, close, look } kind;
+    enum Kind { key, mouse, ticks, close, look, act } kind;
     uint16_t value;    // the key word, the buttons or the ticks
     int16_t x, y;      // screen pixels of a mouse event
     std::string label; // a look's name
+    std::function<void()> action;  // what act does
 };
 using Script = std::vector<Step>;
 
@@ -43,7 +45,9 @@ Script click(int16_t x, int16_t y);               // move there, press and relea
 Script ticks(uint16_t count);                     // the clock moves on
 Script close_window();                            // the window's close button
 Script look(const std::string& label);            // remember what the user sees now
+Script act(std::function<void()> action);         // something else happens now (a file goes, the disk fills)
 Script quit();                                    // Esc, "네", Enter on the set screen
+Script join(std::initializer_list<Script> parts); // one script of several, in order
 
 // What the user saw at a look: page 0 with its palette, and the model.
 struct Look {
