@@ -52,6 +52,12 @@ Script join(std::initializer_list<Script> parts) {
 
 Script quit() { return keys({key::ESC, key::LEFT, key::ENTER}); }
 
+bool Outcome::took(const std::string& label) const {
+    for (const Look& l : looks)
+        if (l.label == label) return true;
+    return false;
+}
+
 const Look& Outcome::look(const std::string& label) const {
     for (const Look& l : looks)
         if (l.label == label) return l;

@@ -63,6 +63,8 @@ struct Outcome {
     bool returned = false;  // ed_main returned (false: the script ran out while it waited)
     int status = -1;        // its exit status when it returned
     std::vector<Look> looks;
+    // Whether the journey came as far as the look of that label.
+    bool took(const std::string& label) const;
     // The look of that label; a failure of the test when there is none.
     const Look& look(const std::string& label) const;
 };
