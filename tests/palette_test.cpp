@@ -2,9 +2,9 @@
 // entries, and the default palette's contents.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "machine/pc.h"
 
 #include <gtest/gtest.h>
 
