@@ -66,6 +66,16 @@ TEST(ConvertOutputs, NothingIsReplacedThatMayNotBe) {
     }
 }
 
+TEST(ConvertOutputs, ADeviceOrAPipeIsNeverRenamedOver) {
+    Scratch s;
+    write_file(s.path("good.ico"), set_file_bytes({pattern_icon(1)}));
+    ASSERT_EQ(::mkfifo(s.path("pipe.png").c_str(), 0644), 0);
+    Outcome r = run_convert({"set-to-png", s.path("good.ico"), s.path("pipe.png"), "--force"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("pipe.png: is not a plain file"), std::string::npos) << r.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(s.path("pipe.png")));
+}
+
 TEST(ConvertOutputs, ForceEmptyFilesAndFlagsAfterTheOperands) {
     struct Case {
         std::vector<std::string> args;

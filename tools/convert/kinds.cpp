@@ -75,6 +75,9 @@ void cv_check_not_input(const std::string& out, const struct stat& o, const std:
 // Refuses replacing an existing file that is not of the kind written.
 void cv_check_existing(const std::string& out, const struct stat& o, FileKind kind, bool force) {
     if (S_ISDIR(o.st_mode)) throw CvError(out, "is a directory", CV_BAD_USAGE);
+    // A rename would put a plain file in place of a device or a pipe.
+    if (!S_ISREG(o.st_mode))
+        throw CvError(out, "is not a plain file (a device or a pipe); \"-\" writes standard output", CV_BAD_USAGE);
     if ((o.st_mode & 0222) == 0 || ::access(out.c_str(), W_OK) != 0)
         throw CvError(out, "is read-only; nothing was written");
     if (force || o.st_size == 0) return;
