@@ -2,7 +2,7 @@
 // file, and the colour mapping that every PNG it reads goes through.
 //
 // Input: byte 0 (bit 0: dither; bits 1-2: cell 16, 32, 64 or the whole
-// image), the rest is the file. Checked: a refusal is a CvError; an image
+// image; bits 4-7: the alpha threshold's high bits), the rest is the file. Checked: a refusal is a CvError; an image
 // read has as many pixel bytes as its size says (one an index, four in RGBA)
 // and a colour table of whole entries, no more than 256; mapped to the
 // default palette it gives one index a pixel.
@@ -26,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fz_check(img.indexed || img.table.empty(), "cv_read_png: a colour table on a true-colour image");
     const uint32_t cells[] = {16, 32, 64, 0};
     const uint32_t cell = cells[data[0] >> 1 & 3] ? cells[data[0] >> 1 & 3] : std::max(img.width, img.height);
-    const Bytes mapped = cv_map_image(img, cv_default_palette(), data[0] & 1, cell);
+    MapOptions options;
+    options.dither = data[0] & 1;
+    options.threshold = uint8_t(data[0] & 0xF0);
+    const Bytes mapped = cv_map_image(img, cv_default_palette(), options, cell);
     fz_check(mapped.size() == pixels, "cv_map_image: not one index a pixel");
     return 0;
 }

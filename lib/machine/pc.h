@@ -79,7 +79,7 @@ uint16_t pc_bios_ticks();
 
 // INT 16h AH=00h: waits for a key and removes it; returns AH = scan code,
 // AL = character. While waiting the machine shows page 0 and delivers host
-// events (keys, mouse). Called by kbd_get_key, kbd_flush_and_read.
+// events (keys, mouse). Called by kbd_get_key, kbd_flush_and_read, kbd_read_word.
 uint16_t pc_int16_read_key();
 
 // INT 16h AH=01h: 1 while a key waits (zero flag clear), nothing removed.
@@ -197,3 +197,9 @@ std::FILE* pc_open_regular(const char* path);
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or
 // the path does not fit. Called by sys_program_path.
 uint8_t pc_program_path(char* buffer, uint16_t room);
+
+// ---- The window's close button ------------------------------------------------
+
+// 1 once after each click of the window's close button (host_close), then 0
+// until the next click. Called by sys_take_close_request.
+uint8_t pc_take_close_request();

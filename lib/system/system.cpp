@@ -93,4 +93,8 @@ uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count
     return pc_replace_file(path, parts, count);
 }
 
+// ---- The window's close button ----------------------------------------------
+
+uint8_t sys_take_close_request() { return pc_take_close_request(); }
+
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
