@@ -40,7 +40,7 @@ found=$(git grep -nE '(^|[^[:alnum:]_])extern([^[:alnum:]_]|$)' -- '*.c' '*.cc' 
 report "extern in a source file (declare the global in its module's header):" "$found"
 
 # Rule 5: where each kind of host header may be included.
-#   window system (SDL, X11, Wayland): platform/, and the SDL backend's tests and benchmarks
+#   window system (SDL, X11, Wayland): platform/, and the SDL backend's tests, benchmarks and fuzz target
 #   POSIX: anywhere but lib/ and editor/; there only in the machine's files,
 #          the picture file's size check and the program's main
 #   libpng, zlib: not in the library or the editor, which stay free of them
@@ -51,7 +51,7 @@ found=$(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' -- '*.c' '
         header = $0; sub(/^[^<]*</, "", header); sub(/>.*/, "", header)
         top = (file ~ /^(lib|editor)\//)
         if (header ~ /^(SDL|SDL2\/|X11\/|xcb\/|wayland-|GL\/|EGL\/)/) {
-            if (file !~ /^(platform|tests\/sdl|bench\/sdl)\//) print
+            if (file !~ /^(platform|tests\/sdl|bench\/sdl)\// && file !~ /^fuzz\/sdl_/) print
         } else if (header ~ /^(unistd|fcntl|dirent|signal|spawn|poll|termios|dlfcn|pthread)\.h$/ || header ~ /^sys\//) {
             if (top && file !~ /^lib\/machine\// && file != "lib/picture/picture.cpp" && file != "editor/main.cpp") print
         } else if (header ~ /^(png|zlib)\.h$/) {
