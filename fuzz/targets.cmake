@@ -2,9 +2,10 @@
 # with its seed corpus in fuzz/corpus/<name>/. Shared by fuzz/CMakeLists.txt
 # (libFuzzer programs), tests/fuzz_replay.cmake (seed replays in the normal
 # build) and fuzz/coverage.sh (which reads the FUZZ_TARGETS line).
-set(FUZZ_TARGETS picture_load picture_unpack packed_screen icon_set font_hangul font_english font_load text_draw line_input palette png_read font_to_png convert_args sdl_events)
-# Targets that also take the converter's sources, the SDL backend, or the range checks.
+set(FUZZ_TARGETS picture_load picture_unpack packed_screen icon_set font_hangul font_english font_load text_draw line_input palette png_read font_to_png convert_args sdl_events marrowby_args)
+# Targets that also take the converter's sources, the editor's, the SDL backend, or the range checks.
 set(FUZZ_CONVERT_TARGETS palette png_read font_to_png convert_args)
+set(FUZZ_EDITOR_TARGETS marrowby_args)
 set(FUZZ_SDL_TARGETS sdl_events)
 set(FUZZ_RANGECHECK_TARGETS line_input)
 set(FUZZ_DIR ${PROJECT_SOURCE_DIR}/fuzz)
@@ -14,3 +15,5 @@ file(GLOB FUZZ_CONVERT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/con
 list(REMOVE_ITEM FUZZ_CONVERT_SOURCES ${PROJECT_SOURCE_DIR}/tools/convert/main.cpp)
 set(FUZZ_CONVERT_MAIN ${PROJECT_SOURCE_DIR}/tools/convert/main.cpp)
 file(GLOB FUZZ_SDL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/sdl/*.cpp)
+file(GLOB FUZZ_EDITOR_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/editor/*.cpp)
+list(REMOVE_ITEM FUZZ_EDITOR_SOURCES ${PROJECT_SOURCE_DIR}/editor/main.cpp ${PROJECT_SOURCE_DIR}/editor/store.cpp)
