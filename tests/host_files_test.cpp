@@ -42,6 +42,8 @@ const Bytes NEW(20000, 0x4E);  // the new ones: five times the file-size limit
 enum class Holds : uint8_t { old_bytes, new_bytes, other };
 
 Holds holds(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Holds::other;  // never read a FIFO
     const Bytes b = read_file(path);
     return b == OLD ? Holds::old_bytes : b == NEW ? Holds::new_bytes : Holds::other;
 }
@@ -54,6 +56,7 @@ struct Seen {
     uint32_t owner;    // of the saved file
     bool attribute;    // user.origin still on the saved file
     bool still_link;   // LINK.ICO is still a symbolic link, where there is one
+    bool still_fifo;   // SET.ICO is still a FIFO, where it was one
     int leftovers;     // entries beside the names the scene made
     bool skipped;      // the scene could not be made here (no tmpfs)
 };
@@ -122,6 +125,13 @@ void link_by_directory_owner() {
     chown("VICTIM.ICO", SAVER, SAVER);
 }
 
+// A FIFO where the file was: a rename would put a regular file in its place.
+void fifo() { mkfifo("SET.ICO", 0666); }
+bool still_fifo() {
+    struct stat st;
+    return lstat("SET.ICO", &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 void plain_link() {
     write_file("VICTIM.ICO", OLD);
     symlink("VICTIM.ICO", "LINK.ICO");
@@ -186,6 +196,7 @@ Seen save_in_child(const Scene& s) {
     char value[8];
     seen.attribute = getxattr(file.c_str(), "user.origin", value, sizeof value) == 4;
     seen.still_link = lstat("LINK.ICO", &st) == 0 && S_ISLNK(st.st_mode);
+    seen.still_fifo = still_fifo();
     seen.leftovers = leftovers();
     return seen;
 }
@@ -236,6 +247,7 @@ TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
         {{"own link there",              own_link,                false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
         {{"directory owner's link",      link_by_directory_owner, false, SAVER, 0,     "LINK.ICO"}, SAVED,                 N, X, SAVER, false, true},
         {{"other's link, plain dir",     plain_link,              false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
+        {{"FIFO in the file's place",    fifo,                    false, 0,     0,     "SET.ICO"},  SYS_REPLACE_NO_RENAME, X, X, 0,     false, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -253,6 +265,7 @@ TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
         EXPECT_EQ(seen.owner, c.owner);
         EXPECT_EQ(seen.attribute, c.attribute);
         EXPECT_EQ(seen.still_link, c.still_link);
+        EXPECT_EQ(seen.still_fifo, c.scene.make == fifo);
         EXPECT_EQ(seen.leftovers, 0) << "a file left beside it";
     }
 }
