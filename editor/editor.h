@@ -3,6 +3,8 @@
 
 #include "store.h"        // the icon set, its file and the copy buffers
 #include "start.h"        // the program's entry, the screen set-up, the reset of every module
+#include "command_line.h" // the options, --help and --version, the file argument
+#include "data_files.h"   // the fonts and the picture, and the line said for one not read
 #include "set_screen.h"   // the icon set screen and its drawing
 #include "edit_screen.h"  // the icon edit screen
 #include "prompts.h"      // the prompts, help boxes, messages and their texts
