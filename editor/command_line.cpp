@@ -59,16 +59,17 @@ const char* argument_fault(const char* argument) {
 }
 
 int refuse_option(const char* option) {
-    std::fprintf(stderr, "marrowby: unknown option \"%.60s\" (a file whose name begins with - goes after --)\n"
-                         "Try 'marrowby --help'.\n",
+    std::fprintf(stderr,
+                 "marrowby: unknown option \"%.60s\" (a file whose name begins with - goes after --)\n"
+                 "Try 'marrowby --help'.\n",
                  option);
     return ED_EXIT_USAGE;
 }
 
 int refuse_file(const char* file) {
     const size_t length = std::strlen(file);
-    std::fprintf(stderr, "marrowby: cannot open \"%.60s%s\" (%zu bytes): %s\n", file, length > 60 ? "..." : "",
-                 length, argument_fault(file));
+    std::fprintf(stderr, "marrowby: cannot open \"%.60s%s\" (%zu bytes): %s\n", file, length > 60 ? "..." : "", length,
+                 argument_fault(file));
     return ED_EXIT_USAGE;
 }
 
@@ -82,10 +83,8 @@ int answer(const char* text) {
 const char* ed_file_argument(int argc, const char* const* argv) {
     bool names_only = false;
     for (int i = 1; i < argc; i++) {
-        if (!names_only && !std::strcmp(argv[i], "--"))
-            names_only = true;
-        else if (names_only || !is_option(argv[i]))
-            return argv[i];
+        if (!names_only && !std::strcmp(argv[i], "--")) names_only = true;
+        else if (names_only || !is_option(argv[i])) return argv[i];
     }
     return nullptr;
 }

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";        // the background picture
-constexpr uint16_t HANGUL_SET = 1, ENGLISH_SET = 1;    // HAN_G16.FNT and ENG_G16.FNT
+constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";      // the background picture
+constexpr uint16_t HANGUL_SET = 1, ENGLISH_SET = 1;  // HAN_G16.FNT and ENG_G16.FNT
 
 void say_unread(const std::string& path, const char* reason) {
     std::fprintf(stderr, "marrowby: cannot read %s: %s\n", path.c_str(), reason);

@@ -29,10 +29,17 @@ Said check(std::vector<const char*> words) {
 }
 
 // Whether a stream said the text (nothing at all when the text is empty).
-bool says(const std::string& got, const char* want) { return *want ? got.find(want) != std::string::npos : got.empty(); }
+bool says(const std::string& got, const char* want) {
+    return *want ? got.find(want) != std::string::npos : got.empty();
+}
 
 TEST(CommandLine, OptionsAnswerOnTheirStreamWithTheirStatus) {
-    struct Case { std::vector<const char*> words; int status; const char* out; const char* err; };
+    struct Case {
+        std::vector<const char*> words;
+        int status;
+        const char* out;
+        const char* err;
+    };
     // clang-format off
     const Case cases[] = {
         {{"--help"},                   ED_EXIT_OK,    "usage: marrowby [FILE]\n", ""},
@@ -58,9 +65,12 @@ TEST(CommandLine, OptionsAnswerOnTheirStreamWithTheirStatus) {
 }
 
 TEST(CommandLine, TheFileIsTheFirstWordThatIsNoOption) {
-    struct Case { std::vector<const char*> words; const char* file; };
+    struct Case {
+        std::vector<const char*> words;
+        const char* file;
+    };
     const Case cases[] = {
-        {{}, nullptr},       {{"--"}, nullptr},         {{"A.ICO", "B.ICO"}, "A.ICO"},
+        {{}, nullptr},        {{"--"}, nullptr},         {{"A.ICO", "B.ICO"}, "A.ICO"},
         {{"--", "-x"}, "-x"}, {{"--", "--", "x"}, "--"}, {{"-v", "A", "--", "B"}, "A"},
     };
     for (const Case& c : cases) {

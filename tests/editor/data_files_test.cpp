@@ -35,7 +35,11 @@ void cut(const std::string& path, size_t bytes) {
 
 TEST_F(EditorJourney, EachDataFileNotReadIsNamedOnStandardErrorWithItsReason) {
     using Harm = std::function<void(const std::string&)>;
-    struct Case { const char* what; Harm harm; std::vector<std::string> lines; };
+    struct Case {
+        const char* what;
+        Harm harm;
+        std::vector<std::string> lines;
+    };
     const std::string none = ": No such file or directory";
     // clang-format off
     const Case cases[] = {
