@@ -3,7 +3,8 @@
 # marrowby-32.png and marrowby-48.png, from icon 41 of samples/tango.ico
 # (Tango's image-x-generic, public domain; see samples/README) with
 # marrowby-convert: a set of that one icon, drawn at 1, 2 and 3 times its
-# size, each pixel a square (nearest neighbour), colour 255 transparent.
+# size, each pixel a square (nearest neighbour), colour 255 transparent (as
+# set-to-png writes it).
 #   tools/make-app-icon.sh [CONVERTER [DIR]]   (default build/tools/convert/marrowby-convert, desktop)
 set -e
 cd "$(dirname "$0")/.."
@@ -24,5 +25,5 @@ trap 'rm -rf "$work"' EXIT
     tail -c +$((23 + ICON * 256)) "$SAMPLE" | head -c 256
 } >"$work/icon.ico"
 for scale in 1 2 3; do
-    "$CONVERT" set-to-png "$work/icon.ico" "$DIR/marrowby-$((16 * scale)).png" --columns 1 --scale $scale --transparent
+    "$CONVERT" set-to-png "$work/icon.ico" "$DIR/marrowby-$((16 * scale)).png" --columns 1 --scale $scale
 done
