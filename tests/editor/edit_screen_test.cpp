@@ -196,7 +196,7 @@ TEST(EditScreen, EscClearsTheReadoutClosesThePreviewAndGivesTheSetScreenItsHandl
     });
     EXPECT_EQ(mou_handlers.on_left, ed_on_set_click);
     EXPECT_EQ(mou_handlers.on_drag, nullptr);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
     EXPECT_EQ(edit_x, 1);
     EXPECT_EQ(edit_y, 1);
 }
@@ -220,13 +220,13 @@ TEST(EditScreen, TheCursorKeepsNothingOfTheReadoutOrThePreviewAfterEsc) {
 
 TEST(EditScreen, APreviewWithoutMemoryIsStillFramedAndTheScreenRuns) {
     start();
-    sys_machine_fail_allocs_after(0);
+    hl_fail_allocs_after(0);
     ASSERT_EQ(visit(ICON, {key(SPACE)}), 0);
     EXPECT_EQ(pixel(67, 27), 15);
     expect_screen(ICON, 0, 0, START_COLOUR);
     expect_icon({{0, 0, START_COLOUR}});
     ASSERT_EQ(visit(ICON, {key(ESC)}), 1);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 // ---- Keys -----------------------------------------------------------------------
