@@ -9,11 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace {
 
-enum class EventKind { key, scan, mouse, ticks };
+enum class EventKind { key, scan, mouse, ticks, close, call };
 
 struct Event {
     EventKind kind;
@@ -26,6 +27,7 @@ constexpr uint64_t TICK_US = 54926;
 
 struct Headless {
     std::deque<Event> script;
+    std::deque<std::function<void()>> calls_due;  // the calls of the script, in order
     std::vector<ServiceCall> calls;
     uint64_t clock = 0;
     uint32_t frames = 0;
@@ -43,6 +45,13 @@ void deliver(const Event& e) {
     case EventKind::scan: host_scan(uint8_t(e.a)); break;
     case EventKind::mouse: host_mouse(e.a, e.b, e.c); break;
     case EventKind::ticks: h.clock += uint64_t(e.a) * TICK_US; break;
+    case EventKind::close: host_close(), host_key(0x011B); break;
+    case EventKind::call: {
+        std::function<void()> call = std::move(h.calls_due.front());
+        h.calls_due.pop_front();
+        call();
+        break;
+    }
     }
 }
 
@@ -100,6 +109,11 @@ void hl_queue_mouse(uint16_t buttons, uint16_t x2, uint16_t y) {
 }
 void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y) {
     hl_queue_mouse(buttons, uint16_t(x * 2), uint16_t(y));
+}
+void hl_queue_close() { h.script.push_back({EventKind::close, 0, 0, 0}); }
+void hl_queue_call(std::function<void()> call) {
+    h.calls_due.push_back(std::move(call));
+    h.script.push_back({EventKind::call, 0, 0, 0});
 }
 void hl_queue_ticks(uint16_t ticks) { h.script.push_back({EventKind::ticks, ticks, 0, 0}); }
 size_t hl_pending() { return h.script.size(); }

@@ -99,8 +99,10 @@ bool mouse_button(const SDL_MouseButtonEvent& e, bool down) {
     return true;
 }
 
-// The close button types Esc, which the program answers with its quit question.
+// The close button types Esc and notes the click, which the program answers
+// with its quit question wherever the user is.
 bool close_button() {
+    host_close();
     type(0x011B);
     scan_bytes(SDL_SCANCODE_ESCAPE, false);
     scan_bytes(SDL_SCANCODE_ESCAPE, true);
