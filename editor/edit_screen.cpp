@@ -249,6 +249,9 @@ void ed_edit_screen_reset() {
     ed_edit_screen = START;
 }
 
+// A click of the window's close button types Esc, which the picker or the
+// help box may have taken; the screen ends on the click all the same, and the
+// set screen then asks the quit question.
 void ed_edit_icon(int16_t index) {
     if (index < 0 || index >= ED_MAX_ICONS) return;
     enter(index);
@@ -256,7 +259,7 @@ void ed_edit_icon(int16_t index) {
     do {
         key = kbd_get_key();
         handle_key(key, index);
-    } while (key != ED_KEY_ESC);
+    } while (key != ED_KEY_ESC && !sys_close_requested());
     leave();
 }
 

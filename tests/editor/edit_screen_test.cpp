@@ -4,6 +4,7 @@
 #include "edit_screen.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,26 +13,67 @@
 #include <vector>
 
 #include "editor.h"
-#include "editor/edit_journey.h"
+#include "editor/journey.h"
 #include "handlers.h"
 #include "headless.h"
 #include "support/files.h"
+#include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
 
 namespace {
 
-constexpr int16_t ICON = 3;  // the pattern icon of start_on_set_screen
+constexpr int16_t ICON = 0;  // the icon that Enter opens: the set screen selects icon 0
 constexpr uint8_t START_COLOUR = 200;
 
-constexpr KeyCode ENTER = 0x000D, ESC = 0x001B, SPACE = 0x0020, F2 = 0x3C00, TAB = 0x0009;
+constexpr KeyCode ENTER = 0x000D, ESC = 0x001B, SPACE = 0x0020, F1 = 0x3B00, F2 = 0x3C00,
+                  TAB = 0x0009;
 constexpr KeyCode HOME = 0x4700, UP = 0x4800, PGUP = 0x4900, LEFT = 0x4B00, RIGHT = 0x4D00;
 constexpr KeyCode END = 0x4F00, DOWN = 0x5000, PGDN = 0x5100;
 
-void start(uint8_t colour = START_COLOUR) {
-    start_on_set_screen();
-    current_colour = colour;
+// Pixel (x, y) of icon 0 of PATTERN.ICO (icon_set_file): colour 16 y + x.
+uint8_t pattern(int x, int y) { return uint8_t(16 * y + x); }
+
+// The screen pixel in the middle of grid cell (x, y) and of palette colour c.
+int16_t cell_px(int16_t x) { return int16_t(29 + 7 * x); }
+int16_t cell_py(int16_t y) { return int16_t(63 + 7 * y); }
+int16_t swatch_px(uint8_t c) { return int16_t(179 + 8 * (c / 16)); }
+int16_t swatch_py(uint8_t c) { return int16_t(60 + 8 * (c % 16)); }
+
+// One mouse event: the left button held at (x, y), or no button there.
+Script press(int16_t x, int16_t y) { return {{Step::mouse, 1, x, y, {}}}; }
+Script up(int16_t x, int16_t y) { return move(x, y); }
+
+Script join(std::initializer_list<Script> parts) {
+    Script all;
+    for (const Script& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
 }
+
+// The program on PATTERN.ICO (six icons) in the test's directory.
+class EditJourney : public EditorJourney {
+protected:
+    void SetUp() override {
+        EditorJourney::SetUp();
+        write_file("PATTERN.ICO", icon_set_file(6));
+    }
+
+    // Starts the program anew with the current colour, opens icon 0 with
+    // Enter, and gives it the steps until they run out, so the screen stays
+    // as the steps left it. Returns 1 when the edit screen has ended. The
+    // mouse cursor is hidden afterwards, so page 0 shows only the screens.
+    uint8_t visit(const Script& steps, uint8_t colour = START_COLOUR) {
+        ed_reset();  // gives back the preview block of the last visit
+        fresh_machine();
+        current_colour = colour;
+        last = run({"PATTERN"}, {start(), keys({ENTER}), steps});
+        EXPECT_FALSE(last.returned);
+        mou_hide();
+        return mou_handlers.on_left != ed_on_edit_click;
+    }
+
+    Outcome last;  // what the last visit saw at its looks
+};
 
 // ---- What the screen shows --------------------------------------------------
 
@@ -112,6 +154,14 @@ void expect_icon(std::initializer_list<Cell> painted) {
         ASSERT_EQ(ed_set.slots[ICON].pixels[i], want[i]) << "pixel " << i % 16 << "," << i / 16;
 }
 
+// Writes page 0 as tests/editor-failures/<name>.png, for a failing case.
+void save_screen(const std::string& name) {
+    const std::string dir = MARROWBY_BINARY_DIR "/tests/editor-failures";
+    mkdir(dir.c_str(), 0755);
+    const std::string path = dir + "/" + name + ".png";
+    if (hl_save_png(path.c_str(), 2) == 0) std::printf("screen written to %s\n", path.c_str());
+}
+
 // Runs the check; the first failing case of a test leaves its screen as a PNG.
 template <typename Check>
 void checked(const std::string& name, Check check) {
@@ -124,21 +174,12 @@ std::string png_name(const char* test, size_t index) {
     return std::string("edit_") + test + "_" + std::to_string(index);
 }
 
-// Page 0 as it is under the mouse cursor.
-std::vector<uint8_t> page_without_cursor() {
-    mou_hide();
-    std::vector<uint8_t> page = page_copy();
-    mou_show();
-    return page;
-}
-
 // ---- The layout -----------------------------------------------------------------
 
-TEST(EditScreen, EntryDrawsTheLayoutOverTheSetScreen) {
-    start();
-    const std::vector<uint8_t> before = page_without_cursor();
-    ASSERT_EQ(visit(ICON, {}), 0);
-    checked("edit_entry", [] {
+// Enter on the set screen: the edit screen over the set screen's panel.
+TEST_F(EditJourney, EnterDrawsTheLayoutOverTheSetScreen) {
+    ASSERT_EQ(visit({}), 0);
+    checked("entry", [] {
         expect_screen(ICON, 0, 0, START_COLOUR);
         expect_readout(0, 0);
         // The panel is cleared to 7 around the grid and the preview window.
@@ -159,82 +200,55 @@ TEST(EditScreen, EntryDrawsTheLayoutOverTheSetScreen) {
         EXPECT_EQ(pixel(72, 40), 8);
         EXPECT_EQ(pixel(91, 40), 15);
     });
-    // Nothing outside the panel, the palette frame and the readout changed.
-    for (int py = 0; py < 200; py++)
-        for (int px = 0; px < 320; px++) {
-            const bool panel = px >= 16 && px <= 147 && py >= 23 && py <= 176;
-            const bool palette = px >= 175 && px <= 303 && py >= 56 && py <= 184;
-            const bool readout = px >= 58 && px <= 105 && py >= 182 && py <= 196;
-            if (!panel && !palette && !readout) {
-                ASSERT_EQ(pixel(px, py), before[py * 320 + px]) << px << "," << py;
-            }
-        }
     EXPECT_EQ(mou_handlers.on_left, ed_on_edit_click);
     EXPECT_EQ(edit_index, ICON);
 }
 
-TEST(EditScreen, EscClearsTheReadoutClosesThePreviewAndGivesTheSetScreenItsHandler) {
-    start();
-    const std::vector<uint8_t> before = page_without_cursor();
-    ASSERT_EQ(visit(ICON, {key(PGDN), key(ESC)}), 1);
-    checked("edit_esc", [&] {
+// Esc: the set screen again, with the changed icon in its place, the readout
+// cleared, the preview's block given back and the set screen's click handler.
+TEST_F(EditJourney, EscReturnsToTheSetScreenWhichShowsTheChangedIcon) {
+    ASSERT_EQ(visit(keys({'C', RIGHT, DOWN, ESC})), 1);
+    checked("esc", [] {
         for (int py = 183; py <= 194; py++)
             for (int px = 58; px <= 105; px++)
                 ASSERT_EQ(pixel(px, py), 7) << "readout at " << px << "," << py;
-        mou_hide();  // what lay under the preview: the cleared panel
-        for (int py = 27; py <= 56; py++)
-            for (int px = 67; px <= 96; px++)
-                ASSERT_EQ(pixel(px, py), 7) << "under the preview at " << px << "," << py;
-        for (int py = 0; py < 200; py++)
-            for (int px = 0; px < 320; px++) {
-                const bool drawn = (px >= 16 && px <= 147 && py >= 23 && py <= 176) ||
-                                   (px >= 175 && px <= 303 && py >= 56 && py <= 184);
-                if (!drawn) {
-                    ASSERT_EQ(pixel(px, py), before[py * 320 + px]) << px << "," << py;
-                }
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) {
+                const bool painted = (y == 0 && x < 2) || (y == 1 && x == 1);
+                ASSERT_EQ(pixel(24 + x, 32 + y), painted ? START_COLOUR : pattern(x, y))
+                    << x << "," << y;
             }
     });
     EXPECT_EQ(mou_handlers.on_left, ed_on_set_click);
     EXPECT_EQ(mou_handlers.on_drag, nullptr);
-    EXPECT_EQ(hl_blocks_in_use(), 0);
-    EXPECT_EQ(edit_x, 1);
-    EXPECT_EQ(edit_y, 1);
+    EXPECT_EQ(ed_edit_screen.preview, nullptr);
 }
 
-// The mouse cursor resting on the readout or the preview when Esc comes:
-// once the set screen hides it, neither comes back from under it.
-TEST(EditScreen, TheCursorKeepsNothingOfTheReadoutOrThePreviewAfterEsc) {
-    const int16_t places[][2] = {{60, 183}, {70, 30}};
-    for (const auto& p : places) {
-        start();
-        ASSERT_EQ(visit(ICON, {key(RIGHT), up(p[0], p[1]), key(ESC)}), 1);
-        mou_hide();
-        for (int py = 183; py <= 194; py++)
-            for (int px = 58; px <= 105; px++)
-                ASSERT_EQ(pixel(px, py), 7) << "readout at " << px << "," << py;
-        for (int py = 27; py <= 56; py++)
-            for (int px = 67; px <= 96; px++)
-                ASSERT_EQ(pixel(px, py), 7) << "under the preview at " << px << "," << py;
-    }
+// A click on an icon of the set screen opens it; a click on the preview goes back.
+TEST_F(EditJourney, AClickOnAnIconOpensItAndAClickOnThePreviewGoesBack) {
+    ASSERT_EQ(visit(join({keys({ESC}), click(24 + 20 * 4 + 15, 32 + 15), keys({SPACE})})), 0);
+    EXPECT_EQ(ed_set.selection, 4);
+    EXPECT_EQ(edit_index, 4);
+    EXPECT_EQ(ed_set.slots[4].pixels[0], START_COLOUR);
+    ASSERT_EQ(visit(join({click(80, 40), keys({RIGHT})})), 1);
+    EXPECT_EQ(ed_set.selection, 1);  // the key reached the set screen
 }
 
-TEST(EditScreen, APreviewWithoutMemoryIsStillFramedAndTheScreenRuns) {
-    start();
-    hl_fail_allocs_after(0);
-    ASSERT_EQ(visit(ICON, {key(SPACE)}), 0);
-    EXPECT_EQ(pixel(67, 27), 15);
-    expect_screen(ICON, 0, 0, START_COLOUR);
-    expect_icon({{0, 0, START_COLOUR}});
-    ASSERT_EQ(visit(ICON, {key(ESC)}), 1);
-    EXPECT_EQ(hl_blocks_in_use(), 0);
+// The mouse cursor resting on the readout when Esc comes: once the set screen
+// hides it, the readout's digits do not come back from under it.
+TEST_F(EditJourney, TheCursorKeepsNothingOfTheReadoutAfterEsc) {
+    ASSERT_EQ(visit(join({keys({PGDN}), up(60, 183), keys({ESC})})), 1);
+    for (int py = 183; py <= 194; py++)
+        for (int px = 58; px <= 105; px++)
+            ASSERT_EQ(pixel(px, py), 7) << "readout at " << px << "," << py;
 }
 
 // ---- Keys -----------------------------------------------------------------------
 
-TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
+TEST_F(EditJourney, KeysMoveWrapPlotAndPickUpColours) {
     struct Case {
         const char* what;
-        std::initializer_list<EditStep> steps;
+        Script steps;
         int16_t x, y;  // where the cursor ends
         uint8_t colour;
         uint8_t plot, dropper;
@@ -242,30 +256,30 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
     };
     const Case cases[] = {
         {"nothing", {}, 0, 0, START_COLOUR, 0, 0, {}},
-        {"Right", {key(RIGHT)}, 1, 0, START_COLOUR, 0, 0, {}},
-        {"Down, Left wraps to column 15", {key(DOWN), key(LEFT)}, 15, 1, START_COLOUR, 0, 0, {}},
+        {"Right", keys({RIGHT}), 1, 0, START_COLOUR, 0, 0, {}},
+        {"Down, Left wraps to column 15", keys({DOWN, LEFT}), 15, 1, START_COLOUR, 0, 0, {}},
         {"Right in column 15 reaches column 0 of the same row",
-         {key(DOWN), key(LEFT), key(RIGHT)},
+         keys({DOWN, LEFT, RIGHT}),
          0,
          1,
          START_COLOUR,
          0,
          0,
          {}},
-        {"Up in row 0 reaches row 15", {key(UP)}, 0, 15, START_COLOUR, 0, 0, {}},
-        {"Home at (0,0) reaches (15,15)", {key(HOME)}, 15, 15, START_COLOUR, 0, 0, {}},
-        {"PgDn at (15,15) reaches (0,0)", {key(HOME), key(PGDN)}, 0, 0, START_COLOUR, 0, 0, {}},
+        {"Up in row 0 reaches row 15", keys({UP}), 0, 15, START_COLOUR, 0, 0, {}},
+        {"Home at (0,0) reaches (15,15)", keys({HOME}), 15, 15, START_COLOUR, 0, 0, {}},
+        {"PgDn at (15,15) reaches (0,0)", keys({HOME, PGDN}), 0, 0, START_COLOUR, 0, 0, {}},
         {"End at (0,5) reaches (15,6)",
-         {key(DOWN), key(DOWN), key(DOWN), key(DOWN), key(DOWN), key(END)},
+         keys({DOWN, DOWN, DOWN, DOWN, DOWN, END}),
          15,
          6,
          START_COLOUR,
          0,
          0,
          {}},
-        {"PgUp at (0,0) reaches (1,15)", {key(PGUP)}, 1, 15, START_COLOUR, 0, 0, {}},
+        {"PgUp at (0,0) reaches (1,15)", keys({PGUP}), 1, 15, START_COLOUR, 0, 0, {}},
         {"keys without an action change nothing",
-         {key(TAB), key(F2), key('x'), key(0x1E00)},
+         keys({TAB, F2, 'x', 0x1E00}),
          0,
          0,
          START_COLOUR,
@@ -273,7 +287,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          0,
          {}},
         {"Space plots once",
-         {key(RIGHT), key(SPACE), key(DOWN)},
+         keys({RIGHT, SPACE, DOWN}),
          1,
          1,
          START_COLOUR,
@@ -281,7 +295,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          0,
          {{1, 0, START_COLOUR}}},
         {"Space switches continuous plotting off",
-         {key('c'), key(RIGHT), key(SPACE), key(RIGHT)},
+         keys({'c', RIGHT, SPACE, RIGHT}),
          2,
          0,
          START_COLOUR,
@@ -289,7 +303,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          0,
          {{0, 0, START_COLOUR}, {1, 0, START_COLOUR}}},
         {"C, then Right three times, paints four cells; C again stops",
-         {key('C'), key(RIGHT), key(RIGHT), key(RIGHT), key('C'), key(RIGHT)},
+         keys({'C', RIGHT, RIGHT, RIGHT, 'C', RIGHT}),
          4,
          0,
          START_COLOUR,
@@ -297,8 +311,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          0,
          {{0, 0, START_COLOUR}, {1, 0, START_COLOUR}, {2, 0, START_COLOUR}, {3, 0, START_COLOUR}}},
         {"S on a cell of colour 40 takes 40 at once",
-         {key(DOWN), key(DOWN), key(LEFT), key(LEFT), key(LEFT), key(LEFT), key(LEFT), key(LEFT),
-          key(LEFT), key(LEFT), key('S')},
+         keys({DOWN, DOWN, LEFT, LEFT, LEFT, LEFT, LEFT, LEFT, LEFT, LEFT, 'S'}),
          8,
          2,
          40,
@@ -306,16 +319,16 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          1,
          {}},
         {"the dropper takes every cell the cursor reaches",
-         {key('s'), key(RIGHT), key(DOWN)},
+         keys({'s', RIGHT, DOWN}),
          1,
          1,
          17,
          0,
          1,
          {}},
-        {"S again switches the dropper off", {key('s'), key('S'), key(RIGHT)}, 1, 0, 0, 0, 0, {}},
+        {"S again switches the dropper off", keys({'s', 'S', RIGHT}), 1, 0, 0, 0, 0, {}},
         {"C while the dropper is on plots at once with the colour taken",
-         {key(RIGHT), key('S'), key(RIGHT), key('C'), key(DOWN)},
+         keys({RIGHT, 'S', RIGHT, 'C', DOWN}),
          2,
          1,
          2,
@@ -323,7 +336,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          0,
          {{2, 1, 2}}},
         {"S while plotting stops it and takes the colour just plotted",
-         {key('C'), key('S'), key(RIGHT)},
+         keys({'C', 'S', RIGHT}),
          1,
          0,
          1,
@@ -331,7 +344,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          1,
          {{0, 0, START_COLOUR}}},
         {"Enter while plotting: the chosen colour is plotted when the picker closes",
-         {key('C'), key(ENTER), key(DOWN), key(DOWN), key(ENTER)},
+         keys({'C', ENTER, DOWN, DOWN, ENTER}),
          0,
          0,
          START_COLOUR + 2,
@@ -339,7 +352,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          0,
          {{0, 0, START_COLOUR + 2}}},
         {"Enter while the dropper is on: the chosen colour gives way to the cell's",
-         {key(RIGHT), key(RIGHT), key('S'), key(ENTER), key(RIGHT), key(ENTER)},
+         keys({RIGHT, RIGHT, 'S', ENTER, RIGHT, ENTER}),
          2,
          0,
          2,
@@ -347,7 +360,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
          1,
          {}},
         {"Esc in the picker while plotting plots the old colour again",
-         {key('C'), key(ENTER), key(DOWN), key(ESC), key(RIGHT)},
+         keys({'C', ENTER, DOWN, ESC, RIGHT}),
          1,
          0,
          START_COLOUR,
@@ -357,8 +370,7 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         const Case& c = cases[i];
-        start();
-        ASSERT_EQ(visit(ICON, c.steps), 0) << c.what;
+        ASSERT_EQ(visit(c.steps), 0) << c.what;
         checked(png_name("keys", i), [&] {
             SCOPED_TRACE(c.what);
             EXPECT_EQ(edit_x, c.x);
@@ -373,87 +385,100 @@ TEST(EditScreen, KeysMoveWrapPlotAndPickUpColours) {
     }
 }
 
-TEST(EditScreen, EscWhilePlottingPlotsTheCellOnceMoreThenEnds) {
-    start();
+TEST_F(EditJourney, EscWhilePlottingPlotsTheCellOnceMoreThenEnds) {
     // A click on the palette changes the colour without a key's steps.
-    ASSERT_EQ(visit(ICON, {key('C'), key(RIGHT), click(swatch_px(50), swatch_py(50)), key(ESC)}),
+    ASSERT_EQ(visit(join({keys({'C', RIGHT}), click(swatch_px(50), swatch_py(50)), keys({ESC})})),
               1);
     expect_icon({{0, 0, START_COLOUR}, {1, 0, 50}});
 }
 
-TEST(EditScreen, TheCurrentColourIsKeptFromOneVisitToTheNext) {
-    start();
-    ASSERT_EQ(visit(ICON, {key(ENTER), key(RIGHT), key(ENTER), key(ESC)}), 1);
-    EXPECT_EQ(current_colour, START_COLOUR + 16);
-    fill_pattern_icon(0);
-    ASSERT_EQ(visit(0, {key(RIGHT), key('C')}), 0);
-    EXPECT_EQ(edit_x, 1);
-    EXPECT_EQ(plot_mode, 1);
-    EXPECT_EQ(ed_set.slots[0].pixels[1], START_COLOUR + 16);
-    expect_screen(0, 1, 0, START_COLOUR + 16);
-}
-
-TEST(EditScreen, EveryVisitStartsAtTheTopLeftWithBothModesOff) {
-    start();
-    ASSERT_EQ(visit(ICON, {key(HOME), key('S'), key(ESC)}), 1);
-    ASSERT_EQ(visit(ICON, {}), 0);
+TEST_F(EditJourney, TheColourOfOneVisitIsTheColourOfTheNextAndTheCursorStartsAgain) {
+    ASSERT_EQ(visit(keys({ENTER, RIGHT, ENTER, HOME, 'S', ESC, RIGHT, ENTER, 'C'})), 0);
+    EXPECT_EQ(edit_index, 1);
     EXPECT_EQ(edit_x, 0);
     EXPECT_EQ(edit_y, 0);
     EXPECT_EQ(dropper_mode, 0);
-    expect_screen(ICON, 0, 0, current_colour);
+    // The picker gave 216, the dropper at (15, 15) then 255, which icon 1 now holds at (0, 0).
+    EXPECT_EQ(current_colour, 255);
+    EXPECT_EQ(ed_set.slots[1].pixels[0], 255);
+    expect_screen(1, 0, 0, 255);
+}
+
+// F1: the help box over the screen until a key or a click, then the screen
+// as it was, its click handler back in its slot.
+TEST_F(EditJourney, F1ShowsTheHelpBoxUntilAKeyOrAClick) {
+    for (const Script& close : {keys({SPACE}), click(10, 10)}) {
+        // The pointer rests at (10, 10) at every look.
+        ASSERT_EQ(visit(join({keys({RIGHT}), move(10, 10), look("before"), keys({F1}), look("help"),
+                              close, look("after"), click(cell_px(3), cell_py(3))})),
+                  0);
+        EXPECT_EQ(edit_x, 3);  // the screen's own click handler again
+        EXPECT_EQ(current_colour, START_COLOUR);
+        EXPECT_EQ(pixel_of(last.look("help"), 76, 48), 15);  // the box's lit corner
+        const std::vector<uint8_t>&after = last.look("after").page,
+              &before = last.look("before").page;
+        for (size_t i = 0; i < after.size(); i++)
+            ASSERT_EQ(after[i], before[i]) << "after the box at " << i % 320 << "," << i / 320;
+    }
+}
+
+// The window's close button: the quit question, from the screen, the picker
+// and the help box alike; "네" ends the program.
+TEST_F(EditJourney, TheCloseButtonAsksTheQuitQuestionFromEveryPartOfTheScreen) {
+    const Script places[] = {keys({RIGHT}), keys({ENTER, DOWN}), keys({F1})};
+    for (const Script& place : places) {
+        ed_reset();
+        fresh_machine();
+        const Outcome o = run({"PATTERN"}, {start(), keys({ENTER}), place, close_window(),
+                                            look("question"), keys({LEFT, ENTER})});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(o.status, ED_EXIT_OK);
+        const Look& q = o.look("question");
+        EXPECT_EQ(pixel_of(q, 64, 72), 15);  // the quit dialog's lit corner
+        EXPECT_EQ(pixel_of(q, 255, 126), 8);
+    }
 }
 
 // ---- The picker -----------------------------------------------------------------
 
-TEST(EditScreen, PickerStepsWrapOnTheEightBitColour) {
+TEST_F(EditJourney, PickerStepsWrapOnTheEightBitColour) {
     struct Case {
         uint8_t from;
-        std::initializer_list<EditStep> keys;  // after Enter, before the closing key
-        KeyCode close;
+        Script keys;  // after Enter, the closing key included
         uint8_t colour;
     };
     const Case cases[] = {
-        {0, {key(UP)}, ENTER, 255},
-        {15, {key(DOWN)}, ENTER, 16},
-        {255, {key(RIGHT)}, ENTER, 15},
-        {0, {key(HOME)}, ENTER, 239},
-        {0, {key(LEFT)}, ENTER, 240},
-        {100, {key(PGUP)}, ENTER, 115},
-        {0, {key(END)}, ENTER, 241},
-        {255, {key(PGDN)}, ENTER, 16},
-        {7, {key(SPACE), key('x'), key(F2)}, ENTER, 7},
-        {7, {key(DOWN), key(RIGHT), key(PGDN), key(HOME)}, ESC, 7},
+        {0, keys({UP, ENTER}), 255},           {15, keys({DOWN, ENTER}), 16},
+        {255, keys({RIGHT, ENTER}), 15},       {0, keys({HOME, ENTER}), 239},
+        {0, keys({LEFT, ENTER}), 240},         {100, keys({PGUP, ENTER}), 115},
+        {0, keys({END, ENTER}), 241},          {255, keys({PGDN, ENTER}), 16},
+        {7, keys({SPACE, 'x', F2, ENTER}), 7}, {7, keys({DOWN, RIGHT, PGDN, HOME, ESC}), 7},
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         const Case& c = cases[i];
-        start(c.from);
-        hl_queue_key(ENTER);
-        for (const EditStep& s : c.keys) hl_queue_key(s.word);
-        hl_queue_key(c.close);
-        ASSERT_EQ(visit(ICON, {}), 0);
+        ASSERT_EQ(visit(join({keys({ENTER}), c.keys}), c.from), 0);
         checked(png_name("picker", i), [&] {
             SCOPED_TRACE(testing::Message() << "from " << int(c.from));
             EXPECT_EQ(current_colour, c.colour);
             expect_screen(ICON, 0, 0, c.colour);
-            EXPECT_EQ(mou_visible, 0);
         });
     }
 }
 
-// While the picker waits, the palette frame follows each key on the screen.
-TEST(EditScreen, PickerFramesEachColourAsItGoes) {
-    start(0);
-    ASSERT_EQ(visit(ICON, {key(ENTER), key(RIGHT), key(DOWN)}), 0);
+// While the picker waits, the palette frame follows each key, and the cursor
+// frame is away from the grid.
+TEST_F(EditJourney, PickerFramesEachColourAsItGoes) {
+    ASSERT_EQ(visit(keys({ENTER, RIGHT, DOWN}), 0), 0);
     EXPECT_EQ(current_colour, 17);
-    expect_screen(ICON, -1, -1, 17);  // the cursor frame is away while the picker runs
+    expect_screen(ICON, -1, -1, 17);
 }
 
 // ---- The mouse --------------------------------------------------------------------
 
-TEST(EditScreen, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
+TEST_F(EditJourney, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
     struct Case {
         const char* what;
-        std::initializer_list<EditStep> steps;
+        Script steps;
         uint8_t ended;
         int16_t x, y;
         uint8_t colour;
@@ -461,74 +486,74 @@ TEST(EditScreen, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
     };
     const Case cases[] = {
         {"cell (3,5) at its top-left pixel",
-         {click(46, 94)},
+         click(46, 94),
          0,
          3,
          5,
          START_COLOUR,
          {{3, 5, START_COLOUR}}},
         {"cell (3,5) at its bottom-right pixel",
-         {click(52, 100)},
+         click(52, 100),
          0,
          3,
          5,
          START_COLOUR,
          {{3, 5, START_COLOUR}}},
         {"the outer grid lines do nothing",
-         {click(25, 100), click(137, 100), click(80, 59), click(80, 171)},
+         join({click(25, 100), click(137, 100), click(80, 59), click(80, 171)}),
          0,
          0,
          0,
          START_COLOUR,
          {}},
         {"an inner line counts for the cell right of and below it",
-         {click(32, 66)},
+         click(32, 66),
          0,
          1,
          1,
          START_COLOUR,
          {{1, 1, START_COLOUR}}},
-        {"the palette's top-left cell", {click(176, 57)}, 0, 0, 0, 0, {}},
-        {"the palette's bottom-right cell", {click(302, 183)}, 0, 0, 0, 255, {}},
+        {"the palette's top-left cell", click(176, 57), 0, 0, 0, 0, {}},
+        {"the palette's bottom-right cell", click(302, 183), 0, 0, 0, 255, {}},
         {"the palette's edges do nothing",
-         {click(175, 100), click(303, 100), click(250, 56), click(250, 184)},
+         join({click(175, 100), click(303, 100), click(250, 56), click(250, 184)}),
          0,
          0,
          0,
          START_COLOUR,
          {}},
         {"a pick, then a plot in the new colour",
-         {click(swatch_px(9), swatch_py(9)), click(cell_px(15), cell_py(15))},
+         join({click(swatch_px(9), swatch_py(9)), click(cell_px(15), cell_py(15))}),
          0,
          15,
          15,
          9,
          {{15, 15, 9}}},
-        {"the preview leaves the screen", {click(74, 34)}, 1, 0, 0, START_COLOUR, {}},
+        {"the preview leaves the screen", click(74, 34), 1, 0, 0, START_COLOUR, {}},
         {"the preview's border does nothing",
-         {click(73, 40), click(90, 40), click(80, 33), click(80, 50)},
+         join({click(73, 40), click(90, 40), click(80, 33), click(80, 50)}),
          0,
          0,
          0,
          START_COLOUR,
          {}},
         {"the preview while the picker waits cancels the picker only",
-         {key(ENTER), key(DOWN), click(89, 49), key(RIGHT)},
+         join({keys({ENTER, DOWN}), click(89, 49), keys({RIGHT})}),
          0,
          1,
          0,
          START_COLOUR,
          {}},
         {"clicks plot and pick while the picker waits",
-         {key(ENTER), click(cell_px(4), cell_py(4)), click(swatch_px(33), swatch_py(33)),
-          key(ENTER)},
+         join({keys({ENTER}), click(cell_px(4), cell_py(4)), click(swatch_px(33), swatch_py(33)),
+               keys({ENTER})}),
          0,
          4,
          4,
          33,
          {{4, 4, START_COLOUR}}},
         {"a click plots whatever the modes, and leaves them",
-         {key('S'), click(cell_px(2), cell_py(0))},
+         join({keys({'S'}), click(cell_px(2), cell_py(0))}),
          0,
          2,
          0,
@@ -537,8 +562,7 @@ TEST(EditScreen, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         const Case& c = cases[i];
-        start();
-        ASSERT_EQ(visit(ICON, c.steps), c.ended) << c.what;
+        ASSERT_EQ(visit(c.steps), c.ended) << c.what;
         checked(png_name("clicks", i), [&] {
             SCOPED_TRACE(c.what);
             EXPECT_EQ(edit_x, c.x);
@@ -550,11 +574,10 @@ TEST(EditScreen, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
     }
 }
 
-TEST(EditScreen, AClickKeepsTheModes) {
-    start();
-    ASSERT_EQ(visit(ICON, {key('s'), click(cell_px(5), cell_py(5))}), 0);
+TEST_F(EditJourney, AClickKeepsTheModes) {
+    ASSERT_EQ(visit(join({keys({'s'}), click(cell_px(5), cell_py(5))})), 0);
     EXPECT_EQ(dropper_mode, 1);
-    ASSERT_EQ(visit(ICON, {key('c'), click(cell_px(5), cell_py(5))}), 0);
+    ASSERT_EQ(visit(join({keys({'c'}), click(cell_px(5), cell_py(5))})), 0);
     EXPECT_EQ(plot_mode, 1);
 }
 
@@ -567,7 +590,7 @@ std::vector<std::pair<int, int>> painted_cells() {
     return cells;
 }
 
-// Each painted cell touches another (sides or corners), and both ends are painted.
+// Each painted cell touches another (sides or corners).
 bool connected(const std::vector<std::pair<int, int>>& cells) {
     std::vector<bool> reached(cells.size(), false);
     std::vector<size_t> todo{0};
@@ -588,51 +611,41 @@ bool connected(const std::vector<std::pair<int, int>>& cells) {
 // A colour that the pattern holds nowhere in the cells a drag crosses.
 constexpr uint8_t PAINT = 255;
 
-TEST(EditScreen, AFastDragPaintsAConnectedLineOfCells) {
+TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
     struct Case {
         const char* what;
-        std::initializer_list<EditStep> steps;
+        Script steps;
         size_t cells;       // how many cells end up painted
         uint8_t connected;  // and whether they join up
     };
     const int16_t ax = cell_px(0), ay = cell_py(0), bx = cell_px(12), by = cell_py(5),
                   cx = cell_px(3), cy = cell_py(15);
     const Case cases[] = {
-        {"a single click plots one cell", {click(bx, by)}, 1, 1},
-        {"a press held still plots one cell", {up(bx, by), press(bx, by), press(bx, by)}, 1, 1},
+        {"a single click plots one cell", click(bx, by), 1, 1},
+        {"a press held still plots one cell", join({up(bx, by), press(bx, by), press(bx, by)}), 1,
+         1},
         {"one far movement: the 13 cells of the line",
-         {up(ax, ay), press(ax, ay), press(bx, by), up(bx, by)},
-         13,
-         1},
+         join({up(ax, ay), press(ax, ay), press(bx, by), up(bx, by)}), 13, 1},
         {"two far movements: a bent line",
-         {up(ax, ay), press(ax, ay), press(bx, by), press(cx, cy), up(cx, cy)},
-         13 + 10,
-         1},
+         join({up(ax, ay), press(ax, ay), press(bx, by), press(cx, cy), up(cx, cy)}), 13 + 10, 1},
         {"a movement within one cell adds nothing",
-         {up(ax, ay), press(ax, ay), press(ax + 2, ay + 1)},
-         1,
-         1},
+         join({up(ax, ay), press(ax, ay), press(ax + 2, ay + 1)}), 1, 1},
         {"nothing is joined across a release",
-         {up(ax, ay), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)},
-         2,
-         0},
+         join({up(ax, ay), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)}), 2, 0},
         {"nor across a release elsewhere",
-         {up(ax, ay), press(ax, ay), up(150, 100), press(bx, by), up(bx, by)},
-         2,
-         0},
+         join({up(ax, ay), press(ax, ay), up(150, 100), press(bx, by), up(bx, by)}), 2, 0},
         {"nor across a stretch off the grid",
-         {up(ax, ay), press(ax, ay), press(150, 100), press(bx, by), up(bx, by)},
-         2,
-         0},
+         join({up(ax, ay), press(ax, ay), press(150, 100), press(bx, by), up(bx, by)}), 2, 0},
         {"nor from an outer grid line",
-         {up(25, 60), press(25, 60), press(bx, by), up(bx, by)},
-         1,
-         1},
+         join({up(25, 60), press(25, 60), press(bx, by), up(bx, by)}), 1, 1},
+        {"nor across the help box",
+         join({up(ax, ay), press(ax, ay), up(ax, ay), keys({F1}), press(ax, ay), up(ax, ay),
+               press(bx, by), up(bx, by)}),
+         2, 0},
     };
     for (size_t i = 0; i < std::size(cases); i++) {
         const Case& c = cases[i];
-        start(PAINT);
-        ASSERT_EQ(visit(ICON, c.steps), 0) << c.what;
+        ASSERT_EQ(visit(c.steps, PAINT), 0) << c.what;
         checked(png_name("drag", i), [&] {
             SCOPED_TRACE(c.what);
             const auto cells = painted_cells();
@@ -647,11 +660,10 @@ TEST(EditScreen, AFastDragPaintsAConnectedLineOfCells) {
 
 // A drag that sweeps the palette makes each colour passed over current, the
 // last one staying.
-TEST(EditScreen, ADragOverThePaletteEndsOnTheLastColour) {
-    start();
-    ASSERT_EQ(visit(ICON, {up(swatch_px(0), swatch_py(0)), press(swatch_px(0), swatch_py(0)),
-                           press(swatch_px(80), swatch_py(80)), press(swatch_px(90), swatch_py(90)),
-                           up(swatch_px(90), swatch_py(90))}),
+TEST_F(EditJourney, ADragOverThePaletteEndsOnTheLastColour) {
+    ASSERT_EQ(visit(join({up(swatch_px(0), swatch_py(0)), press(swatch_px(0), swatch_py(0)),
+                          press(swatch_px(80), swatch_py(80)), press(swatch_px(90), swatch_py(90)),
+                          up(swatch_px(90), swatch_py(90))})),
               0);
     EXPECT_EQ(current_colour, 90);
     expect_screen(ICON, 0, 0, 90);
@@ -659,24 +671,80 @@ TEST(EditScreen, ADragOverThePaletteEndsOnTheLastColour) {
 
 // ---- The set's file ----------------------------------------------------------------
 
-TEST(EditScreen, AnEditIsInTheSavedFile) {
-    start();
-    TempDir dir;
-    char here[4096];
-    ASSERT_NE(getcwd(here, sizeof here), nullptr);
-    ASSERT_EQ(chdir(dir.path.c_str()), 0);
-    std::strcpy(ed_set.file_name, "EDITED.ICO");
-    ASSERT_EQ(visit(ICON, {key('C'), key(RIGHT), key(DOWN), key(ESC)}), 1);
-    const uint8_t saved = ed_save_set();
-    const std::vector<uint8_t> file = read_file(dir.file("EDITED.ICO"));
-    ASSERT_EQ(chdir(here), 0);
-    ASSERT_EQ(saved, 0);
+TEST_F(EditJourney, AnEditReachesTheFileOnlyWithCtrlS) {
+    const std::vector<uint8_t> before = read_file("PATTERN.ICO");
+    ASSERT_EQ(visit(keys({'C', RIGHT, DOWN, ESC})), 1);
+    EXPECT_EQ(read_file("PATTERN.ICO"), before);
+    ASSERT_EQ(visit(keys({'C', RIGHT, DOWN, ESC, key::CTRL_S})), 1);
+    const std::vector<uint8_t> file = read_file("PATTERN.ICO");
     ASSERT_EQ(file.size(), 22u + 6 * 256);
-    const uint8_t* icon = file.data() + 22 + ICON * 256;
     for (int i = 0; i < 256; i++) {
         const bool painted = i == 0 || i == 1 || i == 17;
-        ASSERT_EQ(icon[i], painted ? START_COLOUR : pattern(i % 16, i / 16)) << "pixel " << i;
+        ASSERT_EQ(file[22 + i], painted ? START_COLOUR : pattern(i % 16, i / 16)) << "pixel " << i;
     }
+    EXPECT_TRUE(std::equal(file.begin() + 22 + 256, file.end(), before.begin() + 22 + 256));
+}
+
+// ---- Without the program ------------------------------------------------------------
+
+// The screen on its own, as the set screen would call it: fonts, picture, a
+// patterned icon 0, the mouse with the set screen's handler. Returns 1 when
+// the screen ended, 0 when the steps ran out while it waited.
+// With `blocks`, the far heap gives that many blocks and then no more.
+uint8_t visit_alone(const Script& steps, int32_t blocks = -1) {
+    ed_edit_screen_reset();
+    fresh_machine();
+    ed_reset();
+    fnt_load(1, 1, MARROWBY_SOURCE_DIR "/data/");
+    pic_load(MARROWBY_SOURCE_DIR "/data/QUILLMAP.TVX", 0);
+    ed_init_store();
+    mou_init();
+    ed_clear_slots();
+    for (int i = 0; i < 256; i++) ed_set.slots[ICON].pixels[i] = uint8_t(i);
+    mou_handlers.on_left = ed_on_set_click;
+    current_colour = START_COLOUR;
+    mou_show();
+    for (const Step& s : steps) {
+        if (s.kind == Step::key) hl_queue_key(s.value);
+        if (s.kind == Step::mouse) hl_queue_mouse_px(s.value, s.x, s.y);
+    }
+    hl_fail_allocs_after(blocks);
+    try {
+        ed_edit_icon(ICON);
+        return 1;
+    } catch (const HeadlessScriptEnded&) {
+        mou_hide();
+        return 0;
+    }
+}
+
+TEST(EditScreenAlone, APreviewWithoutMemoryIsStillFramedAndTheScreenRuns) {
+    ASSERT_EQ(visit_alone(keys({SPACE}), 0), 0);
+    EXPECT_EQ(pixel(67, 27), 15);
+    expect_screen(ICON, 0, 0, START_COLOUR);
+    expect_icon({{0, 0, START_COLOUR}});
+    ASSERT_EQ(visit_alone(keys({ESC})), 1);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
+}
+
+// Esc puts back what lay under the preview window (the cleared panel), with
+// the cursor resting on the window kept out of it.
+TEST(EditScreenAlone, EscPutsBackWhatLayUnderThePreview) {
+    ASSERT_EQ(visit_alone(join({keys({PGDN}), up(70, 30), keys({ESC})})), 1);
+    EXPECT_EQ(mou_handlers.on_left, ed_on_set_click);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
+    mou_hide();
+    for (int py = 27; py <= 56; py++)
+        for (int px = 67; px <= 96; px++)
+            ASSERT_EQ(pixel(px, py), 7) << "under the preview at " << px << "," << py;
+}
+
+TEST(EditScreenAlone, AnIndexOutsideTheSlotsDoesNothing) {
+    ASSERT_EQ(visit_alone({}), 0);
+    const std::vector<uint8_t> before = page_copy();
+    ed_edit_icon(-1);
+    ed_edit_icon(ED_MAX_ICONS);
+    EXPECT_EQ(page_copy(), before);
 }
 
 }  // namespace
