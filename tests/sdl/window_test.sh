@@ -123,11 +123,13 @@ wait_for cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the saved set diff
 # stroke arrives; Escape and Ctrl+S save. The current colour is still 0.
 # Cell (c, r) has its middle at screen pixel (29 + 7c, 63 + 7r).
 presses() { grep -c "^mouse 1 " "$work/out"; }
+moves() { grep -c "^mouse 0 " "$work/out"; }
 lines=$(grep -cx "key 1C0D" "$work/out")
 xdotool key Return
 wait_for [ "$(grep -cx "key 1C0D" "$work/out")" -gt "$lines" ] || fail "Return did not reach the program"
+n=$(moves)
 xdotool mousemove --window "$window" $((3 * 29 + 1)) $(((36 * 63 + 18) / 10))
-sleep 0.2
+wait_for [ "$(moves)" -gt "$n" ] || fail "the pointer did not arrive on cell (0, 0)"
 n=$(presses)
 xdotool mousedown 1
 wait_for [ "$(presses)" -gt "$n" ] || fail "the press on cell (0, 0) did not arrive"
