@@ -41,7 +41,7 @@ void run_screen() {
     }
 }
 
-// Steps 1 to 8 and the throw that ends the first wait; the preview window is
+// Entry to the first wait for a key and the throw that ends it; the preview window is
 // closed again by the reset after it.
 void BM_EditScreenOpen(benchmark::State& state) {
     start_editor();

@@ -71,7 +71,8 @@ void draw_cells(int16_t icon) {
         for (int16_t x = 0; x < 16; x++) ed_plot(x, y, icon, pixels[y * 16 + x]);
 }
 
-// Steps 1 to 8: the screen drawn, the cursor at (0, 0), the handlers in their slots.
+// The screen drawn, the cursor at (0, 0), the handlers in their slots; they
+// run only while a loop waits for a key, never between the drawing steps.
 void enter(int16_t icon) {
     plot_mode = dropper_mode = 0;
     mou_hide();
@@ -90,8 +91,8 @@ void enter(int16_t icon) {
     mou_show();
 }
 
-// Steps 18 to 20, with the cursor hidden while the readout is cleared and the
-// preview closed, so that its saved background does not keep them.
+// The readout cleared, the preview closed and the set screen's handler back.
+// The cursor is hidden meanwhile, so that its saved background keeps neither.
 void leave() {
     mou_hide();
     gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
@@ -130,8 +131,8 @@ void toggle_dropper(const EditKey&, int16_t) {
     plot_mode = 0;
 }
 
-// The help box shows the cursor again when it closes; the steps after the
-// key draw, so it is hidden once more.
+// The help box shows the cursor again when it closes; what follows the key
+// draws, so it is hidden once more. A press held across the box is not joined.
 void help(const EditKey&, int16_t) {
     ed_show_edit_help();
     mou_hide();
@@ -156,7 +157,8 @@ void act_on(KeyCode key, int16_t icon) {
         if (k.key == key) return k.act(k, icon);
 }
 
-// In this order, so that Home at (0, 0) reaches (15, 15) and End at (0, 5) (15, 6).
+// A column or row beyond 15 comes in again at 0, one below 0 at 15: Home at
+// (0, 0) reaches (15, 15), End at (0, 5) reaches (15, 6).
 void wrap_cursor() {
     if (edit_x > LAST_CELL) edit_x = 0;
     if (edit_y > LAST_CELL) edit_y = 0;
@@ -170,7 +172,8 @@ void take_colour_under_cursor(int16_t icon) {
     ed_frame_colour(current_colour, MARK);
 }
 
-// Steps 10 to 16 for one key.
+// One key: the cursor frame taken away, the key's action, the wrap, then
+// continuous plotting, the readout, the dropper and the frame again.
 void handle_key(KeyCode key, int16_t icon) {
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);

@@ -34,8 +34,8 @@ uint8_t step_of(KeyCode key) {
     return 0;
 }
 
-// Steps 3 to 5 for one key; false when the key was Esc, which puts the
-// colour back and leaves with the cursor hidden.
+// One key: the frame moves with the colour; false when the key was Esc,
+// which puts the colour back and leaves with the cursor hidden.
 bool follow_key(KeyCode key, uint8_t started_with) {
     mou_hide();
     ed_frame_colour(current_colour, LINE);
