@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,36 @@ Script join(std::initializer_list<Script> parts) {
     return all;
 }
 
+// What the user saw and the editor held when a visit's steps had run.
+struct Seen {
+    std::vector<uint8_t> page;  // page 0 without the mouse cursor
+    int16_t edit_x, edit_y, edit_index, selection;
+    uint8_t colour, plot, dropper;
+    MouseRoutine on_left, on_drag;
+    uint8_t editing;       // the edit screen's handler was in on_left
+    uint8_t preview_held;  // the edit screen held the preview's block
+    IconSlot icons[ED_MAX_ICONS];
+};
+Seen seen;
+
+// Takes what is on page 0 and in the editor now, the mouse cursor left out.
+void take_seen() {
+    const uint8_t shown = mou_visible;
+    mou_hide();
+    seen.page = page_copy();
+    if (shown) mou_show();
+    seen.edit_x = edit_x, seen.edit_y = edit_y, seen.edit_index = edit_index;
+    seen.selection = ed_set.selection;
+    seen.colour = current_colour, seen.plot = plot_mode, seen.dropper = dropper_mode;
+    seen.on_left = mou_handlers.on_left, seen.on_drag = mou_handlers.on_drag;
+    seen.editing = seen.on_left == ed_on_edit_click;
+    seen.preview_held = ed_edit_screen.preview != nullptr;
+    std::copy(std::begin(ed_set.slots), std::end(ed_set.slots), seen.icons);
+}
+
+// Pixel (x, y) of what was seen.
+uint8_t shown(int x, int y) { return seen.page[size_t(y) * 320 + size_t(x)]; }
+
 // The program on PATTERN.ICO (six icons) in the test's directory.
 class EditJourney : public EditorJourney {
 protected:
@@ -59,20 +90,41 @@ protected:
     }
 
     // Starts the program anew with the current colour, opens icon 0 with
-    // Enter, and gives it the steps until they run out, so the screen stays
-    // as the steps left it. Returns 1 when the edit screen has ended. The
-    // mouse cursor is hidden afterwards, so page 0 shows only the screens.
+    // Enter and takes the steps; then what is seen is taken, and the program
+    // is left by the close button and "네" (from the edit screen, its picker
+    // or the set screen alike). Returns 1 when the edit screen had ended.
     uint8_t visit(const Script& steps, uint8_t colour = START_COLOUR) {
-        ed_reset();  // gives back the preview block of the last visit
+        ed_reset();
         fresh_machine();
         current_colour = colour;
-        last = run({"PATTERN"}, {start(), keys({ENTER}), steps});
-        EXPECT_FALSE(last.returned);
-        mou_hide();
-        return mou_handlers.on_left != ed_on_edit_click;
+        looks.clear();
+        for (const Script& part : {start(), keys({ENTER}), steps})
+            for (const Step& s : part) queue(s);
+        hl_queue_call(take_seen);
+        hl_queue_close();
+        hl_queue_key(LEFT);
+        hl_queue_key(ENTER);
+        const std::string program = MARROWBY_SOURCE_DIR "/data/marrowby";
+        const char* const argv[] = {program.c_str(), "PATTERN", nullptr};
+        try {
+            EXPECT_EQ(ed_main(2, argv), ED_EXIT_OK);
+        } catch (const HeadlessScriptEnded&) {
+            ADD_FAILURE() << "the program did not end after the steps";
+        }
+        return !seen.editing;
     }
 
-    Outcome last;  // what the last visit saw at its looks
+    // Page 0 at each look of the last visit, the mouse cursor included.
+    std::map<std::string, std::vector<uint8_t>> looks;
+
+private:
+    void queue(const Step& s) {
+        if (s.kind == Step::key) hl_queue_key(s.value);
+        if (s.kind == Step::mouse) hl_queue_mouse_px(s.value, s.x, s.y);
+        if (s.kind == Step::close) hl_queue_close();
+        if (s.kind == Step::look)
+            hl_queue_call([this, label = s.label] { looks[label] = page_copy(); });
+    }
 };
 
 // ---- What the screen shows --------------------------------------------------
@@ -85,7 +137,7 @@ bool on_outline(int px, int py, int x1, int y1, int x2, int y2) {
 // The grid from (25, 59) to (138, 172): lines in 15 every 7 pixels (the
 // bottom one a pixel longer), 6 x 6 cells of the icon's colours, a black
 // background column and row beyond the lines, the cursor frame in 9.
-uint8_t grid_pixel(int px, int py, const uint8_t* icon, int cx, int cy) {
+uint8_t grid_shown(int px, int py, const uint8_t* icon, int cx, int cy) {
     if (cx >= 0 && on_outline(px, py, 25 + 7 * cx, 59 + 7 * cy, 32 + 7 * cx, 66 + 7 * cy)) return 9;
     const bool vline = (px - 25) % 7 == 0 && px <= 137 && py <= 171;
     const bool hline = (py - 59) % 7 == 0 && py <= 171 && (px <= 137 || py == 171);
@@ -98,25 +150,25 @@ uint8_t grid_pixel(int px, int py, const uint8_t* icon, int cx, int cy) {
 // Checks the grid, the preview and the palette frames against the layout,
 // for the icon's own pixels, with the cursor frame at (cx, cy) (none for -1).
 void expect_screen(int16_t icon, int cx, int cy, uint8_t colour) {
-    const uint8_t* pixels = ed_set.slots[icon].pixels;
+    const uint8_t* pixels = seen.icons[icon].pixels;
     for (int py = 59; py <= 172; py++)
         for (int px = 25; px <= 138; px++)
-            ASSERT_EQ(pixel(px, py), grid_pixel(px, py, pixels, cx, cy))
+            ASSERT_EQ(shown(px, py), grid_shown(px, py, pixels, cx, cy))
                 << "grid at " << px << "," << py;
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 16; x++)
-            ASSERT_EQ(pixel(74 + x, 34 + y), pixels[y * 16 + x]) << "preview " << x << "," << y;
+            ASSERT_EQ(shown(74 + x, 34 + y), pixels[y * 16 + x]) << "preview " << x << "," << y;
     for (int py = 33; py <= 50; py++)
         for (int px = 73; px <= 90; px++)
             if (on_outline(px, py, 73, 33, 90, 50)) {
-                ASSERT_EQ(pixel(px, py), 0) << "preview border";
+                ASSERT_EQ(shown(px, py), 0) << "preview border";
             }
     const int fx = 175 + 8 * (colour / 16), fy = 56 + 8 * (colour % 16);
     for (int py = 56; py <= 184; py++)
         for (int px = 175; px <= 303; px++) {
             if ((px - 175) % 8 != 0 && (py - 56) % 8 != 0) continue;
             const uint8_t want = on_outline(px, py, fx, fy, fx + 8, fy + 8) ? 9 : 15;
-            ASSERT_EQ(pixel(px, py), want) << "palette frame at " << px << "," << py;
+            ASSERT_EQ(shown(px, py), want) << "palette frame at " << px << "," << py;
         }
 }
 
@@ -136,7 +188,7 @@ void expect_readout(int cx, int cy) {
     put(30, std::to_string(cy));
     for (int r = 0; r < 15; r++)
         for (int x = 0; x < 48; x++)
-            ASSERT_EQ(pixel(58 + x, 182 + r), want[r * 48 + x])
+            ASSERT_EQ(shown(58 + x, 182 + r), want[r * 48 + x])
                 << "readout at " << 58 + x << "," << 182 + r;
 }
 
@@ -151,7 +203,7 @@ void expect_icon(std::initializer_list<Cell> painted) {
     for (int i = 0; i < 256; i++) want[i] = pattern(i % 16, i / 16);
     for (const Cell& c : painted) want[c.y * 16 + c.x] = c.colour;
     for (int i = 0; i < 256; i++)
-        ASSERT_EQ(ed_set.slots[ICON].pixels[i], want[i]) << "pixel " << i % 16 << "," << i / 16;
+        ASSERT_EQ(seen.icons[ICON].pixels[i], want[i]) << "pixel " << i % 16 << "," << i / 16;
 }
 
 // Writes page 0 as tests/editor-failures/<name>.png, for a failing case.
@@ -188,20 +240,21 @@ TEST_F(EditJourney, EnterDrawsTheLayoutOverTheSetScreen) {
                 const bool grid = px >= 25 && px <= 138 && py >= 59 && py <= 172;
                 const bool window = px >= 67 && px <= 96 && py >= 27 && py <= 56;
                 if (!grid && !window) {
-                    ASSERT_EQ(pixel(px, py), 7) << "panel at " << px << "," << py;
+                    ASSERT_EQ(shown(px, py), 7) << "panel at " << px << "," << py;
                 }
             }
         // The preview window's bevel: lit top-left, shaded bottom-right, face, engraved line.
-        EXPECT_EQ(pixel(67, 27), 15);
-        EXPECT_EQ(pixel(68, 40), 15);
-        EXPECT_EQ(pixel(96, 56), 8);
-        EXPECT_EQ(pixel(95, 40), 8);
-        EXPECT_EQ(pixel(70, 40), 7);
-        EXPECT_EQ(pixel(72, 40), 8);
-        EXPECT_EQ(pixel(91, 40), 15);
+        EXPECT_EQ(shown(67, 27), 15);
+        EXPECT_EQ(shown(68, 40), 15);
+        EXPECT_EQ(shown(96, 56), 8);
+        EXPECT_EQ(shown(95, 40), 8);
+        EXPECT_EQ(shown(70, 40), 7);
+        EXPECT_EQ(shown(72, 40), 8);
+        EXPECT_EQ(shown(91, 40), 15);
     });
-    EXPECT_EQ(mou_handlers.on_left, ed_on_edit_click);
-    EXPECT_EQ(edit_index, ICON);
+    EXPECT_EQ(seen.on_left, ed_on_edit_click);
+    EXPECT_EQ(seen.on_drag, ed_on_edit_drag);
+    EXPECT_EQ(seen.edit_index, ICON);
 }
 
 // Esc: the set screen again, with the changed icon in its place, the readout
@@ -211,27 +264,27 @@ TEST_F(EditJourney, EscReturnsToTheSetScreenWhichShowsTheChangedIcon) {
     checked("esc", [] {
         for (int py = 183; py <= 194; py++)
             for (int px = 58; px <= 105; px++)
-                ASSERT_EQ(pixel(px, py), 7) << "readout at " << px << "," << py;
+                ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 16; x++) {
                 const bool painted = (y == 0 && x < 2) || (y == 1 && x == 1);
-                ASSERT_EQ(pixel(24 + x, 32 + y), painted ? START_COLOUR : pattern(x, y))
+                ASSERT_EQ(shown(24 + x, 32 + y), painted ? START_COLOUR : pattern(x, y))
                     << x << "," << y;
             }
     });
-    EXPECT_EQ(mou_handlers.on_left, ed_on_set_click);
-    EXPECT_EQ(mou_handlers.on_drag, nullptr);
-    EXPECT_EQ(ed_edit_screen.preview, nullptr);
+    EXPECT_EQ(seen.on_left, ed_on_set_click);
+    EXPECT_EQ(seen.on_drag, nullptr);
+    EXPECT_EQ(seen.preview_held, 0);
 }
 
 // A click on an icon of the set screen opens it; a click on the preview goes back.
 TEST_F(EditJourney, AClickOnAnIconOpensItAndAClickOnThePreviewGoesBack) {
     ASSERT_EQ(visit(join({keys({ESC}), click(24 + 20 * 4 + 15, 32 + 15), keys({SPACE})})), 0);
-    EXPECT_EQ(ed_set.selection, 4);
-    EXPECT_EQ(edit_index, 4);
-    EXPECT_EQ(ed_set.slots[4].pixels[0], START_COLOUR);
+    EXPECT_EQ(seen.selection, 4);
+    EXPECT_EQ(seen.edit_index, 4);
+    EXPECT_EQ(seen.icons[4].pixels[0], START_COLOUR);
     ASSERT_EQ(visit(join({click(80, 40), keys({RIGHT})})), 1);
-    EXPECT_EQ(ed_set.selection, 1);  // the key reached the set screen
+    EXPECT_EQ(seen.selection, 1);  // the key reached the set screen
 }
 
 // The mouse cursor resting on the readout when Esc comes: once the set screen
@@ -240,7 +293,7 @@ TEST_F(EditJourney, TheCursorKeepsNothingOfTheReadoutAfterEsc) {
     ASSERT_EQ(visit(join({keys({PGDN}), up(60, 183), keys({ESC})})), 1);
     for (int py = 183; py <= 194; py++)
         for (int px = 58; px <= 105; px++)
-            ASSERT_EQ(pixel(px, py), 7) << "readout at " << px << "," << py;
+            ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
 }
 
 // ---- Keys -----------------------------------------------------------------------
@@ -373,11 +426,11 @@ TEST_F(EditJourney, KeysMoveWrapPlotAndPickUpColours) {
         ASSERT_EQ(visit(c.steps), 0) << c.what;
         checked(png_name("keys", i), [&] {
             SCOPED_TRACE(c.what);
-            EXPECT_EQ(edit_x, c.x);
-            EXPECT_EQ(edit_y, c.y);
-            EXPECT_EQ(current_colour, c.colour);
-            EXPECT_EQ(plot_mode, c.plot);
-            EXPECT_EQ(dropper_mode, c.dropper);
+            EXPECT_EQ(seen.edit_x, c.x);
+            EXPECT_EQ(seen.edit_y, c.y);
+            EXPECT_EQ(seen.colour, c.colour);
+            EXPECT_EQ(seen.plot, c.plot);
+            EXPECT_EQ(seen.dropper, c.dropper);
             expect_icon(c.painted);
             expect_screen(ICON, c.x, c.y, c.colour);
             expect_readout(c.x, c.y);
@@ -394,13 +447,13 @@ TEST_F(EditJourney, EscWhilePlottingPlotsTheCellOnceMoreThenEnds) {
 
 TEST_F(EditJourney, TheColourOfOneVisitIsTheColourOfTheNextAndTheCursorStartsAgain) {
     ASSERT_EQ(visit(keys({ENTER, RIGHT, ENTER, HOME, 'S', ESC, RIGHT, ENTER, 'C'})), 0);
-    EXPECT_EQ(edit_index, 1);
-    EXPECT_EQ(edit_x, 0);
-    EXPECT_EQ(edit_y, 0);
-    EXPECT_EQ(dropper_mode, 0);
+    EXPECT_EQ(seen.edit_index, 1);
+    EXPECT_EQ(seen.edit_x, 0);
+    EXPECT_EQ(seen.edit_y, 0);
+    EXPECT_EQ(seen.dropper, 0);
     // The picker gave 216, the dropper at (15, 15) then 255, which icon 1 now holds at (0, 0).
-    EXPECT_EQ(current_colour, 255);
-    EXPECT_EQ(ed_set.slots[1].pixels[0], 255);
+    EXPECT_EQ(seen.colour, 255);
+    EXPECT_EQ(seen.icons[1].pixels[0], 255);
     expect_screen(1, 0, 0, 255);
 }
 
@@ -412,11 +465,10 @@ TEST_F(EditJourney, F1ShowsTheHelpBoxUntilAKeyOrAClick) {
         ASSERT_EQ(visit(join({keys({RIGHT}), move(10, 10), look("before"), keys({F1}), look("help"),
                               close, look("after"), click(cell_px(3), cell_py(3))})),
                   0);
-        EXPECT_EQ(edit_x, 3);  // the screen's own click handler again
-        EXPECT_EQ(current_colour, START_COLOUR);
-        EXPECT_EQ(pixel_of(last.look("help"), 76, 48), 15);  // the box's lit corner
-        const std::vector<uint8_t>&after = last.look("after").page,
-              &before = last.look("before").page;
+        EXPECT_EQ(seen.edit_x, 3);  // the screen's own click handler again
+        EXPECT_EQ(seen.colour, START_COLOUR);
+        EXPECT_EQ(looks["help"][48 * 320 + 76], 15);  // the box's lit corner
+        const std::vector<uint8_t>&after = looks["after"], &before = looks["before"];
         for (size_t i = 0; i < after.size(); i++)
             ASSERT_EQ(after[i], before[i]) << "after the box at " << i % 320 << "," << i / 320;
     }
@@ -459,7 +511,7 @@ TEST_F(EditJourney, PickerStepsWrapOnTheEightBitColour) {
         ASSERT_EQ(visit(join({keys({ENTER}), c.keys}), c.from), 0);
         checked(png_name("picker", i), [&] {
             SCOPED_TRACE(testing::Message() << "from " << int(c.from));
-            EXPECT_EQ(current_colour, c.colour);
+            EXPECT_EQ(seen.colour, c.colour);
             expect_screen(ICON, 0, 0, c.colour);
         });
     }
@@ -469,7 +521,7 @@ TEST_F(EditJourney, PickerStepsWrapOnTheEightBitColour) {
 // frame is away from the grid.
 TEST_F(EditJourney, PickerFramesEachColourAsItGoes) {
     ASSERT_EQ(visit(keys({ENTER, RIGHT, DOWN}), 0), 0);
-    EXPECT_EQ(current_colour, 17);
+    EXPECT_EQ(seen.colour, 17);
     expect_screen(ICON, -1, -1, 17);
 }
 
@@ -565,9 +617,9 @@ TEST_F(EditJourney, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
         ASSERT_EQ(visit(c.steps), c.ended) << c.what;
         checked(png_name("clicks", i), [&] {
             SCOPED_TRACE(c.what);
-            EXPECT_EQ(edit_x, c.x);
-            EXPECT_EQ(edit_y, c.y);
-            EXPECT_EQ(current_colour, c.colour);
+            EXPECT_EQ(seen.edit_x, c.x);
+            EXPECT_EQ(seen.edit_y, c.y);
+            EXPECT_EQ(seen.colour, c.colour);
             expect_icon(c.painted);
             if (!c.ended) expect_screen(ICON, c.x, c.y, c.colour), expect_readout(c.x, c.y);
         });
@@ -576,16 +628,16 @@ TEST_F(EditJourney, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
 
 TEST_F(EditJourney, AClickKeepsTheModes) {
     ASSERT_EQ(visit(join({keys({'s'}), click(cell_px(5), cell_py(5))})), 0);
-    EXPECT_EQ(dropper_mode, 1);
+    EXPECT_EQ(seen.dropper, 1);
     ASSERT_EQ(visit(join({keys({'c'}), click(cell_px(5), cell_py(5))})), 0);
-    EXPECT_EQ(plot_mode, 1);
+    EXPECT_EQ(seen.plot, 1);
 }
 
 // The cells of a drag, found from the icon: those that differ from the pattern.
 std::vector<std::pair<int, int>> painted_cells() {
     std::vector<std::pair<int, int>> cells;
     for (int i = 0; i < 256; i++)
-        if (ed_set.slots[ICON].pixels[i] != pattern(i % 16, i / 16))
+        if (seen.icons[ICON].pixels[i] != pattern(i % 16, i / 16))
             cells.emplace_back(i % 16, i / 16);
     return cells;
 }
@@ -651,9 +703,8 @@ TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
             const auto cells = painted_cells();
             ASSERT_EQ(cells.size(), c.cells);
             EXPECT_EQ(connected(cells), c.connected == 1);
-            for (const auto& [x, y] : cells)
-                EXPECT_EQ(ed_set.slots[ICON].pixels[y * 16 + x], PAINT);
-            expect_screen(ICON, edit_x, edit_y, PAINT);
+            for (const auto& [x, y] : cells) EXPECT_EQ(seen.icons[ICON].pixels[y * 16 + x], PAINT);
+            expect_screen(ICON, seen.edit_x, seen.edit_y, PAINT);
         });
     }
 }
@@ -665,7 +716,7 @@ TEST_F(EditJourney, ADragOverThePaletteEndsOnTheLastColour) {
                           press(swatch_px(80), swatch_py(80)), press(swatch_px(90), swatch_py(90)),
                           up(swatch_px(90), swatch_py(90))})),
               0);
-    EXPECT_EQ(current_colour, 90);
+    EXPECT_EQ(seen.colour, 90);
     expect_screen(ICON, 0, 0, 90);
 }
 
@@ -711,16 +762,15 @@ uint8_t visit_alone(const Script& steps, int32_t blocks = -1) {
     hl_fail_allocs_after(blocks);
     try {
         ed_edit_icon(ICON);
-        return 1;
     } catch (const HeadlessScriptEnded&) {
-        mou_hide();
-        return 0;
     }
+    take_seen();
+    return !seen.editing;
 }
 
 TEST(EditScreenAlone, APreviewWithoutMemoryIsStillFramedAndTheScreenRuns) {
     ASSERT_EQ(visit_alone(keys({SPACE}), 0), 0);
-    EXPECT_EQ(pixel(67, 27), 15);
+    EXPECT_EQ(shown(67, 27), 15);
     expect_screen(ICON, 0, 0, START_COLOUR);
     expect_icon({{0, 0, START_COLOUR}});
     ASSERT_EQ(visit_alone(keys({ESC})), 1);
@@ -731,12 +781,11 @@ TEST(EditScreenAlone, APreviewWithoutMemoryIsStillFramedAndTheScreenRuns) {
 // the cursor resting on the window kept out of it.
 TEST(EditScreenAlone, EscPutsBackWhatLayUnderThePreview) {
     ASSERT_EQ(visit_alone(join({keys({PGDN}), up(70, 30), keys({ESC})})), 1);
-    EXPECT_EQ(mou_handlers.on_left, ed_on_set_click);
+    EXPECT_EQ(seen.on_left, ed_on_set_click);
     EXPECT_EQ(hl_blocks_in_use(), 0);
-    mou_hide();
     for (int py = 27; py <= 56; py++)
         for (int px = 67; px <= 96; px++)
-            ASSERT_EQ(pixel(px, py), 7) << "under the preview at " << px << "," << py;
+            ASSERT_EQ(shown(px, py), 7) << "under the preview at " << px << "," << py;
 }
 
 TEST(EditScreenAlone, AnIndexOutsideTheSlotsDoesNothing) {
