@@ -17,6 +17,7 @@
 #include "editor/journey.h"
 #include "handlers.h"
 #include "headless.h"
+#include "machine/host.h"
 #include "support/files.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
@@ -206,12 +207,13 @@ void expect_icon(std::initializer_list<Cell> painted) {
         ASSERT_EQ(seen.icons[ICON].pixels[i], want[i]) << "pixel " << i % 16 << "," << i / 16;
 }
 
-// Writes page 0 as tests/editor-failures/<name>.png, for a failing case.
+// Writes what was seen as tests/editor-failures/<name>.png, for a failing case.
 void save_screen(const std::string& name) {
     const std::string dir = MARROWBY_BINARY_DIR "/tests/editor-failures";
     mkdir(dir.c_str(), 0755);
     const std::string path = dir + "/" + name + ".png";
-    if (hl_save_png(path.c_str(), 2) == 0) std::printf("screen written to %s\n", path.c_str());
+    if (hl_write_page_png(path.c_str(), seen.page.data(), host_dac(), 2) == 0)
+        std::printf("screen written to %s\n", path.c_str());
 }
 
 // Runs the check; the first failing case of a test leaves its screen as a PNG.
