@@ -2,9 +2,9 @@
 // entries, and the default palette's contents.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "machine/pc.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,18 @@ std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
     return table_bytes(host_dac(), first, entries);
 }
 
+TEST(Palette, GetAllReadsTheWholeDacFromEntryZero) {
+    fresh_machine();
+    uint8_t table[PAL_TABLE_BYTES], back[PAL_TABLE_BYTES];
+    for (uint16_t i = 0; i < PAL_TABLE_BYTES; i++) table[i] = uint8_t((i * 7 + 3) & 63);
+    pal_set_all(table);
+    pal_get_color(200);  // the read index left elsewhere
+    pal_get_all(back);
+    EXPECT_EQ(table_bytes(back, 0, PAL_ENTRIES), table_bytes(table, 0, PAL_ENTRIES));
+}
+
 TEST(Palette, DefaultTableHoldsTheNamedColours) {
+    // clang-format off
     struct Entry { uint16_t index; uint8_t r, g, b; };
     const Entry entries[] = {
         {0, 0x00, 0x00, 0x00},   {6, 0x2A, 0x15, 0x00},   {15, 0x3F, 0x3F, 0x3F},
@@ -31,6 +42,7 @@ TEST(Palette, DefaultTableHoldsTheNamedColours) {
         {223, 0x0A, 0x08, 0x03}, {224, 0x00, 0x00, 0x00}, {232, 0x31, 0x0A, 0x0A},
         {247, 0x0B, 0x0A, 0x31}, {254, 0x31, 0x0A, 0x0A}, {255, 0x3F, 0x3F, 0x3F},
     };
+    // clang-format on
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.index);
         const uint8_t* p = pal_default_table + e.index * 3;
@@ -83,8 +95,10 @@ TEST(Palette, SetAllLoadsTheCallersTable) {
 TEST(Palette, RangeWrapsAndIsBoundedToOneTurn) {
     uint8_t table[2 * PAL_TABLE_BYTES];
     for (uint16_t i = 0; i < sizeof table; i++) table[i] = uint8_t(1 + i % 63);
+    // clang-format off
     struct Case { uint8_t start; uint16_t count; size_t bytes_sent; };
     const Case cases[] = {{250, 10, 30}, {0, 0, 0}, {7, 300, 768}, {255, 1, 3}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         fresh_machine();

@@ -9,7 +9,6 @@
 
 #include <cstring>
 #include <initializer_list>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -28,8 +27,7 @@ namespace {
 constexpr int16_t ICON = 0;  // the icon that Enter opens: the set screen selects icon 0
 constexpr uint8_t START_COLOUR = 200;
 
-constexpr KeyCode ENTER = 0x000D, ESC = 0x001B, SPACE = 0x0020, F1 = 0x3B00, F2 = 0x3C00,
-                  TAB = 0x0009;
+constexpr KeyCode ENTER = 0x000D, ESC = 0x001B, SPACE = 0x0020, F1 = 0x3B00, F2 = 0x3C00, TAB = 0x0009;
 constexpr KeyCode HOME = 0x4700, UP = 0x4800, PGUP = 0x4900, LEFT = 0x4B00, RIGHT = 0x4D00;
 constexpr KeyCode END = 0x4F00, DOWN = 0x5000, PGDN = 0x5100;
 
@@ -43,14 +41,8 @@ int16_t swatch_px(uint8_t c) { return int16_t(179 + 8 * (c / 16)); }
 int16_t swatch_py(uint8_t c) { return int16_t(60 + 8 * (c % 16)); }
 
 // One mouse event: the left button held at (x, y), or no button there.
-Script press(int16_t x, int16_t y) { return {{Step::mouse, 1, x, y, {}}}; }
+Script press(int16_t x, int16_t y) { return {{Step::mouse, 1, x, y, {}, {}}}; }
 Script up(int16_t x, int16_t y) { return move(x, y); }
-
-Script join(std::initializer_list<Script> parts) {
-    Script all;
-    for (const Script& p : parts) all.insert(all.end(), p.begin(), p.end());
-    return all;
-}
 
 // What the user saw and the editor held when a visit's steps had run.
 struct Seen {
@@ -98,34 +90,13 @@ protected:
         ed_reset();
         fresh_machine();
         current_colour = colour;
-        looks.clear();
-        for (const Script& part : {start(), keys({ENTER}), steps})
-            for (const Step& s : part) queue(s);
-        hl_queue_call(take_seen);
-        hl_queue_close();
-        hl_queue_key(LEFT);
-        hl_queue_key(ENTER);
-        const std::string program = MARROWBY_SOURCE_DIR "/data/marrowby";
-        const char* const argv[] = {program.c_str(), "PATTERN", nullptr};
-        try {
-            EXPECT_EQ(ed_main(2, argv), ED_EXIT_OK);
-        } catch (const HeadlessScriptEnded&) {
-            ADD_FAILURE() << "the program did not end after the steps";
-        }
+        last = run({"PATTERN"}, {start(), keys({ENTER}), steps, act(take_seen), close_window(), keys({LEFT, ENTER})});
+        EXPECT_TRUE(last.returned) << "the program did not end after the steps";
+        EXPECT_EQ(last.status, ED_EXIT_OK);
         return !seen.editing;
     }
 
-    // Page 0 at each look of the last visit, the mouse cursor included.
-    std::map<std::string, std::vector<uint8_t>> looks;
-
-private:
-    void queue(const Step& s) {
-        if (s.kind == Step::key) hl_queue_key(s.value);
-        if (s.kind == Step::mouse) hl_queue_mouse_px(s.value, s.x, s.y);
-        if (s.kind == Step::close) hl_queue_close();
-        if (s.kind == Step::look)
-            hl_queue_call([this, label = s.label] { looks[label] = page_copy(); });
-    }
+    Outcome last;  // the looks of the last visit, the mouse cursor on them
 };
 
 // ---- What the screen shows --------------------------------------------------
@@ -154,8 +125,7 @@ void expect_screen(int16_t icon, int cx, int cy, uint8_t colour) {
     const uint8_t* pixels = seen.icons[icon].pixels;
     for (int py = 59; py <= 172; py++)
         for (int px = 25; px <= 138; px++)
-            ASSERT_EQ(shown(px, py), grid_shown(px, py, pixels, cx, cy))
-                << "grid at " << px << "," << py;
+            ASSERT_EQ(shown(px, py), grid_shown(px, py, pixels, cx, cy)) << "grid at " << px << "," << py;
     for (int y = 0; y < 16; y++)
         for (int x = 0; x < 16; x++)
             ASSERT_EQ(shown(74 + x, 34 + y), pixels[y * 16 + x]) << "preview " << x << "," << y;
@@ -181,16 +151,14 @@ void expect_readout(int cx, int cy) {
         for (size_t i = 0; i < text.size(); i++)
             for (int r = 0; r < 15; r++)
                 for (int b = 0; b < 8; b++)
-                    if (fnt_english[(text[i] - 0x21) * 16 + r] & (0x80 >> b))
-                        want[r * 48 + x0 + int(i) * 8 + b] = 15;
+                    if (fnt_english[(text[i] - 0x21) * 16 + r] & (0x80 >> b)) want[r * 48 + x0 + int(i) * 8 + b] = 15;
     };
     put(0, std::to_string(cx));
     put(20, ",");
     put(30, std::to_string(cy));
     for (int r = 0; r < 15; r++)
         for (int x = 0; x < 48; x++)
-            ASSERT_EQ(shown(58 + x, 182 + r), want[r * 48 + x])
-                << "readout at " << 58 + x << "," << 182 + r;
+            ASSERT_EQ(shown(58 + x, 182 + r), want[r * 48 + x]) << "readout at " << 58 + x << "," << 182 + r;
 }
 
 // The icon holds the pattern except in the painted cells.
@@ -203,8 +171,7 @@ void expect_icon(std::initializer_list<Cell> painted) {
     std::vector<uint8_t> want(256);
     for (int i = 0; i < 256; i++) want[i] = pattern(i % 16, i / 16);
     for (const Cell& c : painted) want[c.y * 16 + c.x] = c.colour;
-    for (int i = 0; i < 256; i++)
-        ASSERT_EQ(seen.icons[ICON].pixels[i], want[i]) << "pixel " << i % 16 << "," << i / 16;
+    for (int i = 0; i < 256; i++) ASSERT_EQ(seen.icons[ICON].pixels[i], want[i]) << "pixel " << i % 16 << "," << i / 16;
 }
 
 // Writes what was seen as tests/editor-failures/<name>.png, for a failing case.
@@ -265,13 +232,11 @@ TEST_F(EditJourney, EscReturnsToTheSetScreenWhichShowsTheChangedIcon) {
     ASSERT_EQ(visit(keys({'C', RIGHT, DOWN, ESC})), 1);
     checked("esc", [] {
         for (int py = 183; py <= 194; py++)
-            for (int px = 58; px <= 105; px++)
-                ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
+            for (int px = 58; px <= 105; px++) ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 16; x++) {
                 const bool painted = (y == 0 && x < 2) || (y == 1 && x == 1);
-                ASSERT_EQ(shown(24 + x, 32 + y), painted ? START_COLOUR : pattern(x, y))
-                    << x << "," << y;
+                ASSERT_EQ(shown(24 + x, 32 + y), painted ? START_COLOUR : pattern(x, y)) << x << "," << y;
             }
     });
     EXPECT_EQ(seen.on_left, ed_on_set_click);
@@ -294,8 +259,7 @@ TEST_F(EditJourney, AClickOnAnIconOpensItAndAClickOnThePreviewGoesBack) {
 TEST_F(EditJourney, TheCursorKeepsNothingOfTheReadoutAfterEsc) {
     ASSERT_EQ(visit(join({keys({PGDN}), up(60, 183), keys({ESC})})), 1);
     for (int py = 183; py <= 194; py++)
-        for (int px = 58; px <= 105; px++)
-            ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
+        for (int px = 58; px <= 105; px++) ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
 }
 
 // ---- Keys -----------------------------------------------------------------------
@@ -324,31 +288,10 @@ TEST_F(EditJourney, KeysMoveWrapPlotAndPickUpColours) {
         {"Up in row 0 reaches row 15", keys({UP}), 0, 15, START_COLOUR, 0, 0, {}},
         {"Home at (0,0) reaches (15,15)", keys({HOME}), 15, 15, START_COLOUR, 0, 0, {}},
         {"PgDn at (15,15) reaches (0,0)", keys({HOME, PGDN}), 0, 0, START_COLOUR, 0, 0, {}},
-        {"End at (0,5) reaches (15,6)",
-         keys({DOWN, DOWN, DOWN, DOWN, DOWN, END}),
-         15,
-         6,
-         START_COLOUR,
-         0,
-         0,
-         {}},
+        {"End at (0,5) reaches (15,6)", keys({DOWN, DOWN, DOWN, DOWN, DOWN, END}), 15, 6, START_COLOUR, 0, 0, {}},
         {"PgUp at (0,0) reaches (1,15)", keys({PGUP}), 1, 15, START_COLOUR, 0, 0, {}},
-        {"keys without an action change nothing",
-         keys({TAB, F2, 'x', 0x1E00}),
-         0,
-         0,
-         START_COLOUR,
-         0,
-         0,
-         {}},
-        {"Space plots once",
-         keys({RIGHT, SPACE, DOWN}),
-         1,
-         1,
-         START_COLOUR,
-         0,
-         0,
-         {{1, 0, START_COLOUR}}},
+        {"keys without an action change nothing", keys({TAB, F2, 'x', 0x1E00}), 0, 0, START_COLOUR, 0, 0, {}},
+        {"Space plots once", keys({RIGHT, SPACE, DOWN}), 1, 1, START_COLOUR, 0, 0, {{1, 0, START_COLOUR}}},
         {"Space switches continuous plotting off",
          keys({'c', RIGHT, SPACE, RIGHT}),
          2,
@@ -373,14 +316,7 @@ TEST_F(EditJourney, KeysMoveWrapPlotAndPickUpColours) {
          0,
          1,
          {}},
-        {"the dropper takes every cell the cursor reaches",
-         keys({'s', RIGHT, DOWN}),
-         1,
-         1,
-         17,
-         0,
-         1,
-         {}},
+        {"the dropper takes every cell the cursor reaches", keys({'s', RIGHT, DOWN}), 1, 1, 17, 0, 1, {}},
         {"S again switches the dropper off", keys({'s', 'S', RIGHT}), 1, 0, 0, 0, 0, {}},
         {"C while the dropper is on plots at once with the colour taken",
          keys({RIGHT, 'S', RIGHT, 'C', DOWN}),
@@ -442,8 +378,7 @@ TEST_F(EditJourney, KeysMoveWrapPlotAndPickUpColours) {
 
 TEST_F(EditJourney, EscWhilePlottingPlotsTheCellOnceMoreThenEnds) {
     // A click on the palette changes the colour without a key's steps.
-    ASSERT_EQ(visit(join({keys({'C', RIGHT}), click(swatch_px(50), swatch_py(50)), keys({ESC})})),
-              1);
+    ASSERT_EQ(visit(join({keys({'C', RIGHT}), click(swatch_px(50), swatch_py(50)), keys({ESC})})), 1);
     expect_icon({{0, 0, START_COLOUR}, {1, 0, 50}});
 }
 
@@ -464,13 +399,13 @@ TEST_F(EditJourney, TheColourOfOneVisitIsTheColourOfTheNextAndTheCursorStartsAga
 TEST_F(EditJourney, F1ShowsTheHelpBoxUntilAKeyOrAClick) {
     for (const Script& close : {keys({SPACE}), click(10, 10)}) {
         // The pointer rests at (10, 10) at every look.
-        ASSERT_EQ(visit(join({keys({RIGHT}), move(10, 10), look("before"), keys({F1}), look("help"),
-                              close, look("after"), click(cell_px(3), cell_py(3))})),
+        ASSERT_EQ(visit(join({keys({RIGHT}), move(10, 10), look("before"), keys({F1}), look("help"), close,
+                              look("after"), click(cell_px(3), cell_py(3))})),
                   0);
         EXPECT_EQ(seen.edit_x, 3);  // the screen's own click handler again
         EXPECT_EQ(seen.colour, START_COLOUR);
-        EXPECT_EQ(looks["help"][48 * 320 + 76], 15);  // the box's lit corner
-        const std::vector<uint8_t>&after = looks["after"], &before = looks["before"];
+        EXPECT_EQ(pixel_of(last.look("help"), 76, 48), 15);  // the box's lit corner
+        const std::vector<uint8_t>&after = last.look("after").page, &before = last.look("before").page;
         for (size_t i = 0; i < after.size(); i++)
             ASSERT_EQ(after[i], before[i]) << "after the box at " << i % 320 << "," << i / 320;
     }
@@ -483,8 +418,8 @@ TEST_F(EditJourney, TheCloseButtonAsksTheQuitQuestionFromEveryPartOfTheScreen) {
     for (const Script& place : places) {
         ed_reset();
         fresh_machine();
-        const Outcome o = run({"PATTERN"}, {start(), keys({ENTER}), place, close_window(),
-                                            look("question"), keys({LEFT, ENTER})});
+        const Outcome o =
+            run({"PATTERN"}, {start(), keys({ENTER}), place, close_window(), look("question"), keys({LEFT, ENTER})});
         ASSERT_TRUE(o.returned);
         EXPECT_EQ(o.status, ED_EXIT_OK);
         const Look& q = o.look("question");
@@ -539,20 +474,8 @@ TEST_F(EditJourney, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
         std::initializer_list<Cell> painted;
     };
     const Case cases[] = {
-        {"cell (3,5) at its top-left pixel",
-         click(46, 94),
-         0,
-         3,
-         5,
-         START_COLOUR,
-         {{3, 5, START_COLOUR}}},
-        {"cell (3,5) at its bottom-right pixel",
-         click(52, 100),
-         0,
-         3,
-         5,
-         START_COLOUR,
-         {{3, 5, START_COLOUR}}},
+        {"cell (3,5) at its top-left pixel", click(46, 94), 0, 3, 5, START_COLOUR, {{3, 5, START_COLOUR}}},
+        {"cell (3,5) at its bottom-right pixel", click(52, 100), 0, 3, 5, START_COLOUR, {{3, 5, START_COLOUR}}},
         {"the outer grid lines do nothing",
          join({click(25, 100), click(137, 100), click(80, 59), click(80, 171)}),
          0,
@@ -599,8 +522,7 @@ TEST_F(EditJourney, ClicksPlotOnTheGridPickOnThePaletteAndLeaveByThePreview) {
          START_COLOUR,
          {}},
         {"clicks plot and pick while the picker waits",
-         join({keys({ENTER}), click(cell_px(4), cell_py(4)), click(swatch_px(33), swatch_py(33)),
-               keys({ENTER})}),
+         join({keys({ENTER}), click(cell_px(4), cell_py(4)), click(swatch_px(33), swatch_py(33)), keys({ENTER})}),
          0,
          4,
          4,
@@ -639,8 +561,7 @@ TEST_F(EditJourney, AClickKeepsTheModes) {
 std::vector<std::pair<int, int>> painted_cells() {
     std::vector<std::pair<int, int>> cells;
     for (int i = 0; i < 256; i++)
-        if (seen.icons[ICON].pixels[i] != pattern(i % 16, i / 16))
-            cells.emplace_back(i % 16, i / 16);
+        if (seen.icons[ICON].pixels[i] != pattern(i % 16, i / 16)) cells.emplace_back(i % 16, i / 16);
     return cells;
 }
 
@@ -653,8 +574,7 @@ bool connected(const std::vector<std::pair<int, int>>& cells) {
         const auto [x, y] = cells[todo.back()];
         todo.pop_back();
         for (size_t j = 0; j < cells.size(); j++)
-            if (!reached[j] && std::abs(cells[j].first - x) <= 1 &&
-                std::abs(cells[j].second - y) <= 1)
+            if (!reached[j] && std::abs(cells[j].first - x) <= 1 && std::abs(cells[j].second - y) <= 1)
                 reached[j] = true, todo.push_back(j);
     }
     for (bool r : reached)
@@ -672,29 +592,26 @@ TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
         size_t cells;       // how many cells end up painted
         uint8_t connected;  // and whether they join up
     };
-    const int16_t ax = cell_px(0), ay = cell_py(0), bx = cell_px(12), by = cell_py(5),
-                  cx = cell_px(3), cy = cell_py(15);
+    const int16_t ax = cell_px(0), ay = cell_py(0), bx = cell_px(12), by = cell_py(5), cx = cell_px(3),
+                  cy = cell_py(15);
     const Case cases[] = {
         {"a single click plots one cell", click(bx, by), 1, 1},
-        {"a press held still plots one cell", join({up(bx, by), press(bx, by), press(bx, by)}), 1,
+        {"a press held still plots one cell", join({up(bx, by), press(bx, by), press(bx, by)}), 1, 1},
+        {"one far movement: the 13 cells of the line", join({up(ax, ay), press(ax, ay), press(bx, by), up(bx, by)}), 13,
          1},
-        {"one far movement: the 13 cells of the line",
-         join({up(ax, ay), press(ax, ay), press(bx, by), up(bx, by)}), 13, 1},
-        {"two far movements: a bent line",
-         join({up(ax, ay), press(ax, ay), press(bx, by), press(cx, cy), up(cx, cy)}), 13 + 10, 1},
-        {"a movement within one cell adds nothing",
-         join({up(ax, ay), press(ax, ay), press(ax + 2, ay + 1)}), 1, 1},
-        {"nothing is joined across a release",
-         join({up(ax, ay), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)}), 2, 0},
-        {"nor across a release elsewhere",
-         join({up(ax, ay), press(ax, ay), up(150, 100), press(bx, by), up(bx, by)}), 2, 0},
+        {"two far movements: a bent line", join({up(ax, ay), press(ax, ay), press(bx, by), press(cx, cy), up(cx, cy)}),
+         13 + 10, 1},
+        {"a movement within one cell adds nothing", join({up(ax, ay), press(ax, ay), press(ax + 2, ay + 1)}), 1, 1},
+        {"nothing is joined across a release", join({up(ax, ay), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)}),
+         2, 0},
+        {"nor across a release elsewhere", join({up(ax, ay), press(ax, ay), up(150, 100), press(bx, by), up(bx, by)}),
+         2, 0},
         {"nor across a stretch off the grid",
          join({up(ax, ay), press(ax, ay), press(150, 100), press(bx, by), up(bx, by)}), 2, 0},
-        {"nor from an outer grid line",
-         join({up(25, 60), press(25, 60), press(bx, by), up(bx, by)}), 1, 1},
+        {"nor from an outer grid line", join({up(25, 60), press(25, 60), press(bx, by), up(bx, by)}), 1, 1},
         {"nor across the help box",
-         join({up(ax, ay), press(ax, ay), up(ax, ay), keys({F1}), press(ax, ay), up(ax, ay),
-               press(bx, by), up(bx, by)}),
+         join(
+             {up(ax, ay), press(ax, ay), up(ax, ay), keys({F1}), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)}),
          2, 0},
     };
     for (size_t i = 0; i < std::size(cases); i++) {
@@ -786,8 +703,7 @@ TEST(EditScreenAlone, EscPutsBackWhatLayUnderThePreview) {
     EXPECT_EQ(seen.on_left, ed_on_set_click);
     EXPECT_EQ(hl_blocks_in_use(), 0);
     for (int py = 27; py <= 56; py++)
-        for (int px = 67; px <= 96; px++)
-            ASSERT_EQ(shown(px, py), 7) << "under the preview at " << px << "," << py;
+        for (int px = 67; px <= 96; px++) ASSERT_EQ(shown(px, py), 7) << "under the preview at " << px << "," << py;
 }
 
 TEST(EditScreenAlone, AnIndexOutsideTheSlotsDoesNothing) {

@@ -18,31 +18,45 @@
 
 Script keys(std::initializer_list<uint16_t> words) {
     Script s;
-    for (uint16_t w : words) s.push_back({Step::key, w, 0, 0, {}});
+    for (uint16_t w : words) s.push_back({Step::key, w, 0, 0, {}, {}});
     return s;
 }
 
 Script text(const char* typed) {
     Script s;
-    for (const char* c = typed; *c; c++) s.push_back({Step::key, uint8_t(*c), 0, 0, {}});
+    for (const char* c = typed; *c; c++) s.push_back({Step::key, uint8_t(*c), 0, 0, {}, {}});
     return s;
 }
 
 Script start() { return keys({key::SPACE, key::SPACE}); }
 
-Script move(int16_t x, int16_t y) { return {{Step::mouse, 0, x, y, {}}}; }
+Script move(int16_t x, int16_t y) { return {{Step::mouse, 0, x, y, {}, {}}}; }
 
 Script click(int16_t x, int16_t y) {
-    return {{Step::mouse, 0, x, y, {}}, {Step::mouse, 1, x, y, {}}, {Step::mouse, 0, x, y, {}}};
+    return {{Step::mouse, 0, x, y, {}, {}}, {Step::mouse, 1, x, y, {}, {}}, {Step::mouse, 0, x, y, {}, {}}};
 }
 
-Script ticks(uint16_t count) { return {{Step::ticks, count, 0, 0, {}}}; }
+Script ticks(uint16_t count) { return {{Step::ticks, count, 0, 0, {}, {}}}; }
 
-Script close_window() { return {{Step::close, 0, 0, 0, {}}}; }
+Script close_window() { return {{Step::close, 0, 0, 0, {}, {}}}; }
 
-Script look(const std::string& label) { return {{Step::look, 0, 0, 0, label}}; }
+Script look(const std::string& label) { return {{Step::look, 0, 0, 0, label, {}}}; }
+
+Script act(std::function<void()> action) { return {{Step::act, 0, 0, 0, {}, std::move(action)}}; }
+
+Script join(std::initializer_list<Script> parts) {
+    Script s;
+    for (const Script& part : parts) s.insert(s.end(), part.begin(), part.end());
+    return s;
+}
 
 Script quit() { return keys({key::ESC, key::LEFT, key::ENTER}); }
+
+bool Outcome::took(const std::string& label) const {
+    for (const Look& l : looks)
+        if (l.label == label) return true;
+    return false;
+}
 
 const Look& Outcome::look(const std::string& label) const {
     for (const Look& l : looks)
@@ -74,16 +88,22 @@ void queue(const Step& s, std::vector<Look>& looks) {
     case Step::ticks: hl_queue_ticks(s.value); break;
     case Step::close: hl_queue_close(); break;
     case Step::look: hl_queue_call([&looks, label = s.label] { looks.push_back(take_look(label)); }); break;
+    case Step::act: hl_queue_call(s.action); break;
     }
 }
 
 }  // namespace
 
 Outcome run_journey(const std::vector<std::string>& arguments, std::initializer_list<Script> parts) {
+    return run_journey_from(MARROWBY_SOURCE_DIR "/data/marrowby", arguments, parts);
+}
+
+Outcome run_journey_from(const std::string& program, const std::vector<std::string>& arguments,
+                         std::initializer_list<Script> parts) {
     Outcome o;
     for (const Script& part : parts)
         for (const Step& s : part) queue(s, o.looks);
-    std::vector<std::string> words = {MARROWBY_SOURCE_DIR "/data/marrowby"};
+    std::vector<std::string> words = {program};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<const char*> argv;
     for (const std::string& w : words) argv.push_back(w.c_str());
@@ -102,13 +122,60 @@ std::vector<uint8_t> icon_set_file(uint8_t count, int icons) {
     f[16] = 1, f[17] = count, f[18] = 16, f[20] = 16;
     const int n = icons < 0 ? count : icons;
     for (int i = 0; i < n; i++)
-        for (int p = 0; p < 256; p++) f.push_back(uint8_t(i * 16 + p));
+        for (uint8_t p : file_icon(i)) f.push_back(p);
     return f;
 }
 
-void EditorJourney::SetUp() {
+std::vector<uint8_t> region(const Look& l, int x1, int y1, int x2, int y2) {
+    std::vector<uint8_t> r;
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++) r.push_back(pixel_of(l, x, y));
+    return r;
+}
+
+bool window_at(const Look& l, int x1, int y1, int x2, int y2) {
+    return pixel_of(l, x1, y1) == 15 && pixel_of(l, x2, y2) == 8 && pixel_of(l, x1 + 5, y1 + 5) == 8 &&
+           pixel_of(l, x2 - 5, y2 - 5) == 15;
+}
+
+int frame_colour(const Look& l, int index) {
+    const int x1 = ED_CELL_LEFT + ED_CELL_STEP * (index % ED_SET_COLUMNS);
+    const int y1 = ED_CELL_TOP + ED_CELL_STEP * (index / ED_SET_COLUMNS);
+    const int x2 = x1 + ED_FRAME_SIZE, y2 = y1 + ED_FRAME_SIZE;
+    const int colour = pixel_of(l, x1, y1);
+    for (int i = 0; i <= ED_FRAME_SIZE; i++)
+        if (pixel_of(l, x1 + i, y1) != colour || pixel_of(l, x1 + i, y2) != colour ||
+            pixel_of(l, x1, y1 + i) != colour || pixel_of(l, x2, y1 + i) != colour)
+            return -1;
+    return colour;
+}
+
+std::vector<uint8_t> shown_icon(const Look& l, int index) {
+    const int x = ED_CELL_LEFT + 1 + ED_CELL_STEP * (index % ED_SET_COLUMNS);
+    const int y = ED_CELL_TOP + 1 + ED_CELL_STEP * (index / ED_SET_COLUMNS);
+    return region(l, x, y, x + 15, y + 15);
+}
+
+std::vector<uint8_t> slot_pixels(int index) {
+    const uint8_t* p = ed_set.slots[index].pixels;
+    return std::vector<uint8_t>(p, p + ED_ICON_PIXELS);
+}
+
+std::vector<uint8_t> file_icon(int i) {
+    std::vector<uint8_t> icon;
+    for (int p = 0; p < 256; p++) icon.push_back(uint8_t(i * 16 + p));
+    return icon;
+}
+
+std::vector<uint8_t> blank_icon(uint8_t colour) { return std::vector<uint8_t>(ED_ICON_PIXELS, colour); }
+
+void EditorJourney::restart() {
     fresh_machine();
     ed_reset();
+}
+
+void EditorJourney::SetUp() {
+    restart();
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     old_cwd = here;
