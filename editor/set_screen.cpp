@@ -2,7 +2,6 @@
 
 #include "editor.h"
 
-#include "machine/pc.h"
 #include "tovrenk.h"
 
 namespace {
@@ -134,5 +133,5 @@ void ed_set_screen() {
     if (ed_quit_if_closed()) loop.quit = true;
     while (!loop.quit) handle_key(loop, kbd_get_key());
     mou_handlers.on_left = nullptr;
-    pc_far_free(loop.counter_background);
+    img_free(loop.counter_background);
 }

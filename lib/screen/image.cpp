@@ -212,3 +212,5 @@ void img_put_sprite(int16_t x, int16_t y, const ImageBlock* block) {
     uint8_t* page = scr_active_page_address();
     put<transparent_row>(page, x, y, block, clip_bounds(true, true));
 }
+
+void img_free(ImageBlock* block) { pc_far_free(block); }

@@ -48,7 +48,7 @@ inline uint32_t img_block_bytes(uint16_t w, uint16_t h) {
 
 // A new far-heap block holding the rectangle (x1, y1)-(x2, y2) of the active
 // page, stored through out (null when the heap is exhausted); the caller frees
-// it with pc_far_free. Not clipped: pixels off the page come out as 0, so
+// it with img_free. Not clipped: pixels off the page come out as 0, so
 // the block put back at the same corner restores what was on the page; a
 // rectangle of more pixels than a page gives a 0 x 0 block. Called by
 // win_open and the editor's counter.
@@ -61,6 +61,10 @@ void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* bl
 // (width 0 and height 0, or a width and height 0, when none of it is),
 // stored through out (null when the heap is exhausted).
 void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out);
+
+// Gives a block of img_get or img_get_clipped back to the far heap; null is
+// ignored. Called by the editor's set screen for its counter background.
+void img_free(ImageBlock* block);
 
 // The same into the caller's buffer. Called by the mouse cursor (the area
 // under it, at most 16 x 16).
