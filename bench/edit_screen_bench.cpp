@@ -62,9 +62,8 @@ void visits_of(benchmark::State& state, void (*queue_one)(int)) {
         run_screen();
         benchmark::ClobberMemory();
     }
-    state.counters["each"] =
-        benchmark::Counter(double(KEYS_PER_VISIT), benchmark::Counter::kIsIterationInvariantRate |
-                                                       benchmark::Counter::kInvert);
+    state.counters["each"] = benchmark::Counter(
+        double(KEYS_PER_VISIT), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Right, wrapping round row 0.
@@ -89,8 +88,7 @@ void BM_EditScreenWalkAllCellsPlotting(benchmark::State& state) {
     for (auto _ : state) {
         hl_queue_key('c');
         for (int row = 0; row < 16; row++) {
-            for (int step = 0; step < 15; step++)
-                hl_queue_key(row % 2 ? ED_KEY_LEFT : ED_KEY_RIGHT);
+            for (int step = 0; step < 15; step++) hl_queue_key(row % 2 ? ED_KEY_LEFT : ED_KEY_RIGHT);
             if (row < 15) hl_queue_key(ED_KEY_DOWN);
         }
         hl_queue_key(ED_KEY_ESC);

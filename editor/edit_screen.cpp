@@ -194,12 +194,9 @@ bool on_grid(int16_t x, int16_t y) {
     return GRID_X < x && x < GRID_X + GRID_SPAN && GRID_Y < y && y < GRID_Y + GRID_SPAN;
 }
 bool on_palette(int16_t x, int16_t y) {
-    return PALETTE_X < x && x < PALETTE_X + 16 * SWATCH && PALETTE_Y < y &&
-           y < PALETTE_Y + 16 * SWATCH;
+    return PALETTE_X < x && x < PALETTE_X + 16 * SWATCH && PALETTE_Y < y && y < PALETTE_Y + 16 * SWATCH;
 }
-bool on_preview(int16_t x, int16_t y) {
-    return BORDER_X1 < x && x < BORDER_X2 && BORDER_Y1 < y && y < BORDER_Y2;
-}
+bool on_preview(int16_t x, int16_t y) { return BORDER_X1 < x && x < BORDER_X2 && BORDER_Y1 < y && y < BORDER_Y2; }
 
 int16_t step_towards(int16_t from, int16_t to) { return from < to ? 1 : from > to ? -1 : 0; }
 
@@ -267,8 +264,7 @@ void ed_edit_icon(int16_t index) {
 }
 
 void ed_plot(int16_t x, int16_t y, int16_t icon, uint8_t colour) {
-    if (x < 0 || x > LAST_CELL || y < 0 || y > LAST_CELL || icon < 0 || icon >= ED_MAX_ICONS)
-        return;
+    if (x < 0 || x > LAST_CELL || y < 0 || y > LAST_CELL || icon < 0 || icon >= ED_MAX_ICONS) return;
     ed_set.slots[icon].pixels[y * 16 + x] = colour;
     const int16_t x1 = int16_t(GRID_X + 1 + CELL * x), y1 = int16_t(GRID_Y + 1 + CELL * y);
     gfx_box(x1, y1, int16_t(x1 + CELL_INSIDE), int16_t(y1 + CELL_INSIDE), colour);
@@ -281,8 +277,7 @@ void ed_frame_cell(int16_t x, int16_t y, uint8_t colour) {
 }
 
 void ed_frame_colour(uint8_t c, uint8_t colour) {
-    const int16_t x1 = int16_t(PALETTE_X + SWATCH * (c / 16)),
-                  y1 = int16_t(PALETTE_Y + SWATCH * (c % 16));
+    const int16_t x1 = int16_t(PALETTE_X + SWATCH * (c / 16)), y1 = int16_t(PALETTE_Y + SWATCH * (c % 16));
     gfx_rect(x1, y1, int16_t(x1 + SWATCH), int16_t(y1 + SWATCH), colour);
 }
 

@@ -18,14 +18,8 @@ struct PickerKey {
 };
 
 constexpr PickerKey KEYS[] = {
-    {ED_KEY_HOME, uint8_t(-17)},
-    {ED_KEY_UP, uint8_t(-1)},
-    {ED_KEY_PGUP, 15},
-    {ED_KEY_LEFT, uint8_t(-16)},
-    {ED_KEY_RIGHT, 16},
-    {ED_KEY_END, uint8_t(-15)},
-    {ED_KEY_DOWN, 1},
-    {ED_KEY_PGDN, 17},
+    {ED_KEY_HOME, uint8_t(-17)}, {ED_KEY_UP, uint8_t(-1)},   {ED_KEY_PGUP, 15}, {ED_KEY_LEFT, uint8_t(-16)},
+    {ED_KEY_RIGHT, 16},          {ED_KEY_END, uint8_t(-15)}, {ED_KEY_DOWN, 1},  {ED_KEY_PGDN, 17},
 };
 
 uint8_t step_of(KeyCode key) {
