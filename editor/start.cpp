@@ -106,6 +106,7 @@ int ed_main(int argc, const char* const* argv) {
     ed_init_store();
     mou_init();
     ed_clear_slots();
+    if (ed_quit_if_closed()) return leave();  // the title box closed by the window's close button
     kbd_get_key();
     if (ed_quit_if_closed() || take_file_name(argc, argv)) return leave();
     ed_open_set();

@@ -144,4 +144,19 @@ TEST_F(EditorJourney, EscAtTheStartUpNamePromptAsksAgainAndTheCloseButtonMayQuit
     EXPECT_EQ(hl_mode(), 0x03);
 }
 
+TEST_F(EditorJourney, TheCloseButtonAtTheTitleBoxOrTheBarePictureAsksAtOnce) {
+    struct Case { const char* what; Script before; };
+    const Case cases[] = {{"the title box", {}}, {"the bare picture", keys({key::SPACE})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Outcome o = run({}, {c.before, close_window(), look("asked"), keys({key::LEFT, key::ENTER})});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(o.status, ED_EXIT_OK);
+        EXPECT_TRUE(window_at(o.look("asked"), 64, 72, 256, 127));
+        EXPECT_FALSE(name_prompt_shown(o.look("asked")));
+        EXPECT_EQ(hl_mode(), 0x03);
+    }
+}
+
 }  // namespace
