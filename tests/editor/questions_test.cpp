@@ -53,7 +53,9 @@ TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(quit_question_shown(o.look("asked")));
         EXPECT_EQ(chosen_box(o.look("asked")), 0);
-        if (c.chosen_before_answer == 1) EXPECT_EQ(chosen_box(o.look("pointed")), 1);
+        if (c.chosen_before_answer == 1) {
+            EXPECT_EQ(chosen_box(o.look("pointed")), 1);
+        }
         EXPECT_EQ(o.took("answered"), !c.ended);  // a yes ends the program at the answer
         if (c.ended) continue;
         EXPECT_EQ(o.look("answered").page, o.look("before").page);
@@ -138,7 +140,9 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         EXPECT_TRUE(window_at(o.look("told"), 44, 66, 276, 134));  // three lines, the longest of 27 bytes
         EXPECT_EQ(o.look("set screen").count, 4);
         struct stat st;
-        if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) EXPECT_EQ(read_file(c.name), old);
+        if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(read_file(c.name), old);
+        }
         rmdir("SET.ICO");
     }
 }
