@@ -2,6 +2,7 @@
 
 #include "editor.h"
 
+#include "machine/pc.h"
 #include "tovrenk.h"
 
 namespace {
@@ -133,5 +134,5 @@ void ed_set_screen() {
     if (ed_quit_if_closed()) loop.quit = true;
     while (!loop.quit) handle_key(loop, kbd_get_key());
     mou_handlers.on_left = nullptr;
-    sys_far_free(loop.counter_background);
+    pc_far_free(loop.counter_background);
 }

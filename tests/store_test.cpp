@@ -64,6 +64,7 @@ TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
     const std::string longest_bare(4091, 'A'), too_long_bare(4092, 'A');
     const std::string longest_dotted = std::string(4091, 'A') + ".ICO", too_long_dotted = longest_dotted + "X";
     const std::string longest_named = longest_bare + ".ICO";
+    // clang-format off
     struct Case { const char* argument; uint8_t status; const char* name; };
     const Case cases[] = {
         {"ICONS", 0, "ICONS.ICO"},         {"ICONS.DAT", 0, "ICONS.DAT"},
@@ -75,6 +76,7 @@ TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
         {longest_dotted.c_str(), 0, longest_dotted.c_str()}, {too_long_dotted.c_str(), 1, "KEPT"},
         {nullptr, 1, "KEPT"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument ? std::string(c.argument).substr(0, 40) : "(null)");
         std::strcpy(ed_set.file_name, "KEPT");
@@ -123,6 +125,7 @@ TEST_F(Store, ReadTakesCountsAndRefusesWhatIsNoIconSetFile) {
     spaced[15] = ' ';
     Bytes cut = set_file(3, 0);
     cut.resize(17);
+    // clang-format off
     struct Case { const char* what; Bytes file; uint8_t result; int16_t count; };
     const std::vector<Case> cases = {
         {"count 200 reads 42", set_file(200, 45), 1, 42},
@@ -131,6 +134,7 @@ TEST_F(Store, ReadTakesCountsAndRefusesWhatIsNoIconSetFile) {
         {"ends before the count byte", cut, 0, 5},
         {"empty file", {}, 0, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ed_clear_slots();
@@ -171,8 +175,10 @@ TEST_F(Store, SaveKeepsTheOldFilesPermissionsAndGivesNewFilesTheUmask) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_size, 22 + 2 * 256);
 
+    // clang-format off
     struct Case { mode_t umask; mode_t mode; };
     const Case cases[] = {{022, 0644}, {027, 0640}, {002, 0644}};
+    // clang-format on
     const mode_t old_mask = umask(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.umask);

@@ -6,8 +6,8 @@
 #include "headless.h"
 #include "input/mouse.h"
 #include "support/fresh.h"
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,7 +63,7 @@ const Look& Outcome::look(const std::string& label) const {
         if (l.label == label) return l;
     ADD_FAILURE() << "no look labelled " << label;
     static Look none;
-    none.page.assign(SYS_PAGE_BYTES, 0), none.dac.assign(768, 0);
+    none.page.assign(PC_PAGE_BYTES, 0), none.dac.assign(768, 0);
     return none;
 }
 
@@ -72,8 +72,8 @@ namespace {
 Look take_look(const std::string& label) {
     Look l;
     l.label = label;
-    l.page.assign(sys_display_memory, sys_display_memory + SYS_PAGE_BYTES);
-    l.dac.assign(sys_machine_dac(), sys_machine_dac() + 768);
+    l.page.assign(pc_display_memory, pc_display_memory + PC_PAGE_BYTES);
+    l.dac.assign(host_dac(), host_dac() + 768);
     l.selection = ed_set.selection;
     l.count = ed_set.count;
     l.file_name = ed_set.file_name;
