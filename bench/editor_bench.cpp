@@ -33,9 +33,7 @@ void quit() {
 }
 
 // Runs the program from a power-on machine through the queued script.
-void run_program() {
-    ed_main(2, ARGS);
-}
+void run_program() { ed_main(2, ARGS); }
 
 void BM_EditorStartToFirstKeyWait(benchmark::State& state) {
     for (auto _ : state) {

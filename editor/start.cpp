@@ -42,7 +42,7 @@ const ImageBlock16 ed_cursor_image = {{IMG_ICON_SIZE, IMG_ICON_SIZE}, {
 
 namespace {
 
-constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";  // the background picture, beside the program
+constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";      // the background picture, beside the program
 constexpr uint16_t HANGUL_SET = 1, ENGLISH_SET = 1;  // HAN_G16.FNT and ENG_G16.FNT
 
 // Why an argument cannot name a file, or null when it can.

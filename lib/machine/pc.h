@@ -163,6 +163,10 @@ void* pc_far_alloc(uint32_t bytes);
 // Gives a block back; null is ignored. Never given the display memory.
 void pc_far_free(void* block);
 
+// 1 once after each click of the window's close button (host_close), then 0
+// until the next click. Called by sys_take_close_request.
+uint8_t pc_take_close_request();
+
 // ---- Files and the program's path (DOS file services, INT 21h) ----------------
 
 // Statuses of pc_replace_file.

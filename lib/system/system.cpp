@@ -76,6 +76,10 @@ void sys_program_dir(char* path) {
     path[cut] = 0;
 }
 
+// ---- The window's close button ----------------------------------------------
+
+uint8_t sys_take_close_request() { return pc_take_close_request(); }
+
 // ---- Number text -------------------------------------------------------------
 
 char* sys_int_text(int16_t value) {

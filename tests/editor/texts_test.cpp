@@ -14,8 +14,12 @@ namespace {
 // 8 pixels a byte: a "-" 80 pixels into an edit help line is byte 10, 88
 // pixels into a set help line byte 11.
 TEST(EditorTexts, HelpLinesArePaddedToPutEveryDashInOneColumn) {
-    struct Box { uint16_t first, lines; size_t dash_byte; };
-    for (const Box& b : {Box{ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES, 10}, Box{ED_SET_HELP_FIRST, ED_SET_HELP_LINES, 11}})
+    struct Box {
+        uint16_t first, lines;
+        size_t dash_byte;
+    };
+    for (const Box& b :
+         {Box{ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES, 10}, Box{ED_SET_HELP_FIRST, ED_SET_HELP_LINES, 11}})
         for (uint16_t i = b.first; i < b.first + b.lines; i++) {
             const char* line = ed_texts[i];
             EXPECT_EQ(std::strcspn(line, "-"), b.dash_byte) << "entry " << i;

@@ -24,7 +24,8 @@ int failures = 0;
 void shot(const char* name) {
     hl_queue_call([name] {
         const std::string path = out_dir + "/" + name;
-        if (hl_save_png(path.c_str(), 2) != 0) failures++, std::fprintf(stderr, "editorshots: cannot write %s\n", path.c_str());
+        if (hl_save_png(path.c_str(), 2) != 0)
+            failures++, std::fprintf(stderr, "editorshots: cannot write %s\n", path.c_str());
     });
 }
 
