@@ -9,7 +9,7 @@
 
 char program_dir[SYS_PATH_BYTES];
 
-void ed_start_reset() { program_dir[0] = 0; }
+void ed_start_reset() { std::memset(program_dir, 0, sizeof program_dir); }
 
 void ed_reset() {
     ed_store_reset();
