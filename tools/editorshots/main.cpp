@@ -48,7 +48,11 @@ int main(int argc, char** argv) {
     const std::string program = std::string(argv[1]) + "/marrowby";
     hl_start();
     ed_reset();
-    keys({SPACE, SPACE, RIGHT, RIGHT, DOWN});
+    keys({SPACE, SPACE, GREATER});  // icon 0 into buffer 1, icon 3 into buffer 3
+    text("1");
+    keys({ENTER, RIGHT, RIGHT, RIGHT, GREATER});
+    text("3");
+    keys({ENTER, LEFT, DOWN});
     hl_queue_mouse_px(0, 300, 180);
     shot("editor-set.png");
     keys({F1});
