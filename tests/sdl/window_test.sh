@@ -181,8 +181,7 @@ sleep 0.3
 kill -0 "$program_pid" 2>/dev/null || fail "the close button ended the program without its question"
 # "네" is the box (88, 101)-(138, 119): its middle, screen pixel (113, 110).
 xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 110 + 18) / 10))
-wait_for saw "key 011B" || fail "lost the trace"
-sleep 0.3
+wait_for saw "mouse 0 226 110" || fail "the pointer did not reach 네 as driver event 'mouse 0 226 110'"
 xdotool click 1
 i=0
 while kill -0 "$program_pid" 2>/dev/null; do
