@@ -8,7 +8,7 @@
 
 char program_dir[SYS_PATH_BYTES];
 
-void ed_start_reset() { program_dir[0] = 0; }
+void ed_start_reset() { std::memset(program_dir, 0, sizeof program_dir); }
 
 void ed_reset() {
     ed_store_reset();
@@ -81,6 +81,7 @@ int ed_main(int argc, const char* const* argv) {
     ed_init_store();
     mou_init();
     ed_clear_slots();
+    if (ed_quit_if_closed()) return leave();  // the title box closed by the window's close button
     kbd_get_key();
     if (ed_quit_if_closed() || take_file_name(argc, argv)) return leave();
     ed_open_set();

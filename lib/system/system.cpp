@@ -96,3 +96,5 @@ uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count
 // ---- The window's close button ----------------------------------------------
 
 uint8_t sys_take_close_request() { return pc_take_close_request(); }
+
+uint8_t sys_close_requested() { return pc_close_requested(); }
