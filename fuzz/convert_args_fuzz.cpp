@@ -18,6 +18,7 @@
 #include "tovrenk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -74,11 +75,13 @@ void make_seeds() {
         seeds.push_back({name, read_back(name)});
 }
 
-// Empties the scratch directory (the program's working directory).
+// Empties the scratch directory.
 void empty_scratch() {
-    if (DIR* d = opendir(".")) {
+    const std::string dir = fz_scratch_dir();
+    if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d))
-            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) unlink(e->d_name);
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                unlink((dir + "/" + e->d_name).c_str());
         closedir(d);
     }
 }
@@ -111,8 +114,9 @@ std::vector<std::string> words_of(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const int back = open(".", O_RDONLY | O_DIRECTORY);
+    fz_check(back >= 0 && chdir(fz_scratch_dir()) == 0, "harness: cannot enter the scratch directory");
     static const bool ready = [] {
-        fz_check(chdir(fz_scratch_dir()) == 0, "harness: cannot enter the scratch directory");
         make_seeds();
         std::atexit(empty_scratch);
         return true;
@@ -125,5 +129,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     argv.push_back(nullptr);
     const int status = cv_program_main(int(argv.size() - 1), argv.data());
     fz_check(status >= 0 && status <= 2, "marrowby-convert: an exit status other than 0, 1, 2");
+    fz_check(fchdir(back) == 0, "harness: cannot return from the scratch directory");
+    close(back);
     return 0;
 }

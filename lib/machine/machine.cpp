@@ -167,6 +167,8 @@ const uint8_t* host_dac() { return m.dac.rgb; }
 
 void host_close() { m.close_requested = 1; }
 
+uint8_t pc_close_requested() { return m.close_requested; }
+
 uint8_t pc_take_close_request() {
     const uint8_t requested = m.close_requested;
     m.close_requested = 0;

@@ -203,3 +203,7 @@ uint8_t pc_program_path(char* buffer, uint16_t room);
 // 1 once after each click of the window's close button (host_close), then 0
 // until the next click. Called by sys_take_close_request.
 uint8_t pc_take_close_request();
+
+// 1 while a click of the close button waits for pc_take_close_request, which
+// it leaves waiting. Called by sys_close_requested.
+uint8_t pc_close_requested();

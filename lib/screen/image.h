@@ -62,13 +62,13 @@ void img_get_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* bl
 // stored through out (null when the heap is exhausted).
 void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** out);
 
-// Gives a block of img_get or img_get_clipped back to the far heap; null is
-// ignored. Called by the editor's set screen for its counter background.
-void img_free(ImageBlock* block);
-
 // The same into the caller's buffer. Called by the mouse cursor (the area
 // under it, at most 16 x 16).
 void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block);
+
+// Gives a block from img_get or img_get_clipped back to the far heap; null is
+// ignored. Called by the editor's counter when its loop ends.
+void img_free(ImageBlock* block);
 
 // ---- Puts ------------------------------------------------------------------------
 

@@ -97,4 +97,6 @@ uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count
 
 uint8_t sys_take_close_request() { return pc_take_close_request(); }
 
+uint8_t sys_close_requested() { return pc_close_requested(); }
+
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
