@@ -50,6 +50,7 @@ struct Soak {
     uint64_t queued = 0;   // events queued so far (delivered, and waiting in this run's script)
     uint64_t checked = 0;  // checks run (one after each event)
     uint64_t saves = 0;    // saved files compared with the set
+    uint64_t editing = 0;  // checks made while the edit screen (or its picker) waited
     uint64_t runs = 0;     // runs of ed_main
     std::string watched;   // the file last compared, and how it was then
     struct stat seen {};
@@ -103,6 +104,7 @@ void check_saved_file() {
 void check_store() {
     soak.checked++;
     if (ed_set.header[0] == 0) return;
+    if (mou_handlers.on_left == ed_on_edit_click) soak.editing++;
     check(ed_set.count >= 0 && ed_set.count <= ED_MAX_ICONS, "the count is outside 0 to 42");
     const int16_t last = ed_set.count > 0 ? int16_t(ed_set.count - 1) : 0;
     check(ed_set.selection >= 0 && ed_set.selection <= last, "the selection is outside the set");
@@ -221,9 +223,11 @@ int main(int argc, char** argv) {
     const size_t files = size_t(std::distance(std::filesystem::directory_iterator(dir), {}));
     std::filesystem::remove_all(dir, ignored);
     std::printf(
-        "soak: seed %llu, %llu events checked in %llu runs of the editor, %llu saved files compared, %zu files made\n",
+        "soak: seed %llu, %llu events checked (%llu on the edit screen) in %llu runs of the editor, "
+        "%llu saved files compared, %zu files made\n",
         static_cast<unsigned long long>(seed), static_cast<unsigned long long>(soak.checked),
-        static_cast<unsigned long long>(soak.runs), static_cast<unsigned long long>(soak.saves), files);
+        static_cast<unsigned long long>(soak.editing), static_cast<unsigned long long>(soak.runs),
+        static_cast<unsigned long long>(soak.saves), files);
     std::printf("soak: 1 passed, 0 failed\n");
     return 0;
 }
