@@ -182,8 +182,10 @@ constexpr uint8_t PC_REPLACE_NO_RENAME = 3;  // it could not be put in the file'
 // in a sticky world-writable directory made by neither the saver nor the
 // directory's owner. A read-only file is refused, also for root; so is
 // anything but a regular file. A file-size limit makes the save fail rather
-// than end the program. Returns 0 when done; on any failure the old file is
-// untouched and no file is left beside it. Called by sys_replace_file and the
+// than end the program. Returns 0 when done; on any failure the old file
+// keeps its contents and no file is left beside it (only where the old
+// contents could not be put back in place does their copy stay, named as
+// the file with six more characters). Called by sys_replace_file and the
 // picture writer.
 uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count);
 
