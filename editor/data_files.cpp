@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -19,8 +20,14 @@ void say_unread(const std::string& path, const char* reason) {
 }
 
 // Why the host will not open the file for reading ("No such file or
-// directory"), asked again once a loader has said that it could not.
+// directory"), asked again once a loader has said that it could not. What is
+// there but no regular file (a FIFO, a device) is never opened: that could
+// wait for ever.
 const char* open_fault(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::file_status st = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+        return "it is not a regular file";
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::strerror(errno);
     std::fclose(f);
