@@ -5,8 +5,8 @@
 //
 // Input: the words, separated by zero bytes (at most 12 of 64 bytes). Words
 // holding a '/' are left out, so that every file the run names lies in the
-// scratch directory; so are --help, which ends the program by design, and
-// "-", standard input or output.
+// scratch directory; so are --help and -h, which end the program by design,
+// and "-", standard input or output.
 // The scratch directory is laid anew before every run. Checked: the program
 // returns 0, 1 or 2 and throws nothing past its own main.
 
@@ -97,6 +97,11 @@ void lay_scratch() {
     }
 }
 
+// --help, --help=..., -h: the program prints its help and ends, by design.
+bool asks_for_help(const std::string& word) {
+    return word == "-h" || word == "--help" || word.rfind("--help=", 0) == 0;
+}
+
 std::vector<std::string> words_of(const uint8_t* data, size_t size) {
     std::vector<std::string> words;
     std::string word;
@@ -105,7 +110,7 @@ std::vector<std::string> words_of(const uint8_t* data, size_t size) {
             if (word.size() < 64) word.push_back(char(data[i]));
             continue;
         }
-        if (word.find('/') == std::string::npos && word != "--help" && word != "-") words.push_back(word);
+        if (word.find('/') == std::string::npos && !asks_for_help(word) && word != "-") words.push_back(word);
         word.clear();
     }
     return words;
