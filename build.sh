@@ -3,10 +3,15 @@
 #   ./build.sh run [ICONSET]   build and open an icon set (a bundled sample by default)
 #   ./build.sh test            build and run every test
 #   ./build.sh bench           build and run the benchmarks
+#   ./build.sh web [PORT]      build the browser version into build-web/ and serve it
+#                              at http://127.0.0.1:8000/ (or PORT)
+#   ./build.sh web-test        build the browser version and test it in headless Chromium
 set -e
 cd "$(dirname "$0")"
 
 BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
+WEB_PACKAGES="emscripten nodejs python3"
+WEB_TEST_PACKAGES="chromium-headless-shell"
 TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data"
 
 need_packages() {
@@ -32,6 +37,15 @@ build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
+# Debian's emscripten: its JavaScript optimiser finds acorn only through
+# NODE_PATH, and the program is emitted as .js (the .html shell's minifier
+# fails here), loaded by our own index.html.
+build_web() {
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build build-web -j"$(nproc)"
+}
+
 case "${1:-run}" in
 run)
     need_packages $BUILD_PACKAGES
@@ -49,8 +63,20 @@ bench)
     build build
     ./build/bench/bench
     ;;
+web)
+    need_packages $WEB_PACKAGES
+    build_web
+    port="${2:-8000}"
+    echo "build.sh: Marrowby is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web
+    ;;
+web-test)
+    need_packages $BUILD_PACKAGES $WEB_PACKAGES $WEB_TEST_PACKAGES
+    build_web
+    node --test tests/web/
+    ;;
 *)
-    echo "usage: ./build.sh run [ICONSET] | test | bench" >&2
+    echo "usage: ./build.sh run [ICONSET] | test | bench | web [PORT] | web-test" >&2
     exit 2
     ;;
 esac

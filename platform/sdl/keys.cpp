@@ -7,6 +7,8 @@
 
 #include "sdl_local.h"
 
+#include "set1.h"
+
 #include <array>
 
 namespace {
@@ -120,11 +122,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
 
 int sdl_key_scan_bytes(SDL_Scancode code, bool release, uint8_t bytes[2]) {
     KeyEntry k = key_entry(code);
-    if (k.scan == 0) return 0;
-    int n = 0;
-    if (k.flags & KEY_E0) bytes[n++] = 0xE0;
-    bytes[n++] = uint8_t(k.scan | (release ? 0x80 : 0));
-    return n;
+    return set1_scan_bytes(k.scan, k.flags & KEY_E0, release, bytes);
 }
 
 int sdl_text_words(const char* text, uint8_t scan, uint16_t* words, int room) {
