@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     start_mouse();
     for (;;) {
         mou_show();
-        uint16_t word = sys_int16_read_key();
+        uint16_t word = kbd_read_word();
         mou_hide();
         show_key(word);
         if ((word & 0xFF) == 0x1B) break;

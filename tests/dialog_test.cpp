@@ -3,6 +3,7 @@
 // mouse cursor kept off the saved backgrounds.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -87,7 +88,7 @@ TEST(DlgMessageBox, WindowAndLinesLandWhereTheSizeSays) {
             EXPECT_EQ(seen_pixel(x + 8 * int(c.bytes) - 1, y + 15), 15);
             EXPECT_EQ(seen_pixel(x + 8 * int(c.bytes), y + 16), 0) << "shadow of line " << i;
         }
-        EXPECT_EQ(page_copy(), std::vector<uint8_t>(SYS_PAGE_BYTES, 0));
+        EXPECT_EQ(page_copy(), std::vector<uint8_t>(PC_PAGE_BYTES, 0));
     }
 }
 
@@ -101,7 +102,7 @@ TEST(DlgMessageBox, OneKeyClosesItAndThePageIsAsBefore) {
     EXPECT_EQ(dlg_message_box(lines, 3), DLG_OK);
     EXPECT_EQ(page_copy(), before);
     EXPECT_EQ(hl_pending(), 1u);  // only one key was read
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST(DlgMessageBox, RefusesBeforeDrawingOrReadingAKey) {
@@ -124,7 +125,7 @@ TEST(DlgMessageBox, RefusesBeforeDrawingOrReadingAKey) {
         fresh_machine();
         fill_pattern();
         std::vector<uint8_t> before = page_copy();
-        sys_machine_fail_allocs_after(c.fail_allocs_after);
+        hl_fail_allocs_after(c.fail_allocs_after);
         hl_queue_key(ENTER);
         EXPECT_EQ(dlg_message_box(c.lines, c.count), c.status) << c.count << " lines";
         EXPECT_EQ(page_copy(), before);
@@ -161,7 +162,7 @@ void expect_answers(uint8_t (*dialog)(), const std::vector<ChoiceCase>& cases) {
         EXPECT_EQ(dialog(), c.answer) << c.keys.size() << " keys";
         EXPECT_EQ(hl_pending(), 1u) << "it ended on the last key";
         EXPECT_EQ(page_copy(), before);
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 
@@ -218,14 +219,14 @@ TEST(DlgChoices, TheChosenBoxIsOutlinedAndTheOtherVanishes) {
 TEST(DlgChoices, WithoutMemoryForTheBackgroundTheyStillAsk) {
     for (const ChoiceBoxes& d : {CONFIRM_QUIT_BOXES, YES_NO_BOXES}) {
         fresh_machine();
-        sys_machine_fail_allocs_after(0);
+        hl_fail_allocs_after(0);
         hl_queue_key(LEFT);
         click_to_look();
         EXPECT_EQ(d.dialog(), DLG_YES);
         EXPECT_TRUE(outlined(d.yes_x1, d.y1, d.yes_x1 + 50, d.y2, 9));
         mou_hide();
         EXPECT_EQ(pixel(d.yes_x1 - 1, d.y1), 7);  // framed, and left on the screen
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 

@@ -1,6 +1,7 @@
 // Drawing primitives: which pixels each one sets, the complementing and
 // shifting boxes, lines, the noise generator, and requests off the page.
 
+#include "machine/pc.h"
 #include "screen/draw.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ constexpr uint8_t BACK = 7;
 // A fresh machine with the active page (the display) all BACK.
 void start() {
     fresh_machine();
-    std::memset(sys_display_memory, BACK, SCR_PAGE_BYTES);
+    std::memset(pc_display_memory, BACK, SCR_PAGE_BYTES);
 }
 
 // The pixels of the active page that are no longer BACK, row by row.
@@ -136,9 +137,9 @@ TEST(Draw, LinesAreUnbrokenAndEndOnTheSecondPoint) {
 
 TEST(Draw, ComplementsUndoThemselves) {
     start();
-    for (int i = 0; i < 64000; i++) sys_display_memory[i] = uint8_t(i * 13);
+    for (int i = 0; i < 64000; i++) pc_display_memory[i] = uint8_t(i * 13);
     std::vector<uint8_t> before = page_copy();
-    auto same = [&] { return std::memcmp(sys_display_memory, before.data(), 64000) == 0; };
+    auto same = [&] { return std::memcmp(pc_display_memory, before.data(), 64000) == 0; };
 
     gfx_invert_pixel(5, 5);
     EXPECT_EQ(at(5, 5), uint8_t(before[5 * 320 + 5] ^ 0xFF));
@@ -191,7 +192,7 @@ TEST(Draw, NoiseFromSeedZero) {
 std::vector<uint16_t> timer_reads() {
     std::vector<uint16_t> out;
     for (const ServiceCall& c : hl_calls())
-        if (c.kind == SYS_CALL_IN && c.dx == SYS_PORT_TIMER0) out.push_back(c.ax);
+        if (c.kind == HOST_CALL_IN && c.dx == PC_PORT_TIMER0) out.push_back(c.ax);
     return out;
 }
 
@@ -202,7 +203,7 @@ TEST(Draw, NoiseFillCoversThePageFromOneTimerRead) {
     ASSERT_EQ(timer_reads().size(), 1u);
     std::vector<uint8_t> expected(64000);
     gfx_noise_run(expected.data(), 64000, timer_reads()[0]);
-    EXPECT_EQ(std::memcmp(sys_display_memory, expected.data(), 64000), 0);
+    EXPECT_EQ(std::memcmp(pc_display_memory, expected.data(), 64000), 0);
 }
 
 TEST(Draw, NoiseFillClipRunsOnRowByRowInsideTheWindow) {
@@ -258,7 +259,7 @@ TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
         ScratchPage page(BACK);
         if (STOPPED_OFF_LIMITS(c.draw())) continue;
         EXPECT_EQ(changed(), c.expected);
-        EXPECT_EQ(sys_display_memory[0], BACK);
+        EXPECT_EQ(pc_display_memory[0], BACK);
     }
 }
 

@@ -1,6 +1,7 @@
 // The line input field: modes, length limit, Backspace, Enter and Esc, echo.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -25,7 +26,7 @@ void type(const std::string& text) {
 // A page of one colour and English glyphs of one dot at their top left.
 void fresh_field() {
     fresh_machine();
-    std::memset(sys_display_memory, BACKGROUND, 64000);
+    std::memset(pc_display_memory, BACKGROUND, 64000);
     for (int i = 0; i < 94; i++) fnt_english[i * 16] = 0x80;
     fnt_special[0] = 0x80;
 }
@@ -116,7 +117,7 @@ TEST(LineInput, BackspaceOnAnEmptyFieldLeavesTheScreenAlone) {
     hl_queue_key(ESC);
     char buffer[3] = "";
     txt_input_line(40, 30, buffer, 15, 'n', 2);
-    for (int i = 0; i < 64000; i++) ASSERT_EQ(sys_display_memory[i], BACKGROUND) << i;
+    for (int i = 0; i < 64000; i++) ASSERT_EQ(pc_display_memory[i], BACKGROUND) << i;
 }
 
 }  // namespace

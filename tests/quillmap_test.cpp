@@ -23,7 +23,7 @@ void load_background() {
 
 TEST(Background, LoadsWithTheDefaultPalette) {
     load_background();
-    EXPECT_EQ(std::memcmp(sys_machine_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(host_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
 }
 
 // Colour c sits in column c / 16 and row c % 16; the edit screen draws the

@@ -6,7 +6,7 @@
 #include "input/mouse.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "system/platform.h"
+#include "machine/pc.h"
 #include "system/system.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(System, Mode13hSwitchesThenLoadsTheDefaultPalette) {
     EXPECT_EQ(hl_mode(), 0x13);
     const uint8_t* entry6 = pal_get_color(6);
     EXPECT_EQ((std::vector<uint8_t>(entry6, entry6 + 3)), (std::vector<uint8_t>{0x2A, 0x15, 0x00}));
-    EXPECT_EQ(std::memcmp(sys_machine_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(host_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
 }
 
 TEST(System, VideoServicesPassTheirRegisters) {
@@ -69,18 +69,18 @@ TEST(System, ShutdownOnlyUndoesWhatWasSetUp) {
     fresh_machine();
     mou_init();
     kbd_install_handler();
-    ASSERT_EQ(sys_machine_kbd_hooked(), 1);
+    ASSERT_EQ(host_kbd_hooked(), 1);
     hl_clear_calls();
     sys_shutdown();
     EXPECT_EQ(hl_calls().front().ax, 0x0003);  // text mode first
     EXPECT_EQ(hl_calls_of(0x33, 0x0000).size(), 1u);
     std::vector<uint8_t> vectors;  // then the mouse driver, then the keyboard vector
     for (const ServiceCall& c : hl_calls())
-        if (c.kind == SYS_CALL_INT) vectors.push_back(c.vector);
+        if (c.kind == HOST_CALL_INT) vectors.push_back(c.vector);
     EXPECT_EQ(vectors, (std::vector<uint8_t>{0x10, 0x33, 0x21}));
     EXPECT_EQ(mou_installed, 0);
     EXPECT_EQ(kbd_handler_installed, 0);
-    EXPECT_EQ(sys_machine_kbd_hooked(), 0);
+    EXPECT_EQ(host_kbd_hooked(), 0);
 }
 
 TEST(System, ByteOrderHelpers) {

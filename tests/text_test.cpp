@@ -2,6 +2,7 @@
 // and glyphs at the page's edges.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -34,7 +35,7 @@ void dot16(uint8_t* table, int glyph, int column, int row) {
 Pixels pixels_of(uint8_t colour) {
     Pixels found;
     for (int i = 0; i < 64000; i++)
-        if (sys_display_memory[i] == colour) found.insert({i % 320, i / 320});
+        if (pc_display_memory[i] == colour) found.insert({i % 320, i / 320});
     return found;
 }
 
@@ -42,7 +43,7 @@ Pixels pixels_of(uint8_t colour) {
 // left; the jamo of 가 and 각 dot the columns 0, 1, 2 of their first row.
 void small_font() {
     fresh_machine();
-    std::memset(sys_display_memory, BACKGROUND, 64000);
+    std::memset(pc_display_memory, BACKGROUND, 64000);
     for (int c = 0x21; c <= 0x7E; c++) dot8(uint8_t(c), 0, 0);
     fnt_special[0] = 0x80;
     dot16(fnt_initials, 0, 0, 0);       // ㄱ, set 0 (가)

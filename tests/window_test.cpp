@@ -2,6 +2,7 @@
 // and windows that put back what lay under them.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -17,7 +18,7 @@ constexpr uint8_t UNTOUCHED = 200;
 
 TEST(WinFrame, EdgesFaceAndEngravedLineMeetWhereTheyShould) {
     fresh_machine();
-    std::memset(sys_display_memory, UNTOUCHED, SYS_PAGE_BYTES);
+    std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
     const int x1 = 10, y1 = 20, x2 = 40, y2 = 50;
     ASSERT_EQ(win_frame(x1, y1, x2, y2), WIN_OK);
     struct Case { int x, y; uint8_t colour; const char* where; };
@@ -80,7 +81,7 @@ TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
         ImageBlock* block = &caller_block;  // what the caller held must survive
         EXPECT_EQ(win_open(c.x1, c.y1, c.x2, c.y2, &block), c.status);
         EXPECT_EQ(block, &caller_block);
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
         EXPECT_EQ(page_copy(), before);
     }
 }
@@ -98,7 +99,7 @@ TEST(WinOpen, ThirteenPixelsAreSavedButNotFramed) {
         EXPECT_EQ(block->h, c.y2 - 10 + 1);
         EXPECT_EQ(page_copy(), before);
         win_close(10, 10, block);
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 
@@ -106,7 +107,7 @@ TEST(WinOpen, ExhaustedHeapReportsItsOwnStatusAndDrawsNothing) {
     fresh_machine();
     fill_pattern();
     std::vector<uint8_t> before = page_copy();
-    sys_machine_fail_allocs_after(0);
+    hl_fail_allocs_after(0);
     ImageBlock* block = nullptr;
     EXPECT_EQ(win_open(10, 10, 100, 100, &block), WIN_NO_MEMORY);
     EXPECT_EQ(block, nullptr);
@@ -141,7 +142,7 @@ TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
     };
     for (const Case& c : cases) {
         fresh_machine();
-        std::memset(sys_display_memory, UNTOUCHED, SYS_PAGE_BYTES);
+        std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
         int16_t x1 = -1, y1 = -1;
         ImageBlock* block = nullptr;
         ASSERT_EQ(win_open_centred(&x1, &y1, &block, c.width, c.height), WIN_OK) << c.width << "x" << c.height;
@@ -193,15 +194,15 @@ TEST(WinClose, StackedWindowsClosedInReverseRestoreThePageByteForByte) {
     EXPECT_EQ(page_copy(), with_lower);
     win_close(20, 20, lower);
     EXPECT_EQ(page_copy(), before);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST(WinOpen, SavesAndFramesTheActivePage) {
     fresh_machine();
     ASSERT_EQ(scr_alloc_pages(1), 0);
-    std::memset(sys_display_memory, UNTOUCHED, SYS_PAGE_BYTES);
+    std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
     scr_active_page = 1;
-    std::memset(scr_page_address(1), 44, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(1), 44, PC_PAGE_BYTES);
     ImageBlock* block = nullptr;
     ASSERT_EQ(win_open(10, 10, 60, 60, &block), WIN_OK);
     EXPECT_EQ(scr_page_address(1)[10 * 320 + 10], 15);

@@ -18,9 +18,17 @@ extern const uint8_t pal_default_table[PAL_TABLE_BYTES];
 // The entry last read by pal_get_color, red, green, blue; overwritten by each call.
 extern uint8_t pal_color_buffer[3];
 
+// Puts pal_color_buffer back to its start value (zeros). Called by the tests'
+// fresh machine.
+void pal_reset_state();
+
 // Reads one DAC entry into pal_color_buffer and returns it. No retrace wait.
 // Called by programs that look at the colour table (the colour picker).
 uint8_t* pal_get_color(uint8_t index);
+
+// Reads the whole DAC, 768 6-bit bytes from entry 0, into `table`. No retrace
+// wait. Called by programs that keep the palette a picture brought (the converter).
+void pal_get_all(uint8_t* table);
 
 // Writes one DAC entry (6-bit values). No retrace wait. Called by programs
 // that change one colour.

@@ -2,11 +2,12 @@
 
 #include "headless.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
 
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 
@@ -30,20 +31,22 @@ struct Headless {
     uint32_t frames = 0;
     uint8_t mode = 3, refresh_off = 0;
     uint16_t pointer_x2 = 0, pointer_y = 0;
+    int32_t allocs_left = -1;  // blocks the far heap still grants; negative: no limit
+    int32_t blocks_in_use = 0;
 };
 
 Headless h;
 
 void deliver(const Event& e) {
     switch (e.kind) {
-    case EventKind::key: sys_host_key(e.a); break;
-    case EventKind::scan: sys_host_scan(uint8_t(e.a)); break;
-    case EventKind::mouse: sys_host_mouse(e.a, e.b, e.c); break;
+    case EventKind::key: host_key(e.a); break;
+    case EventKind::scan: host_scan(uint8_t(e.a)); break;
+    case EventKind::mouse: host_mouse(e.a, e.b, e.c); break;
     case EventKind::ticks: h.clock += uint64_t(e.a) * TICK_US; break;
     }
 }
 
-bool key_waiting() { return sys_bios_data.kbd_head != sys_bios_data.kbd_tail; }
+bool key_waiting() { return pc_bios_data.kbd_head != pc_bios_data.kbd_tail; }
 
 // A blocking wait takes scripted events one by one until a key is in the
 // ring; a check (timeout 0) takes none, so scripted keys arrive one per wait.
@@ -65,15 +68,29 @@ void hl_sleep(uint32_t us) { h.clock += us; }
 void hl_move_pointer(uint16_t x2, uint16_t y) { h.pointer_x2 = x2, h.pointer_y = y; }
 void hl_trace(const ServiceCall& call) { h.calls.push_back(call); }
 
-const HostDriver driver = {hl_set_mode, hl_set_refresh, hl_present, hl_pump,
-                           hl_clock,    hl_sleep,       hl_move_pointer, hl_trace};
+void* hl_far_alloc(uint32_t bytes) {
+    if (h.allocs_left == 0) return nullptr;
+    void* block = std::malloc(bytes);
+    if (!block) return nullptr;
+    if (h.allocs_left > 0) h.allocs_left--;
+    h.blocks_in_use++;
+    return block;
+}
+
+void hl_far_free(void* block) {
+    h.blocks_in_use--;
+    std::free(block);
+}
+
+const HostDriver driver = {hl_set_mode, hl_set_refresh,  hl_present, hl_pump,    hl_clock,
+                           hl_sleep,    hl_move_pointer, hl_trace,   hl_far_alloc, hl_far_free};
 
 }  // namespace
 
 void hl_start() {
     h = Headless{};
-    sys_set_host(&driver);
-    sys_machine_reset();
+    host_set_driver(&driver);
+    host_machine_reset();
 }
 
 void hl_queue_key(uint16_t word) { h.script.push_back({EventKind::key, word, 0, 0}); }
@@ -86,7 +103,7 @@ void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y) {
 }
 void hl_queue_ticks(uint16_t ticks) { h.script.push_back({EventKind::ticks, ticks, 0, 0}); }
 size_t hl_pending() { return h.script.size(); }
-void hl_type_ahead(uint16_t word) { sys_host_key(word); }
+void hl_type_ahead(uint16_t word) { host_key(word); }
 uint64_t hl_clock_us() { return h.clock; }
 void hl_advance_ticks(uint16_t ticks) { h.clock += uint64_t(ticks) * TICK_US; }
 
@@ -96,14 +113,14 @@ void hl_clear_calls() { h.calls.clear(); }
 std::vector<ServiceCall> hl_calls_of(uint8_t vector, uint16_t ax) {
     std::vector<ServiceCall> out;
     for (const ServiceCall& c : h.calls)
-        if (c.kind == SYS_CALL_INT && c.vector == vector && c.ax == ax) out.push_back(c);
+        if (c.kind == HOST_CALL_INT && c.vector == vector && c.ax == ax) out.push_back(c);
     return out;
 }
 
 std::vector<uint8_t> hl_port_writes(uint16_t port) {
     std::vector<uint8_t> out;
     for (const ServiceCall& c : h.calls)
-        if (c.kind == SYS_CALL_OUT && c.dx == port) out.push_back(uint8_t(c.ax));
+        if (c.kind == HOST_CALL_OUT && c.dx == port) out.push_back(uint8_t(c.ax));
     return out;
 }
 
@@ -113,8 +130,11 @@ uint8_t hl_refresh_off() { return h.refresh_off; }
 uint16_t hl_pointer_x2() { return h.pointer_x2; }
 uint16_t hl_pointer_y() { return h.pointer_y; }
 
+void hl_fail_allocs_after(int32_t allocations) { h.allocs_left = allocations; }
+int32_t hl_blocks_in_use() { return h.blocks_in_use; }
+
 uint8_t hl_save_png(const char* path, int scale) {
-    return hl_write_page_png(path, sys_display_memory, sys_machine_dac(), scale);
+    return hl_write_page_png(path, pc_display_memory, host_dac(), scale);
 }
 
 uint8_t hl_write_page_png(const char* path, const uint8_t* page, const uint8_t* dac, int scale) {
@@ -129,14 +149,14 @@ uint8_t hl_write_page_png(const char* path, const uint8_t* page, const uint8_t* 
         std::remove(path);
         return 1;
     }
-    const int w = SYS_SCREEN_WIDTH * scale, ht = SYS_SCREEN_HEIGHT * scale;
+    const int w = PC_SCREEN_WIDTH * scale, ht = PC_SCREEN_HEIGHT * scale;
     png_init_io(png, f);
     png_set_IHDR(png, info, w, ht, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<png_byte> row(size_t(w) * 3);
     for (int y = 0; y < ht; y++) {
-        const uint8_t* src = page + (y / scale) * SYS_SCREEN_WIDTH;
+        const uint8_t* src = page + (y / scale) * PC_SCREEN_WIDTH;
         for (int x = 0; x < w; x++) {
             const uint8_t* c = dac + src[x / scale] * 3;
             for (int k = 0; k < 3; k++) row[x * 3 + k] = png_byte((c[k] << 2) | (c[k] >> 4));

@@ -5,10 +5,11 @@
 // a time only while the program waits for a key (INT 16h AH=00h). The clock
 // is virtual: it moves only when the script advances it or the program waits
 // through the BIOS wait, so double clicks and delays are deterministic. Every
-// service and port call is recorded with its registers.
+// service and port call is recorded with its registers, and the far heap
+// counts its blocks and fails on request.
 #pragma once
 
-#include "system/host.h"
+#include "machine/host.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -70,6 +71,13 @@ uint8_t hl_refresh_off();
 // Where the driver last put the host pointer (INT 33h AX=0004h), driver units.
 uint16_t hl_pointer_x2();
 uint16_t hl_pointer_y();
+
+// Far heap faults for tests: after `allocations` more successful blocks, every
+// further pc_far_alloc fails; a negative value never fails (the default).
+void hl_fail_allocs_after(int32_t allocations);
+
+// Far heap blocks handed out and not given back since hl_start.
+int32_t hl_blocks_in_use();
 
 // Writes page 0 through the DAC (6-bit values widened to 8) as an RGB PNG,
 // scaled by an integer factor. Returns 0 when written, 1 when it could not be.

@@ -5,7 +5,7 @@
 
 #include "sdl_local.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
 
 #include <cstring>
 
@@ -28,7 +28,7 @@ inline __m128i four_pixels(const uint32_t* lut, uint32_t bytes) {
 }
 
 void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
-    for (int x = 0; x < SYS_SCREEN_WIDTH; x += 16) {
+    for (int x = 0; x < PC_SCREEN_WIDTH; x += 16) {
         uint32_t a, b, c, d;
         std::memcpy(&a, src + x, 4);
         std::memcpy(&b, src + x + 4, 4);
@@ -42,7 +42,7 @@ void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
 }
 #else
 void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
-    for (int x = 0; x < SYS_SCREEN_WIDTH; x++) dst[x] = lut[src[x]];
+    for (int x = 0; x < PC_SCREEN_WIDTH; x++) dst[x] = lut[src[x]];
 }
 #endif
 
@@ -59,14 +59,14 @@ void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
 void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows) {
     for (int y = 0; y < rows; y++) {
         uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
-        convert_row(page + y * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut);
+        convert_row(page + y * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut);
     }
 }
 
 void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
     uint32_t lut[256];
     sdl_dac_to_argb(dac, lut);
-    sdl_convert_rows(page, lut, pixels, pitch, SYS_SCREEN_HEIGHT);
+    sdl_convert_rows(page, lut, pixels, pitch, PC_SCREEN_HEIGHT);
 }
 
 SdlBox sdl_fit_box(int w, int h) {
@@ -89,11 +89,11 @@ int32_t to_screen(int64_t d, int size, int pixels) {
 }  // namespace
 
 void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y) {
-    *x = to_screen(wx - box.x, box.w, SYS_SCREEN_WIDTH);
-    *y = to_screen(wy - box.y, box.h, SYS_SCREEN_HEIGHT);
+    *x = to_screen(wx - box.x, box.w, PC_SCREEN_WIDTH);
+    *y = to_screen(wy - box.y, box.h, PC_SCREEN_HEIGHT);
 }
 
 void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy) {
-    *wx = box.x + int((int64_t(x) * 2 + 1) * box.w / (2 * SYS_SCREEN_WIDTH));
-    *wy = box.y + int((int64_t(y) * 2 + 1) * box.h / (2 * SYS_SCREEN_HEIGHT));
+    *wx = box.x + int((int64_t(x) * 2 + 1) * box.w / (2 * PC_SCREEN_WIDTH));
+    *wy = box.y + int((int64_t(y) * 2 + 1) * box.h / (2 * PC_SCREEN_HEIGHT));
 }

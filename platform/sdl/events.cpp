@@ -7,8 +7,8 @@
 
 #include "sdl_local.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,18 +26,18 @@ uint16_t buttons = 0;   // driver buttons held: bit 0 left, bit 1 right
 
 void type(uint16_t word) {
     if (trace) std::printf("key %04X\n", word), std::fflush(stdout);
-    sys_host_key(word);
+    host_key(word);
 }
 
 void scan_bytes(SDL_Scancode code, bool release) {
     uint8_t bytes[2];
     int n = sdl_key_scan_bytes(code, release, bytes);
-    for (int i = 0; i < n; i++) sys_host_scan(bytes[i]);
+    for (int i = 0; i < n; i++) host_scan(bytes[i]);
 }
 
 void screenshot() {
     char name[32];
-    if (sdl_write_screenshot(".", sys_display_memory, sys_machine_dac(), name) == 0)
+    if (sdl_write_screenshot(".", pc_display_memory, host_dac(), name) == 0)
         std::fprintf(stderr, "marrowby: wrote %s\n", name);
     else
         std::fprintf(stderr, "marrowby: could not write a screenshot here\n");
@@ -79,7 +79,7 @@ void mouse_at(int wx, int wy) {
     int32_t x = 0, y = 0;
     sdl_box_to_screen(sdl_video_window_box(), wx, wy, &x, &y);
     if (trace) std::printf("mouse %u %ld %ld\n", buttons, long(x * 2), long(y)), std::fflush(stdout);
-    sys_host_mouse(buttons, x * 2, y);
+    host_mouse(buttons, x * 2, y);
 }
 
 uint16_t button_bit(uint8_t sdl_button) {

@@ -6,7 +6,7 @@
 
 #include "sdl.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
 
 #include <png.h>
 
@@ -46,11 +46,11 @@ bool write_png(FILE* f, const uint8_t* page, const uint8_t* dac) {
         palette[i] = {sdl_dac_level(c[0]), sdl_dac_level(c[1]), sdl_dac_level(c[2])};
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, 256);
     png_write_info(png, info);
-    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) png_write_row(png, page + y * SYS_SCREEN_WIDTH);
+    for (int y = 0; y < PC_SCREEN_HEIGHT; y++) png_write_row(png, page + y * PC_SCREEN_WIDTH);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
