@@ -4,7 +4,7 @@
 #include "headless.h"
 #include "input/keyboard.h"
 #include "support/fresh.h"
-#include "system/platform.h"
+#include "machine/pc.h"
 #include "web.h"
 
 #include <gtest/gtest.h>
@@ -128,7 +128,7 @@ TEST(WebQueue, EventsReachTheMachineOneKeyAtATime) {
     EXPECT_EQ(kbd_get_key(), 0x0062);
     EXPECT_EQ(web_deliver_queued(), 1);
     uint16_t x2 = 0, y = 0;
-    EXPECT_EQ(sys_int33_get_state(&x2, &y), 1);
+    EXPECT_EQ(pc_int33_get_state(&x2, &y), 1);
     EXPECT_EQ(x2, 20);
     EXPECT_EQ(y, 12);
     EXPECT_EQ(web_queued(), 0);

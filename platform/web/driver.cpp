@@ -8,8 +8,8 @@
 #include "web.h"
 #include "web_local.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <emscripten.h>
 
@@ -21,9 +21,9 @@ struct Screen {
     uint8_t shown = 0;    // mode 13h is set: the canvas shows page 0
     uint8_t blanked = 0;  // the refresh switch is off
     uint8_t filled = 0;   // the canvas holds a frame of the copies below
-    uint8_t page[SYS_PAGE_BYTES];  // what the canvas shows
+    uint8_t page[PC_PAGE_BYTES];  // what the canvas shows
     uint8_t dac[768];
-    uint8_t rgba[SYS_PAGE_BYTES * 4];
+    uint8_t rgba[PC_PAGE_BYTES * 4];
 };
 
 Screen s;
@@ -96,8 +96,8 @@ const HostDriver driver = {set_mode, set_refresh, present, pump, clock_us, sleep
 void web_start() {
     web_queue_reset();
     s.shown = s.blanked = s.filled = 0;
-    sys_set_host(&driver);
-    sys_machine_reset();
+    host_set_driver(&driver);
+    host_machine_reset();
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int web_post_key(int down, const char* code, const char* key, int mods) {
@@ -108,6 +108,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, do
     web_queue_pointer(buttons, px, py, w, h);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_page_address() { return sys_display_memory; }
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_page_address() { return pc_display_memory; }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_dac_address() { return sys_machine_dac(); }
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_dac_address() { return host_dac(); }

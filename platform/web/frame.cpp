@@ -2,7 +2,7 @@
 
 #include "web.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
 
 #include <cmath>
 #include <cstring>
@@ -19,7 +19,7 @@ void web_page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba) {
     for (int i = 0; i < 256; i++)
         for (int k = 0; k < 3; k++) colours[i][k] = dac_level(dac[i * 3 + k] & 0x3F);
     for (int i = 0; i < 256; i++) colours[i][3] = 255;
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) std::memcpy(rgba + i * 4, colours[page[i]], 4);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) std::memcpy(rgba + i * 4, colours[page[i]], 4);
 }
 
 void web_box_to_screen(double w, double h, double px, double py, int32_t* x, int32_t* y) {
@@ -27,8 +27,8 @@ void web_box_to_screen(double w, double h, double px, double py, int32_t* x, int
         *x = *y = 0;
         return;
     }
-    *x = int32_t(std::floor(px * SYS_SCREEN_WIDTH / w));
-    *y = int32_t(std::floor(py * SYS_SCREEN_HEIGHT / h));
+    *x = int32_t(std::floor(px * PC_SCREEN_WIDTH / w));
+    *y = int32_t(std::floor(py * PC_SCREEN_HEIGHT / h));
 }
 
 uint16_t web_driver_buttons(int pointer_buttons) { return uint16_t(pointer_buttons & 3); }

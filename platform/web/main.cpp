@@ -68,10 +68,10 @@ int main() {
     mou_handlers.on_left = paint;
     for (;;) {
         mou_show();
-        uint16_t word = sys_int16_read_key();
+        uint16_t word = kbd_get_key();
         mou_hide();
         show_key(word);
-        if (word == 0x1F13) ed_save_set();
+        if (word == 0x0013) ed_save_set();  // Ctrl+S
         if ((word & 0xFF) == 0x1B) break;
     }
     sys_shutdown();

@@ -2,8 +2,8 @@
 
 #include "web.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <deque>
 
@@ -19,13 +19,13 @@ struct Event {
 
 std::deque<Event> queue;
 
-bool key_waiting() { return sys_bios_data.kbd_head != sys_bios_data.kbd_tail; }
+bool key_waiting() { return pc_bios_data.kbd_head != pc_bios_data.kbd_tail; }
 
 void deliver(const Event& e) {
     switch (e.kind) {
-    case Kind::key: sys_host_key(e.a); break;
-    case Kind::scan: sys_host_scan(uint8_t(e.a)); break;
-    case Kind::mouse: sys_host_mouse(e.a, e.x2, e.y); break;
+    case Kind::key: host_key(e.a); break;
+    case Kind::scan: host_scan(uint8_t(e.a)); break;
+    case Kind::mouse: host_mouse(e.a, e.x2, e.y); break;
     }
 }
 
