@@ -108,6 +108,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, do
     web_queue_pointer(buttons, px, py, w, h);
 }
 
+extern "C" EMSCRIPTEN_KEEPALIVE void web_present_now() {
+    s.filled = 0;
+    present(pc_display_memory, host_dac());
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_page_address() { return pc_display_memory; }
 
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_dac_address() { return host_dac(); }

@@ -82,3 +82,12 @@ extern "C" int web_post_key(int down, const char* code, const char* key, int mod
 // The page's pointer event over the canvas (or captured by it). Called by the
 // page's pointer listeners.
 extern "C" void web_post_pointer(int buttons, double px, double py, double w, double h);
+
+// ---- For the browser test and the figures --------------------------------------
+
+// Page 0 and the DAC (768 6-bit bytes) in the program's memory.
+extern "C" const uint8_t* web_page_address();
+extern "C" const uint8_t* web_dac_address();
+
+// Presents page 0 now, whether or not it changed.
+extern "C" void web_present_now();

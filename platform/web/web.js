@@ -9,6 +9,7 @@
 
 Module.canvas = document.getElementById('screen');
 Module.webFrames = 0;     // frames shown on the canvas
+Module.webFirstFrameMs = 0;  // performance.now() at the first frame
 Module.webIdle = false;   // the program waits for ever and nothing is queued
 Module.webSaves = [];     // the sets written so far, by path, for the test
 Module.webEnded = false;  // the program has left mode 13h
@@ -29,6 +30,7 @@ Module.preRun.push(function () {
 // ---- The program's calls ---------------------------------------------------
 
 Module.webShow = function (rgba, blanked) {
+  if (!Module.webFrames) Module.webFirstFrameMs = performance.now();
   var ctx = Module.canvas.getContext('2d');
   if (blanked) {
     ctx.fillStyle = '#000';

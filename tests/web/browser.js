@@ -103,12 +103,14 @@ function launch() {
   return new Browser(proc, profile);
 }
 
-// A page (tab) of the browser, `width` x `height` CSS pixels.
+// A page (tab) of the browser, `width` x `height` CSS pixels, in the browser
+// context `context` (the default one when not given).
 class Page {
-  static async open(browser, width, height) {
-    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank' });
+  static async open(browser, width, height, context) {
+    const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank', browserContextId: context });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(browser, sessionId);
+    page.context = context;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
