@@ -59,6 +59,7 @@ struct DrawCase {
 };
 
 TEST(Draw, PrimitivesSetExactlyTheirPixels) {
+    // clang-format off
     const DrawCase cases[] = {
         {"pixel", [] { gfx_put_pixel(319, 199, 1); }, {{319, 199}}},
         {"colour's low byte", [] { gfx_put_pixel(3, 4, 0x1234); }, {{3, 4}}},
@@ -98,6 +99,7 @@ TEST(Draw, PrimitivesSetExactlyTheirPixels) {
          [] { gfx_line(0, 0, 4, 2, 1); },
          {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
     };
+    // clang-format on
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         start();
@@ -232,6 +234,7 @@ TEST(Draw, NoiseFillClipRunsOnRowByRowInsideTheWindow) {
 // Drawn on a heap page of exactly 64000 bytes, so that a sanitizer build
 // also catches a stray write.
 TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
+    // clang-format off
     const DrawCase cases[] = {
         {"pixel left", [] { gfx_put_pixel(-1, 0, 1); }, {}},
         {"pixel below", [] { gfx_put_pixel(0, 200, 1); }, {}},
@@ -253,6 +256,7 @@ TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
         {"line from off the page", [] { gfx_line(-3, -3, 2, 2, 1); }, {{0, 0}, {1, 1}, {2, 2}}},
         {"line wholly off", [] { gfx_line(-100, 50, -1, 60, 1); }, {}},
     };
+    // clang-format on
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         start();

@@ -61,6 +61,7 @@ TEST(Mouse, SlotsFollowClicksDoubleClicksAndDrags) {
         const char* log;
         uint8_t left_down, right_down, double_clicked, dragging;
     };
+    // clang-format off
     const Case cases[] = {
         {"click", {{0, 1, PX, PY}, {0, 0, PX, PY}}, "L", 0, 0, 0, 0},
         {"double click 2 ticks apart", {{0, 1, PX, PY}, {0, 0, PX, PY}, {2, 1, PX, PY}}, "LLD", 1, 0, 1, 0},
@@ -76,6 +77,7 @@ TEST(Mouse, SlotsFollowClicksDoubleClicksAndDrags) {
         {"a pause that wraps the tick count",
          {{0, 1, PX, PY}, {0, 0, PX, PY}, {40000, 1, PX, PY}}, "LL", 1, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         start_shown();
         replay(c.events);
@@ -153,11 +155,13 @@ TEST(Mouse, CursorNearTheEdgesSavesWhatItCoversAndPutsItBack) {
         uint16_t saved_w, saved_h;
     };
     const ClipWindow whole = {0, 319, 0, 199}, inner = {100, 200, 50, 150};
+    // clang-format off
     const Case cases[] = {
         {whole, 0, 0, 16, 16},      {whole, 310, 195, 10, 5},  {whole, 319, 199, 1, 1},
         {inner, 95, 45, 11, 11},    {inner, 195, 145, 6, 6},   {inner, 90, 100, 6, 16},
         {inner, 150, 40, 16, 6},    {inner, 250, 20, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         mou_init();

@@ -23,6 +23,7 @@ std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
 }
 
 TEST(Palette, DefaultTableHoldsTheNamedColours) {
+    // clang-format off
     struct Entry { uint16_t index; uint8_t r, g, b; };
     const Entry entries[] = {
         {0, 0x00, 0x00, 0x00},   {6, 0x2A, 0x15, 0x00},   {15, 0x3F, 0x3F, 0x3F},
@@ -31,6 +32,7 @@ TEST(Palette, DefaultTableHoldsTheNamedColours) {
         {223, 0x0A, 0x08, 0x03}, {224, 0x00, 0x00, 0x00}, {232, 0x31, 0x0A, 0x0A},
         {247, 0x0B, 0x0A, 0x31}, {254, 0x31, 0x0A, 0x0A}, {255, 0x3F, 0x3F, 0x3F},
     };
+    // clang-format on
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.index);
         const uint8_t* p = pal_default_table + e.index * 3;
@@ -83,8 +85,10 @@ TEST(Palette, SetAllLoadsTheCallersTable) {
 TEST(Palette, RangeWrapsAndIsBoundedToOneTurn) {
     uint8_t table[2 * PAL_TABLE_BYTES];
     for (uint16_t i = 0; i < sizeof table; i++) table[i] = uint8_t(1 + i % 63);
+    // clang-format off
     struct Case { uint8_t start; uint16_t count; size_t bytes_sent; };
     const Case cases[] = {{250, 10, 30}, {0, 0, 0}, {7, 300, 768}, {255, 1, 3}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         fresh_machine();

@@ -104,6 +104,7 @@ TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {
     cut_palette.resize(PIC_HEADER_BYTES + 4 + 700);
     Bytes cut_header = picture_file({grey}, 1);
     cut_header.resize(20);
+    // clang-format off
     struct Case { const char* what; Bytes file; uint16_t number; uint8_t status; };
     const std::vector<Case> cases = {
         {"a space for the magic's zero", spaced, 0, PIC_NOT_PICTURE},
@@ -116,6 +117,7 @@ TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {
         {"palette cut short", cut_palette, 0, PIC_BAD_RECORD},
         {"header cut before the offset", cut_header, 0, PIC_BAD_RECORD},
     };
+    // clang-format on
     const Bytes dac_before = dac();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -132,8 +134,10 @@ TEST_F(Picture, NumbersCountInTheirLowByte) {
     std::vector<Record> records;
     for (uint8_t i = 0; i < 3; i++) records.push_back({flat(uint8_t(10 + i)), false, {}});
     write_file(path("THREE.TVX"), picture_file(records, 3));
+    // clang-format off
     struct Case { uint16_t number; uint8_t status; uint8_t colour; };
     const Case cases[] = {{2, 0, 12}, {3, PIC_NO_NUMBER, 12}, {258, 0, 12}, {256, 0, 10}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(pic_load(path("THREE.TVX").c_str(), c.number), c.status);
@@ -174,12 +178,14 @@ TEST_F(Picture, DamagedPixelDataLoadsWhatIsThereAndSaysSo) {
     Bytes long_length = picture_file({{packed, true, pal}}, 1);
     long_length[PIC_HEADER_BYTES] = 0xFF;  // claims more data than the file holds
     long_length[PIC_HEADER_BYTES + 1] = 0xFF;
+    // clang-format off
     struct Case { const char* what; Bytes file; uint8_t colour; uint32_t pixels; };
     const std::vector<Case> cases = {
         {"raw, cut short", raw, 7, 1000},
         {"compressed, data length beyond the file", long_length, 9, 640},
         {"compressed, data ends early", picture_file({{packed, true, pal}}, 1), 9, 640},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::memset(pc_display_memory, CANARY, PC_PAGE_BYTES);
@@ -230,6 +236,7 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
     then_singles.push_back(0xFF);
     Bytes singles_out(literal129.begin() + 1, literal129.end());
     singles_out.insert(singles_out.end(), 7, 2);
+    // clang-format off
     struct Case { const char* what; Bytes data; Bytes start; uint32_t fill; uint8_t status; uint32_t written; };
     const std::vector<Case> cases = {
         {"81h repeats 128 times, 00h copies one", {0x81, 5, 0x00, 7}, [] { Bytes b(128, 5); b.push_back(7); return b; }(),
@@ -244,6 +251,7 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
         {"a repeat without its colour", {0xFE}, {}, 0, PIC_DATA_SHORT, 0},
         {"no data", {}, {}, 0, PIC_DATA_SHORT, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GuardedPage page;
@@ -263,6 +271,7 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
 }
 
 TEST_F(Picture, PackedScreenRunsAndBounds) {
+    // clang-format off
     struct Case { const char* what; Bytes data; Bytes start; uint32_t fill; uint8_t status; };
     const std::vector<Case> cases = {
         {"C3h 0Ah gives three pixels of 10", {0xC3, 10}, {10, 10, 10}, PC_PAGE_BYTES - 3, 0},
@@ -272,6 +281,7 @@ TEST_F(Picture, PackedScreenRunsAndBounds) {
         {"a run without its colour", {0xC5}, {}, 0, PIC_DATA_SHORT},
         {"data that ends early", {0xC2, 3}, {3, 3}, 0, PIC_DATA_SHORT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes data;

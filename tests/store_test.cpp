@@ -60,6 +60,7 @@ std::vector<std::string> directory_entries(const std::string& dir) {
 }
 
 TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
+    // clang-format off
     struct Case { const char* argument; uint8_t status; const char* name; };
     const Case cases[] = {
         {"ICONS", 0, "ICONS.ICO"},         {"ICONS.DAT", 0, "ICONS.DAT"},
@@ -68,6 +69,7 @@ TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
         {"ABCDEFGHI.ICO", 1, "KEPT"},     {"A_VERY_LONG_FILE_NAME_INDEED.ICO", 1, "KEPT"},
         {nullptr, 1, "KEPT"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument ? c.argument : "(null)");
         std::strcpy(ed_set.file_name, "KEPT");
@@ -116,6 +118,7 @@ TEST_F(Store, ReadTakesCountsAndRefusesWhatIsNoIconSetFile) {
     spaced[15] = ' ';
     Bytes cut = set_file(3, 0);
     cut.resize(17);
+    // clang-format off
     struct Case { const char* what; Bytes file; uint8_t result; int16_t count; };
     const std::vector<Case> cases = {
         {"count 200 reads 42", set_file(200, 45), 1, 42},
@@ -124,6 +127,7 @@ TEST_F(Store, ReadTakesCountsAndRefusesWhatIsNoIconSetFile) {
         {"ends before the count byte", cut, 0, 5},
         {"empty file", {}, 0, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ed_clear_slots();
@@ -164,8 +168,10 @@ TEST_F(Store, SaveKeepsTheOldFilesPermissionsAndGivesNewFilesTheUmask) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_size, 22 + 2 * 256);
 
+    // clang-format off
     struct Case { mode_t umask; mode_t mode; };
     const Case cases[] = {{022, 0644}, {027, 0640}, {002, 0644}};
+    // clang-format on
     const mode_t old_mask = umask(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.umask);

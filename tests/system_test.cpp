@@ -45,8 +45,10 @@ TEST(System, VideoServicesPassTheirRegisters) {
 }
 
 TEST(System, DelayPassesMicrosecondsInCxDx) {
+    // clang-format off
     struct Case { uint16_t ms, cx, dx; };
     const Case cases[] = {{200, 0x0003, 0x0D40}, {65535, 0x03E7, 0xFC18}, {0, 0, 0}, {1, 0, 0x03E8}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
         fresh_machine();
@@ -101,12 +103,14 @@ TEST(System, ByteOrderHelpers) {
 }
 
 TEST(System, ProgramDirCutsAfterTheLastSeparator) {
+    // clang-format off
     struct Case { const char* path; const char* dir; };
     const Case cases[] = {
         {"C:\\TOOLS\\EDIT.EXE", "C:\\TOOLS\\"}, {"\\EDIT.EXE", "\\"},
         {"/usr/local/bin/marrowby", "/usr/local/bin/"}, {"games/dos\\EDIT.EXE", "games/dos\\"},
         {"EDIT.EXE", ""}, {"", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         char buffer[40];
@@ -127,8 +131,10 @@ TEST(System, ProgramPathIsTheRealExecutableNotTheNameItWasStartedBy) {
 }
 
 TEST(System, IntTextCoversTheWholeRange) {
+    // clang-format off
     struct Case { int16_t value; const char* text; };
     const Case cases[] = {{-32768, "-32768"}, {0, "0"}, {32767, "32767"}, {-1, "-1"}, {10, "10"}};
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_STREQ(sys_int_text(c.value), c.text);
         EXPECT_EQ(sys_int_text(c.value), sys_int_text_buffer);

@@ -60,6 +60,7 @@ struct PenCase {
 };
 
 TEST(TextDraw, PenAdvancesByByteAndLineFeedsReturnToTheStart) {
+    // clang-format off
     const PenCase cases[] = {
         {"empty text", "", {}},
         {"a line feed after a letter", "A\nB", {{10, 20}, {10, 38}}},
@@ -75,6 +76,7 @@ TEST(TextDraw, PenAdvancesByByteAndLineFeedsReturnToTheStart) {
         {"a lead byte before the end draws nothing", "A\x88", {{10, 20}}},
         {"a code without a glyph draws nothing", "\x89\x01" "A", {{26, 20}}},
     };
+    // clang-format on
     for (const PenCase& c : cases) {
         SCOPED_TRACE(c.what);
         small_font();
@@ -151,11 +153,13 @@ TEST(TextDraw, GlyphsAtThePageEdgesKeepToThePage) {
         int x, y;
         int x1, y1, x2, y2;  // the part that lies on the page
     };
+    // clang-format off
     const Case cases[] = {
         {-4, -5, 0, 0, 11, 10},       {312, 190, 312, 190, 319, 199}, {-15, 100, 0, 100, 0, 115},
         {319, 0, 319, 0, 319, 15},    {-16, 0, 0, 0, -1, -1},         {320, 0, 0, 0, -1, -1},
         {0, 200, 0, 0, -1, -1},       {0, -16, 0, 0, -1, -1},         {-32768, -32768, 0, 0, -1, -1},
     };
+    // clang-format on
     uint8_t solid[32];
     std::memset(solid, 0xFF, sizeof solid);
     for (const Case& c : cases) {

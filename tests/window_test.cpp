@@ -21,6 +21,7 @@ TEST(WinFrame, EdgesFaceAndEngravedLineMeetWhereTheyShould) {
     std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
     const int x1 = 10, y1 = 20, x2 = 40, y2 = 50;
     ASSERT_EQ(win_frame(x1, y1, x2, y2), WIN_OK);
+    // clang-format off
     struct Case { int x, y; uint8_t colour; const char* where; };
     const Case cases[] = {
         {x1, y1, 15, "top-left corner"},         {x2, y1, 15, "top-right corner is the lit top row"},
@@ -38,10 +39,12 @@ TEST(WinFrame, EdgesFaceAndEngravedLineMeetWhereTheyShould) {
         {x1 - 1, y1, UNTOUCHED, "left of the frame"}, {x2 + 1, y2, UNTOUCHED, "right of the frame"},
         {x1, y1 - 1, UNTOUCHED, "above the frame"},   {x2, y2 + 1, UNTOUCHED, "below the frame"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.where << " (" << c.x << ", " << c.y << ")";
 }
 
 TEST(WinFrame, RefusesDifferencesOutsideItsLimitsAndDrawsNothing) {
+    // clang-format off
     struct Case { int16_t x1, y1, x2, y2; uint8_t status; };
     const Case cases[] = {
         {10, 10, 22, 40, WIN_BAD_WIDTH},   // x2 - x1 = 12
@@ -52,6 +55,7 @@ TEST(WinFrame, RefusesDifferencesOutsideItsLimitsAndDrawsNothing) {
         {0, 0, 40, 201, WIN_BAD_HEIGHT},
         {10, 10, 12, 12, WIN_BAD_WIDTH},   // width is checked first
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         fill_pattern();
@@ -64,6 +68,7 @@ TEST(WinFrame, RefusesDifferencesOutsideItsLimitsAndDrawsNothing) {
 }
 
 TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
+    // clang-format off
     struct Case { int16_t x1, y1, x2, y2; uint8_t status; };
     const Case cases[] = {
         {0, 0, 319, 199, WIN_BAD_WIDTH},  // 320 pixels across, though the frame would take it
@@ -73,6 +78,7 @@ TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
         {10, 40, 40, 10, WIN_BAD_HEIGHT},
         {10, 10, 40, 21, WIN_BAD_HEIGHT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         fill_pattern();
@@ -87,7 +93,9 @@ TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
 }
 
 TEST(WinOpen, ThirteenPixelsAreSavedButNotFramed) {
+    // clang-format off
     struct Case { int16_t x2, y2; };
+    // clang-format on
     for (Case c : {Case{22, 40}, Case{40, 22}}) {
         fresh_machine();
         fill_pattern();
@@ -131,6 +139,7 @@ TEST(WinOpen, LargestWindowSavesEveryPixelItCovers) {
 }
 
 TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
+    // clang-format off
     struct Case { uint16_t width, height; int16_t x1, y1, x2, y2; };
     const Case cases[] = {
         {16, 14, 152, 93, 168, 107},
@@ -140,6 +149,7 @@ TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
         {312, 176, 4, 12, 316, 188},
         {318, 198, 1, 1, 319, 199},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
@@ -163,6 +173,7 @@ TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
 }
 
 TEST(WinOpenCentred, StoresTheCornerEvenWhenTheWindowIsRefused) {
+    // clang-format off
     struct Case { uint16_t width, height; int16_t x1, y1; uint8_t status; };
     const Case cases[] = {
         {319, 100, 0, 50, WIN_BAD_WIDTH},  // 320 pixels across
@@ -170,6 +181,7 @@ TEST(WinOpenCentred, StoresTheCornerEvenWhenTheWindowIsRefused) {
         {11, 100, 154, 50, WIN_BAD_WIDTH},
         {400, 100, int16_t(0xFFB0 >> 1), 50, WIN_BAD_WIDTH},  // 320 - 400 wraps before the halving
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         int16_t x1 = -1, y1 = -1;

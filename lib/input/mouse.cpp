@@ -16,6 +16,7 @@ constexpr uint16_t MOU_LEFT = 1, MOU_RIGHT = 2, MOU_BOTH = 3;
 constexpr int16_t MOU_CURSOR_REACH = IMG_ICON_SIZE - 1;  // last pixel from the corner
 
 constexpr uint8_t T = 0xFF;  // transparent
+// clang-format off
 constexpr ImageBlock16 arrow = {
     {IMG_ICON_SIZE, IMG_ICON_SIZE},
     {
@@ -37,6 +38,7 @@ constexpr ImageBlock16 arrow = {
         T, T, T, T, T, T, 0, 0, T, T, T, T, T, T, T, T,
     },
 };
+// clang-format on
 
 // The start values of the module's globals that do not start as zero: the
 // definitions below take them and mou_reset_state puts them back.

@@ -42,7 +42,9 @@ TEST(SdlConvert, WidensTheDacAndKeepsThePitch) {
 }
 
 TEST(SdlConvert, SixBitLevelsReachFullRange) {
+    // clang-format off
     const struct { uint8_t six, eight; } levels[] = {{0, 0}, {1, 4}, {32, 130}, {62, 251}, {63, 255}};
+    // clang-format on
     for (auto l : levels) {
         std::vector<uint8_t> page(PC_PAGE_BYTES, 0), dac(768, 0);
         dac[0] = dac[1] = dac[2] = l.six;
@@ -64,6 +66,7 @@ TEST(SdlConvert, ANewDacIsUsedAtOnce) {
 // ---- The 4:3 box and the mouse through it --------------------------------------------
 
 TEST(SdlBox, FitsFourByThreeCentred) {
+    // clang-format off
     const struct { int w, h; SdlBox box; } cases[] = {
         {960, 720, {0, 0, 960, 720}},     // exact
         {1280, 720, {160, 0, 960, 720}},  // bars left and right
@@ -71,6 +74,7 @@ TEST(SdlBox, FitsFourByThreeCentred) {
         {321, 240, {0, 0, 320, 240}},     // an odd pixel left over
         {0, 0, {0, 0, 0, 0}},             // minimised
     };
+    // clang-format on
     for (auto c : cases) {
         SdlBox b = sdl_fit_box(c.w, c.h);
         EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
@@ -82,12 +86,14 @@ TEST(SdlBox, FitsFourByThreeCentred) {
 
 TEST(SdlBox, WindowPositionsBecomeScreenPixels) {
     SdlBox b = sdl_fit_box(1280, 720);  // 960 x 720 from x 160
+    // clang-format off
     const struct { int wx, wy; int32_t x, y; } cases[] = {
         {160, 0, 0, 0}, {1119, 719, 319, 199}, {640, 360, 160, 100},
         {159, 0, -1, 0},       // the bar left of the screen is off it, not pixel 0
         {100, -5, -20, -2},    // dragged past the window's corner
         {1200, 800, 346, 222}, // and past the other one
     };
+    // clang-format on
     for (auto c : cases) {
         int32_t x = 0, y = 0;
         sdl_box_to_screen(b, c.wx, c.wy, &x, &y);
@@ -113,6 +119,7 @@ TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
 // ---- Keys -------------------------------------------------------------------------------
 
 TEST(SdlKeys, PressesGiveBiosWords) {
+    // clang-format off
     const struct { SDL_Scancode code; SDL_Keycode key; uint16_t mods, word; uint8_t text, text_scan; } cases[] = {
         {SDL_SCANCODE_A, SDLK_a, 0, 0, 1, 0x1E},                // the character comes as text
         {SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT, 0, 1, 0x33},
@@ -142,6 +149,7 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         {SDL_SCANCODE_F11, SDLK_F11, 0, 0, 0, 0},               // not a key of this BIOS service
         {SDL_SCANCODE_INTERNATIONAL3, SDLK_UNKNOWN, 0, 0, 1, 0},  // not on the PC: its text alone
     };
+    // clang-format on
     for (auto c : cases) {
         SdlKeyPress p = sdl_key_press(c.code, c.key, c.mods);
         EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
@@ -151,12 +159,14 @@ TEST(SdlKeys, PressesGiveBiosWords) {
 }
 
 TEST(SdlKeys, ScanBytesCarryE0AndTheReleaseBit) {
+    // clang-format off
     const struct { SDL_Scancode code; bool release; std::vector<uint8_t> bytes; } cases[] = {
         {SDL_SCANCODE_A, false, {0x1E}},           {SDL_SCANCODE_A, true, {0x9E}},
         {SDL_SCANCODE_LEFT, false, {0xE0, 0x4B}},  {SDL_SCANCODE_LEFT, true, {0xE0, 0xCB}},
         {SDL_SCANCODE_KP_4, false, {0x4B}},        {SDL_SCANCODE_RCTRL, true, {0xE0, 0x9D}},
         {SDL_SCANCODE_KP_ENTER, false, {0xE0, 0x1C}}, {SDL_SCANCODE_AUDIOPLAY, false, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         uint8_t bytes[2];
         int n = sdl_key_scan_bytes(c.code, c.release, bytes);
@@ -165,12 +175,14 @@ TEST(SdlKeys, ScanBytesCarryE0AndTheReleaseBit) {
 }
 
 TEST(SdlKeys, TextBecomesAsciiWords) {
+    // clang-format off
     const struct { const char* text; uint8_t scan; std::vector<uint16_t> words; } cases[] = {
         {"<", 0x33, {0x333C}},
         {"ab", 0x1E, {0x1E61, 0x0062}},         // only the first is the key's own
         {"\xC3\xA9", 0x12, {}},                  // beyond ASCII: no BIOS character
         {"x\xE2\x82\xACy", 0x2D, {0x2D78, 0x0079}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         uint16_t words[8];
         int n = sdl_text_words(c.text, c.scan, words, 8);
