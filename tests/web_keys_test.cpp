@@ -3,8 +3,8 @@
 
 #include "headless.h"
 #include "input/keyboard.h"
-#include "support/fresh.h"
 #include "machine/pc.h"
+#include "support/fresh.h"
 #include "web.h"
 
 #include <gtest/gtest.h>
@@ -22,32 +22,32 @@ TEST(WebKeys, PressesBecomeBiosWordsAndClaims) {
     const Case cases[] = {
         {"KeyA", "a", 0, 0x1E61, 1},
         {"KeyA", "A", WEB_SHIFT, 0x1E41, 1},
-        {"KeyQ", "a", 0, 0x1061, 1},                // an AZERTY board: the place gives the scan code
-        {"Comma", "<", WEB_SHIFT, 0x333C, 1},       // the character follows the layout
+        {"KeyQ", "a", 0, 0x1061, 1},           // an AZERTY board: the place gives the scan code
+        {"Comma", "<", WEB_SHIFT, 0x333C, 1},  // the character follows the layout
         {"IntlBackslash", "<", 0, 0x563C, 1},
-        {"KeyS", "s", WEB_CTRL, 0x1F13, 1},         // the program's own chords
+        {"KeyS", "s", WEB_CTRL, 0x1F13, 1},  // the program's own chords
         {"KeyN", "n", WEB_CTRL, 0x310E, 1},
         {"KeyL", "L", WEB_CTRL | WEB_SHIFT, 0x260C, 1},
-        {"KeyW", "w", WEB_CTRL, 0x1117, 0},         // typed, but the browser keeps its shortcut
+        {"KeyW", "w", WEB_CTRL, 0x1117, 0},  // typed, but the browser keeps its shortcut
         {"KeyX", "x", WEB_ALT, 0x2D00, 0},
         {"KeyR", "r", WEB_META, 0, 0},
-        {"Digit1", "1", WEB_CTRL, 0, 0},            // no BIOS word for Ctrl+1
+        {"Digit1", "1", WEB_CTRL, 0, 0},  // no BIOS word for Ctrl+1
         {"Enter", "Enter", 0, 0x1C0D, 1},
         {"NumpadEnter", "Enter", 0, 0x1C0D, 1},
         {"Escape", "Escape", 0, 0x011B, 1},
         {"Backspace", "Backspace", 0, 0x0E08, 1},
-        {"Tab", "Tab", WEB_SHIFT, 0x0F00, 1},       // back tab
+        {"Tab", "Tab", WEB_SHIFT, 0x0F00, 1},  // back tab
         {"ArrowLeft", "ArrowLeft", 0, 0x4B00, 1},
         {"Delete", "Delete", 0, 0x5300, 1},
         {"F1", "F1", 0, 0x3B00, 1},
-        {"F5", "F5", 0, 0x3F00, 0},                 // reload stays the browser's
+        {"F5", "F5", 0, 0x3F00, 0},  // reload stays the browser's
         {"F12", "F12", 0, 0, 0},
         {"Numpad7", "Home", 0, 0x4700, 1},
         {"Numpad7", "7", WEB_NUMLOCK, 0x4737, 1},
-        {"Quote", "Dead", 0, 0, 0},                 // a dead key types when its letter comes
-        {"KeyE", "\xC3\xA9", 0, 0, 0},              // beyond ASCII: no BIOS character
+        {"Quote", "Dead", 0, 0, 0},     // a dead key types when its letter comes
+        {"KeyE", "\xC3\xA9", 0, 0, 0},  // beyond ASCII: no BIOS character
         {"ShiftLeft", "Shift", WEB_SHIFT, 0, 0},
-        {"Lang1", "x", 0, 0x0078, 1},               // a key the PC did not have: its character alone
+        {"Lang1", "x", 0, 0x0078, 1},  // a key the PC did not have: its character alone
     };
     for (const Case& c : cases) {
         WebKeyPress p = web_key_press(c.code, c.key, c.mods);
@@ -64,9 +64,12 @@ TEST(WebKeys, ScanBytesOfPressesAndReleases) {
         uint8_t bytes[2];
     };
     const Case cases[] = {
-        {"KeyA", false, 1, {0x1E}},       {"KeyA", true, 1, {0x9E}},
-        {"ArrowUp", false, 2, {0xE0, 0x48}}, {"ArrowUp", true, 2, {0xE0, 0xC8}},
-        {"ControlRight", false, 2, {0xE0, 0x1D}}, {"ShiftLeft", true, 1, {0xAA}},
+        {"KeyA", false, 1, {0x1E}},
+        {"KeyA", true, 1, {0x9E}},
+        {"ArrowUp", false, 2, {0xE0, 0x48}},
+        {"ArrowUp", true, 2, {0xE0, 0xC8}},
+        {"ControlRight", false, 2, {0xE0, 0x1D}},
+        {"ShiftLeft", true, 1, {0xAA}},
         {"Lang1", false, 0, {}},
     };
     for (const Case& c : cases) {
@@ -83,11 +86,11 @@ TEST(WebFrame, CanvasBoxPositionsBecomeScreenPixels) {
     };
     const Case cases[] = {
         {640, 480, 0, 0, 0, 0},
-        {640, 480, 1.99, 2.39, 0, 0},         // still the first pixel: 2 x 2.4 CSS pixels each
+        {640, 480, 1.99, 2.39, 0, 0},  // still the first pixel: 2 x 2.4 CSS pixels each
         {640, 480, 639.9, 479.9, 319, 199},
         {960, 720, 481.5, 361, 160, 100},
-        {640, 480, -3, 500, -2, 208},          // captured outside: off the screen, for the driver to clamp
-        {0, 0, 10, 10, 0, 0},                  // a canvas not laid out yet
+        {640, 480, -3, 500, -2, 208},  // captured outside: off the screen, for the driver to clamp
+        {0, 0, 10, 10, 0, 0},          // a canvas not laid out yet
     };
     for (const Case& c : cases) {
         int32_t x = -99, y = -99;

@@ -18,9 +18,9 @@
 namespace {
 
 struct Screen {
-    uint8_t shown = 0;    // mode 13h is set: the canvas shows page 0
-    uint8_t blanked = 0;  // the refresh switch is off
-    uint8_t filled = 0;   // the canvas holds a frame of the copies below
+    uint8_t shown = 0;            // mode 13h is set: the canvas shows page 0
+    uint8_t blanked = 0;          // the refresh switch is off
+    uint8_t filled = 0;           // the canvas holds a frame of the copies below
     uint8_t page[PC_PAGE_BYTES];  // what the canvas shows
     uint8_t dac[768];
     uint8_t rgba[PC_PAGE_BYTES * 4];
@@ -100,19 +100,19 @@ void web_start() {
     host_machine_reset();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE int web_post_key(int down, const char* code, const char* key, int mods) {
+EMSCRIPTEN_KEEPALIVE int web_post_key(int down, const char* code, const char* key, int mods) {
     return web_queue_key(code, key, uint8_t(mods), down != 0);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, double py, double w, double h) {
+EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, double py, double w, double h) {
     web_queue_pointer(buttons, px, py, w, h);
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void web_present_now() {
+EMSCRIPTEN_KEEPALIVE void web_present_now() {
     s.filled = 0;
     present(pc_display_memory, host_dac());
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_page_address() { return pc_display_memory; }
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_page_address() { return pc_display_memory; }
 
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* web_dac_address() { return host_dac(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* web_dac_address() { return host_dac(); }

@@ -14,12 +14,12 @@
 namespace {
 
 enum : uint8_t {
-    KEY_E0 = 1,    // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,   // types scan code high, 0 low (arrows, F1-F10 ...)
-    KEY_CHAR = 4,  // types the fixed character `ch` (Enter, Esc ...)
-    KEY_TEXT = 8,  // types the character that KeyboardEvent.key names
-    KEY_PAD = 16,  // keypad digit: text with Num Lock, else KEY_EXT
-    KEY_HOST = 32, // left to the browser (reload, find, full screen ...)
+    KEY_E0 = 1,     // sends E0h before its scan bytes at port 60h
+    KEY_EXT = 2,    // types scan code high, 0 low (arrows, F1-F10 ...)
+    KEY_CHAR = 4,   // types the fixed character `ch` (Enter, Esc ...)
+    KEY_TEXT = 8,   // types the character that KeyboardEvent.key names
+    KEY_PAD = 16,   // keypad digit: text with Num Lock, else KEY_EXT
+    KEY_HOST = 32,  // left to the browser (reload, find, full screen ...)
 };
 
 struct KeyEntry {
@@ -31,6 +31,7 @@ struct KeyName {
     KeyEntry entry;
 };
 
+// clang-format off
 constexpr KeyName KEYS[] = {
     {"Escape", {0x01, KEY_CHAR, 0x1B}},
     {"Digit1", {0x02, KEY_TEXT, 0}}, {"Digit2", {0x03, KEY_TEXT, 0}}, {"Digit3", {0x04, KEY_TEXT, 0}},
@@ -80,6 +81,7 @@ constexpr KeyName KEYS[] = {
     {"MetaLeft", {0x5B, KEY_E0, 0}}, {"MetaRight", {0x5C, KEY_E0, 0}},
     {"ContextMenu", {0x5D, KEY_E0, 0}},
 };
+// clang-format on
 
 // The program's own Ctrl+letter commands (save, new set, load): the page
 // keeps these from the browser; every other Ctrl or Alt chord stays the browser's.
@@ -115,7 +117,7 @@ uint16_t typed_word(KeyEntry k, uint8_t ch, uint8_t mods) {
         return word(k.scan, k.ch);
     }
     if (!(k.flags & KEY_TEXT) || !ch || mods & WEB_META) return 0;  // modifiers, dead keys, Meta chords
-    if (mods & WEB_ALT) return letter ? word(k.scan, 0) : 0;  // Alt+letter: scan code only
+    if (mods & WEB_ALT) return letter ? word(k.scan, 0) : 0;        // Alt+letter: scan code only
     if (mods & WEB_CTRL) return letter ? word(k.scan, uint8_t(letter - 'a' + 1)) : 0;
     return word(k.scan, ch);
 }

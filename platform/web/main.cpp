@@ -9,9 +9,9 @@
 #include "web.h"
 #include "web_local.h"
 
+#include <unistd.h>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 

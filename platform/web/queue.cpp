@@ -13,8 +13,8 @@ enum class Kind : uint8_t { key, scan, mouse };
 
 struct Event {
     Kind kind;
-    uint16_t a;      // key word, scan byte or buttons
-    int32_t x2, y;   // mouse position in driver units
+    uint16_t a;     // key word, scan byte or buttons
+    int32_t x2, y;  // mouse position in driver units
 };
 
 std::deque<Event> queue;

@@ -14,6 +14,7 @@ struct Pair {
 };
 
 // SDL's name of each key of the PC keyboard beside the browser's.
+// clang-format off
 constexpr Pair PAIRS[] = {
     {SDL_SCANCODE_ESCAPE, "Escape"}, {SDL_SCANCODE_1, "Digit1"}, {SDL_SCANCODE_0, "Digit0"},
     {SDL_SCANCODE_MINUS, "Minus"}, {SDL_SCANCODE_EQUALS, "Equal"}, {SDL_SCANCODE_BACKSPACE, "Backspace"},
@@ -37,6 +38,7 @@ constexpr Pair PAIRS[] = {
     {SDL_SCANCODE_PAGEDOWN, "PageDown"}, {SDL_SCANCODE_INSERT, "Insert"}, {SDL_SCANCODE_DELETE, "Delete"},
     {SDL_SCANCODE_LGUI, "MetaLeft"}, {SDL_SCANCODE_RGUI, "MetaRight"}, {SDL_SCANCODE_APPLICATION, "ContextMenu"},
 };
+// clang-format on
 
 TEST(WebAgrees, SameScanBytesAsTheWindow) {
     for (const Pair& p : PAIRS)
