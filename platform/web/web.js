@@ -157,6 +157,15 @@ function webListen() {
   var input = document.getElementById('file');
   document.getElementById('open').addEventListener('click', function () { this.blur(); input.click(); });
   input.addEventListener('change', function () { if (input.files[0]) webOpenFile(input.files[0]); });
+  // Buttons that type a key the browser keeps for itself (Ctrl+N opens a window).
+  document.querySelectorAll('button[data-code]').forEach(function (b) {
+    b.addEventListener('click', function () {
+      b.blur();
+      webPostKey(1, b.dataset.code, b.dataset.key, Number(b.dataset.mods));
+      webPostKey(0, b.dataset.code, b.dataset.key, Number(b.dataset.mods));
+      if (webEventsWake) webWake();
+    });
+  });
   window.addEventListener('dragover', function (e) { e.preventDefault(); });
   window.addEventListener('drop', function (e) {
     e.preventDefault();
