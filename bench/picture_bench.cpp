@@ -4,9 +4,9 @@
 // and pic_load of the editor's background picture when data/QUILLMAP.TVX is there.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
-#include "machine/pc.h"
 
 #include <benchmark/benchmark.h>
 

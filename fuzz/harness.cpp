@@ -3,8 +3,8 @@
 
 #include "harness.h"
 
-#include "support/fresh.h"
 #include "machine/host.h"
+#include "support/fresh.h"
 #include "tovrenk.h"
 
 #include <unistd.h>

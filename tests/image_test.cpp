@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/host.h"
 #include "screen/screen.h"
 #include "support/fresh.h"
 #include "support/off_limits.h"
 #include "support/screen_page.h"
-#include "machine/host.h"
 
 namespace {
 

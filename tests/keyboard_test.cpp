@@ -41,6 +41,14 @@ TEST(Keyboard, BiosWordsBecomeKeyCodes) {
     }
 }
 
+TEST(Keyboard, ReadWordGivesWholeWordsAndKeepsTheKeysTypedAhead) {
+    fresh_machine();
+    for (uint16_t word : {0x1E61, 0x4B00}) hl_type_ahead(word);
+    EXPECT_EQ(kbd_read_word(), 0x1E61);  // scan code and character
+    EXPECT_EQ(kbd_read_word(), 0x4B00);
+    EXPECT_TRUE(ring_empty());
+}
+
 TEST(Keyboard, InjectionLeavesExactlyThatKey) {
     fresh_machine();
     // Move the ring's head away from its start, then leave keys waiting.

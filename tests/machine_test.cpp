@@ -1,8 +1,8 @@
 // The emulated PC: key ring, DAC ports, mouse driver ranges and events, heap.
 
 #include "headless.h"
-#include "support/fresh.h"
 #include "machine/pc.h"
+#include "support/fresh.h"
 
 #include <gtest/gtest.h>
 

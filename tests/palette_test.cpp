@@ -2,9 +2,9 @@
 // entries, and the default palette's contents.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "machine/pc.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,16 @@ std::vector<uint8_t> table_bytes(const uint8_t* table, uint16_t first, uint16_t 
 
 std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
     return table_bytes(host_dac(), first, entries);
+}
+
+TEST(Palette, GetAllReadsTheWholeDacFromEntryZero) {
+    fresh_machine();
+    uint8_t table[PAL_TABLE_BYTES], back[PAL_TABLE_BYTES];
+    for (uint16_t i = 0; i < PAL_TABLE_BYTES; i++) table[i] = uint8_t((i * 7 + 3) & 63);
+    pal_set_all(table);
+    pal_get_color(200);  // the read index left elsewhere
+    pal_get_all(back);
+    EXPECT_EQ(table_bytes(back, 0, PAL_ENTRIES), table_bytes(table, 0, PAL_ENTRIES));
 }
 
 TEST(Palette, DefaultTableHoldsTheNamedColours) {

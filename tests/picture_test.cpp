@@ -2,13 +2,13 @@
 // and bounds, damaged files, and every picture the writers write read back.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
 #include "support/files.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
-#include "machine/pc.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "headless.h"
+#include "machine/host.h"
 #include "screen/draw.h"
 #include "support/fresh.h"
-#include "machine/host.h"
 
 namespace {
 

@@ -60,18 +60,25 @@ std::vector<std::string> directory_entries(const std::string& dir) {
 }
 
 TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
+    // file_name holds a path of up to 4095 bytes, ".ICO" included.
+    const std::string longest_bare(4091, 'A'), too_long_bare(4092, 'A');
+    const std::string longest_dotted = std::string(4091, 'A') + ".ICO", too_long_dotted = longest_dotted + "X";
+    const std::string longest_named = longest_bare + ".ICO";
     // clang-format off
     struct Case { const char* argument; uint8_t status; const char* name; };
     const Case cases[] = {
         {"ICONS", 0, "ICONS.ICO"},         {"ICONS.DAT", 0, "ICONS.DAT"},
         {"..\\ICONS", 0, "..\\ICONS"},     {"ABCDEFGH", 0, "ABCDEFGH.ICO"},
-        {"ABCDEFGH.ICO", 0, "ABCDEFGH.ICO"}, {"ABCDEFGHI", 1, "KEPT"},
-        {"ABCDEFGHI.ICO", 1, "KEPT"},     {"A_VERY_LONG_FILE_NAME_INDEED.ICO", 1, "KEPT"},
+        {"ABCDEFGH.ICO", 0, "ABCDEFGH.ICO"}, {"ABCDEFGHI", 0, "ABCDEFGHI.ICO"},
+        {"art/toolbar-icons", 0, "art/toolbar-icons.ICO"},
+        {"A_VERY_LONG_FILE_NAME_INDEED.ICO", 0, "A_VERY_LONG_FILE_NAME_INDEED.ICO"},
+        {longest_bare.c_str(), 0, longest_named.c_str()}, {too_long_bare.c_str(), 1, "KEPT"},
+        {longest_dotted.c_str(), 0, longest_dotted.c_str()}, {too_long_dotted.c_str(), 1, "KEPT"},
         {nullptr, 1, "KEPT"},
     };
     // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.argument ? c.argument : "(null)");
+        SCOPED_TRACE(c.argument ? std::string(c.argument).substr(0, 40) : "(null)");
         std::strcpy(ed_set.file_name, "KEPT");
         std::memset(&ed_set.buffers, 0xAB, sizeof ed_set.buffers);
         EXPECT_EQ(ed_name_from_argument(c.argument), c.status);

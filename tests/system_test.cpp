@@ -4,9 +4,9 @@
 #include "headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "machine/pc.h"
 #include "system/system.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 
 #include "machine/host.h"
 #include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -54,7 +55,7 @@ void set_palette(SDL_Surface* src) {
     SDL_Color colours[256];
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = sample.dac + i * 3;
-        colours[i] = {sdl_dac_level(c[0]), sdl_dac_level(c[1]), sdl_dac_level(c[2]), 255};
+        colours[i] = {pal_widen(c[0]), pal_widen(c[1]), pal_widen(c[2]), 255};
     }
     SDL_SetPaletteColors(src->format->palette, colours, 0, 256);
 }

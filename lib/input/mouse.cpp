@@ -2,8 +2,8 @@
 
 #include "input/mouse.h"
 
-#include "screen/screen.h"
 #include "machine/pc.h"
+#include "screen/screen.h"
 
 #include <algorithm>
 #include <cstring>

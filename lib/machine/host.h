@@ -78,6 +78,10 @@ void host_scan(uint8_t byte);
 // driver's ranges and calls the event routine when the event mask asks for it.
 void host_mouse(uint16_t buttons, int32_t x2, int32_t y);
 
+// The window's close button was clicked: noted for sys_take_close_request.
+// Called by the backends beside the Esc that the click types.
+void host_close();
+
 // The DAC as 768 6-bit bytes, for presenting and screenshots.
 const uint8_t* host_dac();
 

@@ -6,6 +6,7 @@
 
 #include "machine/host.h"
 #include "machine/pc.h"
+#include "system/system.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -51,10 +52,11 @@ struct Machine {
     uint8_t port60;
     uint8_t retrace;
     uint16_t timer_state;
+    uint8_t close_requested;  // the window's close button was clicked since the last look
 };
 
 // The power-on state, but for the mouse driver, which mouse_driver_reset sets.
-constexpr Machine POWER_ON = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234};
+constexpr Machine POWER_ON = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, 0};
 
 Machine m = POWER_ON;
 
@@ -163,6 +165,14 @@ void host_mouse(uint16_t buttons, int32_t x2, int32_t y) {
 }
 
 const uint8_t* host_dac() { return m.dac.rgb; }
+
+void host_close() { m.close_requested = 1; }
+
+uint8_t sys_take_close_request() {
+    const uint8_t requested = m.close_requested;
+    m.close_requested = 0;
+    return requested;
+}
 
 uint8_t host_kbd_hooked() { return m.kbd_vector != bios_keyboard_handler; }
 

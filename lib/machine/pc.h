@@ -78,7 +78,7 @@ uint16_t pc_bios_ticks();
 
 // INT 16h AH=00h: waits for a key and removes it; returns AH = scan code,
 // AL = character. While waiting the machine shows page 0 and delivers host
-// events (keys, mouse). Called by kbd_get_key, kbd_flush_and_read.
+// events (keys, mouse). Called by kbd_get_key, kbd_flush_and_read, kbd_read_word.
 uint16_t pc_int16_read_key();
 
 // INT 16h AH=01h: 1 while a key waits (zero flag clear), nothing removed.

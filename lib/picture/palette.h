@@ -11,6 +11,11 @@
 constexpr uint16_t PAL_ENTRIES = 256;      // entries in the DAC
 constexpr uint16_t PAL_TABLE_BYTES = 768;  // bytes of a full palette
 
+// A 6-bit DAC level as the 8-bit level that a display shows: the six bits
+// moved up and their top two repeated below, so 0 stays 0 and 63 becomes 255.
+// Called by the backends' frames and screenshots and by the tools' PNGs.
+constexpr uint8_t pal_widen(uint8_t level) { return uint8_t(level << 2 | level >> 4); }
+
 // The built-in palette: text colours, greys, ramps of every hue, skin tones,
 // muted hues and white at 255. Loaded by pal_set_default (sys_set_mode13h).
 extern const uint8_t pal_default_table[PAL_TABLE_BYTES];

@@ -2,9 +2,9 @@
 
 #include "picture/picture.h"
 
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "screen/screen.h"
-#include "machine/pc.h"
 
 #include <sys/stat.h>
 

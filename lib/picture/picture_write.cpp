@@ -3,8 +3,8 @@
 
 #include "picture/picture.h"
 
-#include "picture/palette.h"
 #include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <cstring>
 

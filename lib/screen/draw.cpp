@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "screen/screen.h"
 #include "machine/pc.h"
+#include "screen/screen.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/screen.h"
 #include "machine/pc.h"
+#include "screen/screen.h"
 
 namespace {
 

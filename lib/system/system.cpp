@@ -5,8 +5,8 @@
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "picture/palette.h"
 #include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <charconv>
 #include <cstring>

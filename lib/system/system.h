@@ -66,6 +66,13 @@ char* sys_program_path(const char* argv0);
 // path stays empty. Called by the start-up to find the data files.
 void sys_program_dir(char* path);
 
+// ---- The window's close button ----------------------------------------------
+
+// 1 once after each click of the window's close button (the click also types
+// Esc), then 0 until the next click; a power-on machine has none. Called by
+// the editor, which answers a click wherever the user is with its quit question.
+uint8_t sys_take_close_request();
+
 // ---- Number text -------------------------------------------------------------
 
 // Holds the text that sys_int_text returns; overwritten by each call.

@@ -2,9 +2,9 @@
 
 #include "window/window.h"
 
+#include "machine/pc.h"
 #include "screen/draw.h"
 #include "screen/image.h"
-#include "machine/pc.h"
 
 namespace {
 

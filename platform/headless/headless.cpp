@@ -3,17 +3,18 @@
 #include "headless.h"
 
 #include "machine/pc.h"
-
-#include <png.h>
+#include "picture/palette.h"
+#include "png/png_writer.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace {
 
-enum class EventKind { key, scan, mouse, ticks };
+enum class EventKind { key, scan, mouse, ticks, close, call };
 
 struct Event {
     EventKind kind;
@@ -26,6 +27,7 @@ constexpr uint64_t TICK_US = 54926;
 
 struct Headless {
     std::deque<Event> script;
+    std::deque<std::function<void()>> calls_due;  // the calls of the script, in order
     std::vector<ServiceCall> calls;
     uint64_t clock = 0;
     uint32_t frames = 0;
@@ -43,6 +45,13 @@ void deliver(const Event& e) {
     case EventKind::scan: host_scan(uint8_t(e.a)); break;
     case EventKind::mouse: host_mouse(e.a, e.b, e.c); break;
     case EventKind::ticks: h.clock += uint64_t(e.a) * TICK_US; break;
+    case EventKind::close: host_close(), host_key(0x011B); break;
+    case EventKind::call: {
+        std::function<void()> call = std::move(h.calls_due.front());
+        h.calls_due.pop_front();
+        call();
+        break;
+    }
     }
 }
 
@@ -82,6 +91,22 @@ void hl_far_free(void* block) {
     std::free(block);
 }
 
+// A page through a 6-bit DAC, each pixel a scale x scale square, as PNG rows.
+struct PageImage {
+    const uint8_t* page;
+    const uint8_t* dac;
+    int scale;
+};
+
+void page_row(const void* source, uint32_t y, uint8_t* out) {
+    const PageImage& p = *static_cast<const PageImage*>(source);
+    const uint8_t* src = p.page + (y / p.scale) * PC_SCREEN_WIDTH;
+    for (int x = 0; x < PC_SCREEN_WIDTH * p.scale; x++) {
+        const uint8_t* c = p.dac + src[x / p.scale] * 3;
+        for (int k = 0; k < 3; k++) *out++ = pal_widen(c[k]);
+    }
+}
+
 const HostDriver driver = {hl_set_mode, hl_set_refresh,  hl_present, hl_pump,    hl_clock,
                            hl_sleep,    hl_move_pointer, hl_trace,   hl_far_alloc, hl_far_free};
 
@@ -100,6 +125,11 @@ void hl_queue_mouse(uint16_t buttons, uint16_t x2, uint16_t y) {
 }
 void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y) {
     hl_queue_mouse(buttons, uint16_t(x * 2), uint16_t(y));
+}
+void hl_queue_close() { h.script.push_back({EventKind::close, 0, 0, 0}); }
+void hl_queue_call(std::function<void()> call) {
+    h.calls_due.push_back(std::move(call));
+    h.script.push_back({EventKind::call, 0, 0, 0});
 }
 void hl_queue_ticks(uint16_t ticks) { h.script.push_back({EventKind::ticks, ticks, 0, 0}); }
 size_t hl_pending() { return h.script.size(); }
@@ -138,32 +168,12 @@ uint8_t hl_save_png(const char* path, int scale) {
 }
 
 uint8_t hl_write_page_png(const char* path, const uint8_t* page, const uint8_t* dac, int scale) {
-    if (scale < 1) scale = 1;
-    FILE* f = std::fopen(path, "wb");
-    if (!f) return 1;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(f);
-        std::remove(path);
-        return 1;
-    }
-    const int w = PC_SCREEN_WIDTH * scale, ht = PC_SCREEN_HEIGHT * scale;
-    png_init_io(png, f);
-    png_set_IHDR(png, info, w, ht, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(w) * 3);
-    for (int y = 0; y < ht; y++) {
-        const uint8_t* src = page + (y / scale) * PC_SCREEN_WIDTH;
-        for (int x = 0; x < w; x++) {
-            const uint8_t* c = dac + src[x / scale] * 3;
-            for (int k = 0; k < 3; k++) row[x * 3 + k] = png_byte((c[k] << 2) | (c[k] >> 4));
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0 ? 0 : 1;
+    PageImage source = {page, dac, scale < 1 ? 1 : scale};
+    PngwImage image;
+    image.width = uint32_t(PC_SCREEN_WIDTH * source.scale);
+    image.height = uint32_t(PC_SCREEN_HEIGHT * source.scale);
+    image.channels = 3;
+    image.row = page_row;
+    image.source = &source;
+    return pngw_write_file(path, image);
 }

@@ -12,6 +12,7 @@
 #include "machine/host.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -37,6 +38,14 @@ void hl_queue_mouse(uint16_t buttons, uint16_t x2, uint16_t y);
 
 // The same in screen pixels: x is doubled for the driver.
 void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y);
+
+// A click of the window's close button: Esc typed and the click noted, as
+// the SDL window does.
+void hl_queue_close();
+
+// Runs `call` when the script reaches it: between two deliveries, while the
+// program waits for a key. Tests look at the screen and the model with it.
+void hl_queue_call(std::function<void()> call);
 
 // Moves the virtual clock on by whole BIOS ticks when the script reaches it.
 void hl_queue_ticks(uint16_t ticks);

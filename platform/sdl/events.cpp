@@ -20,8 +20,16 @@ namespace {
 // each ("key 1E61", "mouse 1 320 100"), for the window test.
 const bool trace = std::getenv("MARROWBY_TRACE") != nullptr;
 
-uint8_t text_wanted = 0;  // the last press's text input is to be typed
-uint8_t text_scan = 0;    // and paired with this scan code
+// The handshake of a key press with the text input that SDL sends after it:
+// the press says whether that text is typed and with which scan code; the
+// text input takes it once.
+struct TextAwaited {
+    uint8_t wanted;  // the last press's text input is to be typed
+    uint8_t scan;    // and paired with this scan code
+};
+constexpr TextAwaited NO_TEXT = {0, 0};
+
+TextAwaited awaited = NO_TEXT;
 uint16_t buttons = 0;   // driver buttons held: bit 0 left, bit 1 right
 
 void type(uint16_t word) {
@@ -62,15 +70,16 @@ bool key_down(const SDL_KeyboardEvent& e) {
     scan_bytes(e.keysym.scancode, false);
     SdlKeyPress p = sdl_key_press(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
     if (p.word) type(p.word);
-    text_wanted = p.text, text_scan = p.text_scan;
+    awaited = TextAwaited{p.text, p.text_scan};
     return true;
 }
 
 bool text_input(const SDL_TextInputEvent& e) {
-    if (!text_wanted) return false;
-    text_wanted = 0;
+    const TextAwaited text = awaited;
+    awaited = NO_TEXT;
+    if (!text.wanted) return false;
     uint16_t words[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    int n = sdl_text_words(e.text, text_scan, words, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    int n = sdl_text_words(e.text, text.scan, words, SDL_TEXTINPUTEVENT_TEXT_SIZE);
     for (int i = 0; i < n; i++) type(words[i]);
     return n > 0;
 }
@@ -99,8 +108,10 @@ bool mouse_button(const SDL_MouseButtonEvent& e, bool down) {
     return true;
 }
 
-// The close button types Esc, which the program answers with its quit question.
+// The close button types Esc and notes the click, which the program answers
+// with its quit question wherever the user is.
 bool close_button() {
+    host_close();
     type(0x011B);
     scan_bytes(SDL_SCANCODE_ESCAPE, false);
     scan_bytes(SDL_SCANCODE_ESCAPE, true);
@@ -162,6 +173,6 @@ void sdl_pump(uint32_t timeout_us) {
 void sdl_move_pointer(uint16_t x2, uint16_t y) { sdl_video_warp(x2 / 2, y); }
 
 void sdl_events_reset() {
-    text_wanted = 0, text_scan = 0;
+    awaited = NO_TEXT;
     buttons = 0;
 }

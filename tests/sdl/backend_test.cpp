@@ -4,9 +4,9 @@
 
 #include "sdl_local.h"
 
-#include "support/files.h"
 #include "machine/host.h"
 #include "machine/pc.h"
+#include "support/files.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

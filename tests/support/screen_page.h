@@ -1,8 +1,8 @@
 // screen_page.h: looking at the pages in tests: page 0 (the display) and the active page.
 #pragma once
 
-#include "screen/screen.h"
 #include "machine/pc.h"
+#include "screen/screen.h"
 
 #include <cstdint>
 #include <vector>

@@ -15,6 +15,7 @@ const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { serve, launch, Page } = require('./browser.js');
 const { key, click, replayText, play } = require('./journey.js');
+const { START } = require('./visit.js');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.MARROWBY_WEB || path.join(ROOT, 'build-web');
@@ -97,16 +98,33 @@ function waitForDownload(page, name, ms = 5000) {
   });
 }
 
-// What the headless backend makes of the same journey from the same set.
-function replay(steps) {
+// What the headless backend makes of the same journey from the same set:
+// the set as the editor left it, and page 0 with the DAC at the end.
+function replay(steps, from = SAMPLE) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-'));
-  const journey = path.join(dir, 'journey.txt'), set = path.join(dir, 'tango.ico');
+  const journey = path.join(dir, 'journey.txt'), set = path.join(dir, path.basename(from));
+  const screen = path.join(dir, 'screen');
   fs.writeFileSync(journey, replayText(steps));
-  fs.copyFileSync(SAMPLE, set);
-  execFileSync(REPLAY, [journey, set]);
-  const bytes = fs.readFileSync(set);
+  fs.copyFileSync(from, set);
+  execFileSync(REPLAY, [journey, set, screen]);
+  const out = { set: fs.readFileSync(set), screen: fs.readFileSync(screen) };
   fs.rmSync(dir, { recursive: true, force: true });
-  return bytes;
+  return out;
+}
+
+// How many canvas pixels differ from a replay's page 0 through its DAC.
+async function differsFrom(page, screen) {
+  return page.eval(`(() => {
+    const bytes = Uint8Array.from(atob('${screen.toString('base64')}'), (c) => c.charCodeAt(0));
+    const shown = Module.canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    let differ = 0;
+    for (let i = 0; i < 64000; i++)
+      for (let k = 0; k < 3; k++) {
+        const v = bytes[64000 + bytes[i] * 3 + k];
+        if (shown[i * 4 + k] !== ((v << 2) | (v >> 4))) { differ++; break; }
+      }
+    return differ;
+  })()`);
 }
 
 test('the first frame is page 0 through the DAC', async () => {
@@ -165,21 +183,24 @@ test('an idle tab sets no timer and runs no script', async () => {
   await closeTab(page);
 });
 
-// The journey: the keys and clicks of one visit to the editor, then Ctrl+S.
-const JOURNEY = [click(40, 100), key('KeyA', 'a'), key('KeyS', 's', 'ctrl')];
+// The journey: past the title, one key, a click on icon 3 and Del, which
+// takes it out of the set, and Ctrl+S.
+const JOURNEY = [...START, key('ArrowRight'), click(91, 39), key('Delete'), key('KeyS', 's', 'ctrl')];
 
-test('a saved set comes down as a file equal to the headless backend\'s for the same journey', async () => {
+test('a journey through the editor: the page shows and saves what the headless backend does', async () => {
   const page = await openTab();
   await load(page);
   await play_all(page, JOURNEY);
   const saved = await waitForDownload(page, 'tango.ico');
-  assert.ok(saved.equals(fs.readFileSync(SAMPLE)), 'the download equals the set the stand-in read');
-  const { differ } = await canvasAndPage(page);
-  assert.strictEqual(differ, 0, 'the canvas shows page 0 after the journey');
+  const headless = replay(JOURNEY);
+  assert.ok(!saved.equals(fs.readFileSync(SAMPLE)), 'the journey changed the set');
+  assert.ok(saved.equals(headless.set), 'the download equals the replay\'s set');
+  assert.strictEqual(await differsFrom(page, headless.screen), 0, 'the canvas shows the replay\'s screen');
+  assert.deepStrictEqual(page.errors, []);
   await closeTab(page);
 });
 
-test('the saved set stays in the browser\'s storage across a reload', async () => {
+test('the saved set stays in the browser\'s storage and opens after a reload', async () => {
   const page = await openTab();
   await load(page);
   await play_all(page, JOURNEY);
@@ -188,6 +209,11 @@ test('the saved set stays in the browser\'s storage across a reload', async () =
   await load(page);
   const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/tango.ico'))"));
   assert.ok(stored.equals(saved));
+  await play_all(page, START);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-saved-'));
+  fs.writeFileSync(path.join(dir, 'tango.ico'), saved);
+  assert.strictEqual(await differsFrom(page, replay(START, path.join(dir, 'tango.ico')).screen), 0);
+  fs.rmSync(dir, { recursive: true, force: true });
   await closeTab(page);
 });
 
@@ -201,5 +227,17 @@ test('a set opened from the computer is the one the program shows', async () => 
   await page.waitFor("location.search === '?set=silk.ico' && Module.webFrames > 0 && Module.webIdle");
   const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/silk.ico'))"));
   assert.ok(stored.equals(fs.readFileSync(silk)));
+  await play_all(page, START);
+  assert.strictEqual(await differsFrom(page, replay(START, silk).screen), 0);
+  await closeTab(page);
+});
+
+test('the button under the canvas types Ctrl+N, which the browser keeps for itself', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, START);
+  await page.eval("document.querySelector('button[data-code=KeyN]').click()");
+  await settle(page);
+  assert.strictEqual(await differsFrom(page, replay([...START, key('KeyN', 'n', 'ctrl')]).screen), 0);
   await closeTab(page);
 });
