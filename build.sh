@@ -72,6 +72,7 @@ web)
     ;;
 web-test)
     need_packages $BUILD_PACKAGES $WEB_PACKAGES $WEB_TEST_PACKAGES
+    build build -DTOVRENK_RANGECHECK=ON   # web_replay: the same journeys through the headless PC
     build_web
     node --test tests/web/
     ;;
