@@ -19,8 +19,10 @@ struct Global {
     size_t size;
 };
 
-#define GLOBAL(g) Global{#g, static_cast<void*>(&(g)), sizeof(g)}
+#define GLOBAL(g) \
+    Global { #g, static_cast < void*>(&(g)), sizeof(g) }
 
+// clang-format off
 const Global GLOBALS[] = {
     GLOBAL(pc_display_memory),   GLOBAL(pc_bios_data),         GLOBAL(scr_active_page),
     GLOBAL(scr_page_count),      GLOBAL(scr_page_segment),     GLOBAL(scr_page_block),
@@ -38,6 +40,7 @@ const Global GLOBALS[] = {
     GLOBAL(mou_background),      GLOBAL(mou_background_x),     GLOBAL(mou_background_y),
     GLOBAL(mou_cursor_image),    GLOBAL(sys_program_path_buffer), GLOBAL(sys_int_text_buffer),
 };
+// clang-format on
 
 // Each test runs in a process of its own, so this one starts with the
 // globals as loaded; it scribbles over all of them and asks for them back.

@@ -18,7 +18,7 @@ TEST(HeadlessPng, ShowsThePageThroughTheDacScaledUp) {
     fresh_machine();
     pal_set_color(1, 63, 32, 1);
     pal_set_color(2, 0, 10, 20);
-    pc_display_memory[0] = 1;              // top-left pixel
+    pc_display_memory[0] = 1;                  // top-left pixel
     pc_display_memory[PC_PAGE_BYTES - 1] = 2;  // bottom-right pixel
     TempDir dir;
     ASSERT_EQ(hl_save_png(dir.file("s.png").c_str(), 2), 0);

@@ -21,7 +21,7 @@ struct PngwImage {
     const uint8_t* alpha = nullptr;    // channels 1: the alpha of the first `entries`, or null
     const uint8_t* pixels = nullptr;   // row after row, width x channels bytes a row; or null and
     void (*row)(const void* source, uint32_t y, uint8_t* out) = nullptr;  // fills row y
-    const void* source = nullptr;      // handed to `row`
+    const void* source = nullptr;                                         // handed to `row`
 };
 
 // Writes the image as a PNG into an open stream, which stays open. Returns 0,
