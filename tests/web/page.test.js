@@ -56,8 +56,9 @@ async function load(page, query = '') {
   await page.waitFor('Module.webFrames > 0 && Module.webIdle');
 }
 
+// Waits until the program waits for a key with no timer set, or has ended.
 async function settle(page) {
-  await page.waitFor('Module.webIdle && webTimer === 0');
+  await page.waitFor('(Module.webIdle && webTimer === 0) || Module.webEnded');
 }
 
 // The canvas's pixels and page 0 through the DAC, both as RGBA bytes.
@@ -239,5 +240,16 @@ test('the button under the canvas types Ctrl+N, which the browser keeps for itse
   await page.eval("document.querySelector('button[data-code=KeyN]').click()");
   await settle(page);
   assert.strictEqual(await differsFrom(page, replay([...START, key('KeyN', 'n', 'ctrl')]).screen), 0);
+  await closeTab(page);
+});
+
+test('quitting ends the program and the page offers a new start', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, [...START, key('Escape'), key('ArrowLeft'), key('Enter')]);
+  await page.waitFor('Module.webEnded');
+  const shown = await page.eval(`[getComputedStyle(Module.canvas).display,
+    getComputedStyle(document.getElementById('ended')).display]`);
+  assert.deepStrictEqual(shown, ['none', 'block']);
   await closeTab(page);
 });
