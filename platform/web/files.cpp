@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -73,12 +74,16 @@ void each_set(F f) {
 }  // namespace
 
 const char* web_files_start_set() {
+    // The runtime starts with umask 0777, which would make every new file
+    // (a set saved under a new name) unreadable; a user's shell gives 022.
+    umask(022);
     char name[256] = "";
     web_js_start_name(name, sizeof name);
     std::string path = std::string(WEB_SETS_DIR) + "/" + (name[0] ? name : SAMPLE);
     if (!name[0] && !exists(path)) copy_file(std::string(WEB_HOME) + "samples/" + SAMPLE, path);
     std::snprintf(start_path, sizeof start_path, "%s", path.c_str());
     each_set([](const std::string& p, const Seen& now) { seen[p] = now; });
+    if (chdir(WEB_SETS_DIR) != 0) std::perror(WEB_SETS_DIR);
     return start_path;
 }
 

@@ -12,7 +12,9 @@ constexpr const char* WEB_HOME = "/marrowby/";
 
 // The set to open: the one the page names (a file the user opened, or the
 // last one used), else the sample, copied into the storage the first time.
-// Returns its path in a static buffer. Called by the program's entry.
+// Makes the sets directory the current one, so that a set the user names
+// (Ctrl+N, Ctrl+L) is there too. Returns its path in a static buffer.
+// Called by the program's entry.
 const char* web_files_start_set();
 
 // Hands every file of the sets directory that was written since the last

@@ -116,7 +116,10 @@ class Page {
     await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     browser.on((msg) => {
       if (msg.sessionId !== sessionId) return;
-      if (msg.method === 'Runtime.exceptionThrown') page.errors.push(msg.params.exceptionDetails.text);
+      if (msg.method === 'Runtime.exceptionThrown') {
+        const d = msg.params.exceptionDetails;
+        page.errors.push(d.exception?.description || d.text);
+      }
       if (msg.method === 'Runtime.consoleAPICalled') {
         page.console.push(msg.params.args.map((a) => a.value).join(' '));
       }

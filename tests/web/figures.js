@@ -7,7 +7,8 @@
 // one present of page 0 (conversion through the DAC and putImageData); the
 // main thread's work in an idle tab over 10 s; and a whole edit visit in the
 // page against the same visit through the native headless build
-// (build/tests/web_replay), as a ratio.
+// (build/tests/web_replay), as a ratio. An empty tab's idle work is printed
+// beside the page's, for the browser's own share.
 
 'use strict';
 
@@ -114,6 +115,9 @@ function visitsNative(visits) {
   const spent = await idle(page);
   console.log(`idle tab, 10 s: ${spent.task.toFixed(2)} ms of main-thread tasks, ${spent.script.toFixed(2)} ms of script`);
   await done(browser, page);
+  const blank = await Page.open(browser, 1024, 768);
+  const base = await idle(blank);
+  console.log(`about:blank, 10 s: ${base.task.toFixed(2)} ms of main-thread tasks, ${base.script.toFixed(2)} ms of script`);
   const VISITS = 40, pageMs = [], nativeMs = [];
   for (let i = 0; i < 5; i++) {
     page = await tab(browser, server);

@@ -100,15 +100,16 @@ function waitForDownload(page, name, ms = 5000) {
 }
 
 // What the headless backend makes of the same journey from the same set:
-// the set as the editor left it, and page 0 with the DAC at the end.
-function replay(steps, from = SAMPLE) {
+// the set `saved` as the editor left it beside the one it opened, and page 0
+// with the DAC at the end.
+function replay(steps, from = SAMPLE, saved = path.basename(from)) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-'));
   const journey = path.join(dir, 'journey.txt'), set = path.join(dir, path.basename(from));
   const screen = path.join(dir, 'screen');
   fs.writeFileSync(journey, replayText(steps));
   fs.copyFileSync(from, set);
   execFileSync(REPLAY, [journey, set, screen]);
-  const out = { set: fs.readFileSync(set), screen: fs.readFileSync(screen) };
+  const out = { set: fs.readFileSync(path.join(dir, saved)), screen: fs.readFileSync(screen) };
   fs.rmSync(dir, { recursive: true, force: true });
   return out;
 }
@@ -215,6 +216,20 @@ test('the saved set stays in the browser\'s storage and opens after a reload', a
   fs.writeFileSync(path.join(dir, 'tango.ico'), saved);
   assert.strictEqual(await differsFrom(page, replay(START, path.join(dir, 'tango.ico')).screen), 0);
   fs.rmSync(dir, { recursive: true, force: true });
+  await closeTab(page);
+});
+
+test('a set started under a new name lands in the storage and comes down', async () => {
+  const page = await openTab();
+  await load(page);
+  const steps = [...START, key('KeyN', 'n', 'ctrl'), key('KeyN', 'N', 'shift'), key('KeyE', 'E', 'shift'),
+    key('KeyW', 'W', 'shift'), key('Enter'), key('Digit3', '3'), key('Enter'), key('KeyS', 's', 'ctrl')];
+  await play_all(page, steps);
+  const saved = await waitForDownload(page, 'NEW.ICO');
+  assert.ok(saved.equals(replay(steps, SAMPLE, 'NEW.ICO').set), 'the download equals the replay\'s new set');
+  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/NEW.ICO'))"));
+  assert.ok(stored.equals(saved));
+  assert.deepStrictEqual(page.errors, []);
   await closeTab(page);
 });
 

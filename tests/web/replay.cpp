@@ -5,7 +5,9 @@
 //
 // Runs the editor on SET with the journey's keys and clicks, each translated
 // by the browser backend's own key table and given to the machine as the page
-// would give it, until the journey ends; what the editor saves lands in SET.
+// would give it, until the journey ends. As in the page, the set's directory
+// is the current one: what the editor saves lands in SET, or beside it under
+// a name the journey types.
 // SCREEN, when named, receives page 0 and the DAC at the end (64000 + 768
 // bytes). The journey's lines (tests/web/journey.js writes them):
 //   key CODE KEY MODS    KeyboardEvent.code, .key percent-encoded, WEB_SHIFT ... summed
@@ -17,6 +19,8 @@
 #include "machine/pc.h"
 #include "start.h"
 #include "web.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -92,8 +96,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "web_replay: cannot read %s\n", argv[1]);
         return 1;
     }
+    std::string set = argv[2];
+    size_t slash = set.rfind('/');
+    if (slash != std::string::npos && chdir(set.substr(0, slash + 1).c_str()) != 0) {
+        std::fprintf(stderr, "web_replay: cannot enter the directory of %s\n", argv[2]);
+        return 1;
+    }
     char program[] = MARROWBY_DATA_DIR "/marrowby";
-    char* args[] = {program, argv[2], nullptr};
+    const char* args[] = {program, set.c_str(), nullptr};
     try {
         ed_main(2, args);
     } catch (const HeadlessScriptEnded&) {
