@@ -14,8 +14,8 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { serve, launch, Page } = require('./browser.js');
-const { key, click, replayText, play } = require('./journey.js');
-const { START } = require('./visit.js');
+const { key, replayText, play } = require('./journey.js');
+const { START, VISIT } = require('./visit.js');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.MARROWBY_WEB || path.join(ROOT, 'build-web');
@@ -185,9 +185,9 @@ test('an idle tab sets no timer and runs no script', async () => {
   await closeTab(page);
 });
 
-// The journey: past the title, one key, a click on icon 3 and Del, which
-// takes it out of the set, and Ctrl+S.
-const JOURNEY = [...START, key('ArrowRight'), click(91, 39), key('Delete'), key('KeyS', 's', 'ctrl')];
+// The journey: past the title, one key, a visit to icon 1 (opened with a
+// click) that picks a colour and paints two cells, and Ctrl+S.
+const JOURNEY = [...START, key('ArrowRight'), ...VISIT, key('KeyS', 's', 'ctrl')];
 
 test('a journey through the editor: the page shows and saves what the headless backend does', async () => {
   const page = await openTab();

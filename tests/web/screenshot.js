@@ -1,4 +1,4 @@
-// screenshot.js: the page as a user first meets it, past the title box, as a PNG.
+// screenshot.js: the page as a PNG, in the middle of an edit visit.
 //
 //   node tests/web/screenshot.js docs/web.png [WIDTH HEIGHT]
 
@@ -7,7 +7,7 @@
 const path = require('node:path');
 const { serve, launch, Page } = require('./browser.js');
 const { play } = require('./journey.js');
-const { START } = require('./visit.js');
+const { START, VISIT } = require('./visit.js');
 
 const ROOT = path.resolve(__dirname, '../..');
 
@@ -18,7 +18,7 @@ const ROOT = path.resolve(__dirname, '../..');
   const page = await Page.open(browser, Number(width), Number(height));
   await page.goto(server.url);
   await page.waitFor('Module.webFrames > 0 && Module.webIdle');
-  for (const s of START) {
+  for (const s of [...START, ...VISIT.slice(0, -1)]) {
     await play(page, s);
     await page.waitFor('Module.webIdle');
   }
