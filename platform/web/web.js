@@ -11,6 +11,7 @@ Module.canvas = document.getElementById('screen');
 Module.webFrames = 0;     // frames shown on the canvas
 Module.webFirstFrameMs = 0;  // performance.now() at the first frame
 Module.webIdle = false;   // the program waits for ever and nothing is queued
+Module.webIdleSince = 0;  // performance.now() when it last began to
 Module.webSaves = [];     // the sets written so far, by path, for the test
 Module.webEnded = false;  // the program has left mode 13h
 Module.noExitRuntime = true;
@@ -48,6 +49,7 @@ Module.webSetMode = function (mode) {
 
 Module.webWait = function (ms, events) {
   Module.webIdle = ms < 0 && events;
+  if (Module.webIdle) Module.webIdleSince = performance.now();
   return new Promise(function (resolve) {
     webEventsWake = events;
     webWakeUp = resolve;

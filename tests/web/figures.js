@@ -73,7 +73,7 @@ async function visitsInPage(page, visits) {
   }
   const steps = JSON.stringify(Array(visits).fill(VISIT).flat());
   return page.eval(`(() => new Promise((done) => {
-    const steps = ${steps}, t = performance.now();
+    const steps = ${steps}, t = performance.now(), frames = Module.webFrames;
     for (const s of steps) {
       if (s.click) {
         const [x, y] = s.click, b = Module.canvas.getBoundingClientRect();
@@ -86,7 +86,8 @@ async function visitsInPage(page, visits) {
       }
     }
     webWake();
-    const poll = () => (Module.webIdle ? done(performance.now() - t) : setTimeout(poll, 0));
+    const poll = () => (Module.webIdle ? done({ ms: Module.webIdleSince - t, frames: Module.webFrames - frames })
+                                       : setTimeout(poll, 0));
     setTimeout(poll, 0);
   }))()`);
 }
@@ -118,15 +119,19 @@ function visitsNative(visits) {
   const blank = await Page.open(browser, 1024, 768);
   const base = await idle(blank);
   console.log(`about:blank, 10 s: ${base.task.toFixed(2)} ms of main-thread tasks, ${base.script.toFixed(2)} ms of script`);
-  const VISITS = 40, pageMs = [], nativeMs = [];
+  const VISITS = 200, pageMs = [], nativeMs = [];
+  let shown = 0;
   for (let i = 0; i < 5; i++) {
     page = await tab(browser, server);
-    pageMs.push(await visitsInPage(page, VISITS));
+    const r = await visitsInPage(page, VISITS);
+    pageMs.push(r.ms);
+    shown = r.frames / VISITS;
     await done(browser, page);
     nativeMs.push(visitsNative(VISITS) - visitsNative(0));
   }
   const p = median(pageMs) / VISITS, n = median(nativeMs) / VISITS;
-  console.log(`one edit visit (${VISIT.length} steps): page ${p.toFixed(2)} ms, native headless ${n.toFixed(2)} ms, ratio ${(p / n).toFixed(1)}`);
+  console.log(`one edit visit (${VISIT.length} steps, ${shown} frames shown): page ${p.toFixed(3)} ms, ` +
+    `native headless ${n.toFixed(3)} ms, ratio ${(p / n).toFixed(1)} (medians of 5 runs of ${VISITS} visits)`);
   await browser.close();
   server.close();
 })();
