@@ -12,7 +12,6 @@ Module.webFrames = 0;     // frames shown on the canvas
 Module.webFirstFrameMs = 0;  // performance.now() at the first frame
 Module.webIdle = false;   // the program waits for ever and nothing is queued
 Module.webIdleSince = 0;  // performance.now() when it last began to
-Module.webSaves = [];     // the sets written so far, by path, for the test
 Module.webEnded = false;  // the program has left mode 13h
 Module.noExitRuntime = true;
 
@@ -76,7 +75,6 @@ Module.webStartName = function () {
 
 Module.webSaved = function (path) {
   var name = path.slice(path.lastIndexOf('/') + 1);
-  Module.webSaves.push(path);
   localStorage.setItem('marrowby.set', name);
   FS.syncfs(false, function () {});
   var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
