@@ -140,7 +140,7 @@ test('the first frame is page 0 through the DAC', async () => {
 });
 
 test('the canvas is 4:3 at a whole scale in the middle of the tab', async () => {
-  for (const [w, h, scale] of [[1024, 768, 2], [1600, 1000, 4], [1400, 1000, 4], [1200, 1000, 3], [300, 300, 0]]) {
+  for (const [w, h, scale] of [[1024, 768, 2], [1600, 1300, 5], [1300, 1100, 4], [1200, 1000, 3], [300, 300, 0]]) {
     const page = await openTab(w, h);
     await load(page);
     const box = await page.eval(`(() => { const b = Module.canvas.getBoundingClientRect();
