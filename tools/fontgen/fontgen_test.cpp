@@ -15,6 +15,7 @@
 #include "text/text.h"
 
 #include "bitmap_sources.h"
+#include "counters.h"
 #include "jamo_fit.h"
 #include "latin_faces.h"
 
@@ -220,6 +221,29 @@ TEST(FontgenLatin, FitRowsMergesTheMostAlikeRowsAndKeepsTheTop) {
         {"blank", Cell{}, 1, 11, Cell{}},
     };
     for (const Case& c : cases) EXPECT_EQ(latin_fit_rows(c.glyph, c.first, c.last), c.fitted) << c.what;
+}
+
+// ---- Counters under a shadow -------------------------------------------------------
+
+TEST(FontgenCounters, AShadowFillsANarrowCounterUnlessItsGuardStaysBlank) {
+    struct Case {
+        const char* what;
+        Cell glyph;
+        int plain, shadowed, guarded;  // counters: drawn plain, shadowed, shadowed without its guard
+    } cases[] = {
+        {"a counter one pixel wide closes", picture({"#####", "#####", "##.##", "#####"}), 1, 0, 1},
+        {"its wall one pixel thick must stay", picture({"###", "#.#", "###"}), 1, 0, 0},
+        {"a counter two pixels wide stays", picture({"####", "#..#", "#..#", "####"}), 1, 1, 1},
+        {"two counters", picture({"######", "######", "##.#.#", "######"}), 2, 0, 2},
+        {"a gap open to the outside is none", picture({"###", "#.#", "#.#"}), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Cell guard = counter_guard(c.glyph), without = c.glyph;
+        for (int y = 0; y < 16; ++y) without.rows[y] &= uint16_t(~guard.rows[y]);
+        EXPECT_EQ(counter_count(counter_area(c.glyph, false)), c.plain) << c.what;
+        EXPECT_EQ(counter_count(counter_area(c.glyph, true)), c.shadowed) << c.what;
+        EXPECT_EQ(counter_count(counter_area(without, true)), c.guarded) << c.what;
+    }
 }
 
 // ---- The files in data/ --------------------------------------------------------------
