@@ -41,12 +41,12 @@ run)
     ;;
 test)
     need_packages $BUILD_PACKAGES $TEST_PACKAGES
-    build build
+    build build -DTOVRENK_RANGECHECK=ON   # the tests check coordinates too
     cd build && ctest --output-on-failure -j"$(nproc)"
     ;;
 bench)
     need_packages $BUILD_PACKAGES
-    build build
+    build build -DTOVRENK_RANGECHECK=OFF  # measure the drawing code as released
     ./build/bench/bench
     ;;
 *)

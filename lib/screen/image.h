@@ -48,7 +48,7 @@ inline uint32_t img_block_bytes(uint16_t w, uint16_t h) {
 
 // A new far-heap block holding the rectangle (x1, y1)-(x2, y2) of the active
 // page, stored through out (null when the heap is exhausted); the caller frees
-// it with sys_far_free. Not clipped: pixels off the page come out as 0, so
+// it with pc_far_free. Not clipped: pixels off the page come out as 0, so
 // the block put back at the same corner restores what was on the page; a
 // rectangle of more pixels than a page gives a 0 x 0 block. Called by
 // win_open and the editor's counter.

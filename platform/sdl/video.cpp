@@ -7,8 +7,8 @@
 
 #include "sdl_local.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,7 +26,7 @@ struct Video {
     uint8_t drawn = 0;        // a frame has been shown since the window opened
     uint64_t last_us = 0;     // when the last frame was shown
     uint64_t period_us = 16667;
-    uint8_t page[SYS_PAGE_BYTES];  // what the last frame showed
+    uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
     uint32_t colours[256];  // that DAC as pixels
     const uint8_t* want_page = nullptr;  // what the due frame should show
@@ -74,15 +74,15 @@ void draw_frame() {
 }
 
 bool same_row(const uint8_t* page, int y) {
-    uint32_t at = uint32_t(y) * SYS_SCREEN_WIDTH;
-    return std::memcmp(v.page + at, page + at, SYS_SCREEN_WIDTH) == 0;
+    uint32_t at = uint32_t(y) * PC_SCREEN_WIDTH;
+    return std::memcmp(v.page + at, page + at, PC_SCREEN_WIDTH) == 0;
 }
 
 // Brings the texture and the copies up to the page and the DAC, converting
 // only the rows from the first to the last that changed (all of them when the
 // DAC did). False when nothing changed.
 bool update_texture(const uint8_t* page, const uint8_t* dac) {
-    int first = 0, last = SYS_SCREEN_HEIGHT - 1;
+    int first = 0, last = PC_SCREEN_HEIGHT - 1;
     if (!v.filled || std::memcmp(v.dac, dac, sizeof v.dac) != 0) {
         sdl_dac_to_argb(dac, v.colours);
     } else {
@@ -90,13 +90,13 @@ bool update_texture(const uint8_t* page, const uint8_t* dac) {
         if (first > last) return false;
         while (same_row(page, last)) last--;
     }
-    SDL_Rect rows{0, first, SYS_SCREEN_WIDTH, last - first + 1};
+    SDL_Rect rows{0, first, PC_SCREEN_WIDTH, last - first + 1};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
-    sdl_convert_rows(page + first * SYS_SCREEN_WIDTH, v.colours, static_cast<uint32_t*>(pixels), pitch, rows.h);
+    sdl_convert_rows(page + first * PC_SCREEN_WIDTH, v.colours, static_cast<uint32_t*>(pixels), pitch, rows.h);
     SDL_UnlockTexture(v.texture);
-    uint32_t at = uint32_t(first) * SYS_SCREEN_WIDTH, bytes = uint32_t(rows.h) * SYS_SCREEN_WIDTH;
+    uint32_t at = uint32_t(first) * PC_SCREEN_WIDTH, bytes = uint32_t(rows.h) * PC_SCREEN_WIDTH;
     std::memcpy(v.page + at, page + at, bytes);
     std::memcpy(v.dac, dac, sizeof v.dac);
     v.filled = 1;
@@ -120,7 +120,7 @@ uint8_t sdl_video_open() {
     if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, 0);
     if (v.renderer)
         v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING,
-                                      SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT);
+                                      PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT);
     if (!v.texture) {
         std::fprintf(stderr, "marrowby: cannot open the window: %s\n", SDL_GetError());
         sdl_video_close();
@@ -128,7 +128,7 @@ uint8_t sdl_video_open() {
     }
     SDL_SetWindowMinimumSize(v.window, 320, 240);
     read_refresh_period();
-    v.want_page = sys_display_memory, v.want_dac = sys_machine_dac();
+    v.want_page = pc_display_memory, v.want_dac = host_dac();
     return 0;
 }
 

@@ -122,6 +122,7 @@ TEST(ConvertInfo, VerdictsOnSoundAndDamagedFiles) {
         int status;
         std::string says;
     };
+    // clang-format off
     const Case cases[] = {
         {"good.ico", 0, "icon count 1"},
         {"good.png", 0, "16 x 16"},
@@ -131,6 +132,7 @@ TEST(ConvertInfo, VerdictsOnSoundAndDamagedFiles) {
         {"crc.png", 1, "damaged PNG"},
         {"hot.pal", 1, "above 63"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Outcome r = run_convert({"info", s.path(c.file)});
         EXPECT_EQ(r.status, c.status) << c.file << ": " << r.out;

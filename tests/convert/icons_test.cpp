@@ -22,12 +22,14 @@ TEST(ConvertIcons, SetToPngAndBackKeepsEveryByte) {
         std::vector<std::string> out_options, in_options;
         uint32_t width, height;
     };
+    // clang-format off
     const Case cases[] = {
         {7, {}, {}, 96, 32},                                              // six a row, padded
         {3, {"--columns", "2", "--scale", "3"}, {"--scale", "3"}, 96, 96},
         {42, {"--transparent"}, {}, 96, 112},
         {1, {"--columns", "8"}, {}, 16, 16},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Scratch s;
         Bytes set = set_file_bytes(sample_icons(c.icons));
@@ -103,6 +105,7 @@ void expect_indexes(const std::vector<ColourCase>& cases, const Bytes& got) {
 }
 
 TEST(ConvertIcons, TrueColourMapsToTheNearestPaletteColour) {
+    // clang-format off
     const std::vector<ColourCase> cases = {
         {0, 0, 0, 255, 0},          // black is both 0 and 224: the first
         {255, 255, 255, 255, 15},   // white is both 15 and 255: the first
@@ -112,6 +115,7 @@ TEST(ConvertIcons, TrueColourMapsToTheNearestPaletteColour) {
         {2, 2, 250, 255, 144},      // near full blue
         {0x9a, 0x9a, 0x9a, 255, 22},  // exactly grey 26h
     };
+    // clang-format on
     expect_indexes(cases, mapped_indexes(cases, PNG_FORMAT_RGB, 3));
 }
 

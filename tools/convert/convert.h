@@ -7,6 +7,8 @@
 // Failures are thrown as CvError and reported by main with the file's name.
 #pragma once
 
+#include "picture/palette.h"
+
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -56,7 +58,7 @@ struct Palette {
 };
 
 // 6-bit DAC level to 8 bits (the same widening the display uses) and back.
-inline uint8_t cv_widen(uint8_t v6) { return uint8_t((v6 << 2) | (v6 >> 4)); }
+inline uint8_t cv_widen(uint8_t v6) { return pal_widen(v6); }
 inline uint8_t cv_narrow(uint8_t v8) { return uint8_t((v8 * 63 + 127) / 255); }
 
 // The built-in default palette.

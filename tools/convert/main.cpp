@@ -19,6 +19,7 @@ struct Command {
     int (*run)(const CvArgs&);
 };
 
+// clang-format off
 const std::vector<Command> cv_commands = {
     {"set-to-png", "SET.ICO OUT.png [--columns N] [--scale N] [--palette SRC] [--transparent]",
      {"--columns=", "--scale=", "--palette=", "--picture=", "--transparent"}, cv_set_to_png},
@@ -37,6 +38,7 @@ const std::vector<Command> cv_commands = {
     {"font-to-png", "FONT.FNT... OUT.png [--scale N]", {"--scale="}, cv_font_to_png},
     {"info", "FILE...", {}, cv_info},
 };
+// clang-format on
 
 const char cv_help_text[] = R"(
 Converts Marrowby's icon sets, picture files, packed screens, palettes and

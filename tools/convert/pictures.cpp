@@ -6,8 +6,6 @@
 #include "picture/palette.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
-#include "system/host.h"
-#include "system/platform.h"
 
 #include <cstring>
 
@@ -41,14 +39,14 @@ struct Screen {
 Screen cv_take_screen() {
     Screen s;
     const uint8_t* page = scr_page_address(scr_active_page);
-    s.pixels.assign(page, page + SYS_PAGE_BYTES);
-    std::memcpy(s.pal.rgb, sys_machine_dac(), 768);
+    s.pixels.assign(page, page + SCR_PAGE_BYTES);
+    pal_get_all(s.pal.rgb);
     return s;
 }
 
 // Picture `number` with the palette it brings, or the default palette.
 Screen cv_load_picture(const std::string& path, int number, uint8_t* status_out = nullptr) {
-    std::memset(scr_page_address(scr_active_page), 0, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(scr_active_page), 0, SCR_PAGE_BYTES);
     pal_set_all(pal_default_table);
     uint8_t status = pic_load(path.c_str(), uint16_t(number));
     if (status_out) *status_out = status;
@@ -57,8 +55,8 @@ Screen cv_load_picture(const std::string& path, int number, uint8_t* status_out 
 }
 
 void cv_write_screen_png(const std::string& out, const Bytes& pixels, const Palette& pal, uint32_t scale) {
-    Bytes big = cv_scale_up(pixels, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, scale);
-    cv_write_file(out, cv_encode_png(SYS_SCREEN_WIDTH * scale, SYS_SCREEN_HEIGHT * scale, big, pal, false));
+    Bytes big = cv_scale_up(pixels, SCR_WIDTH, SCR_HEIGHT, scale);
+    cv_write_file(out, cv_encode_png(SCR_WIDTH * scale, SCR_HEIGHT * scale, big, pal, false));
 }
 
 // The name of picture n's PNG for --all: "out.png" gives out-00.png, out-01.png ...
@@ -82,7 +80,7 @@ Palette cv_table_palette(const PngImage& img) {
 // mapped to the palette given or the default one.
 Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
     PngImage img = cv_unscale(cv_read_png(path), uint32_t(cv_number(args, "--scale", 1, 1, 64)));
-    if (img.width != SYS_SCREEN_WIDTH || img.height != SYS_SCREEN_HEIGHT)
+    if (img.width != SCR_WIDTH || img.height != SCR_HEIGHT)
         throw CvError(path, std::to_string(img.width) + " x " + std::to_string(img.height) +
                                 " pixels; a screen is 320 x 200 (times --scale)");
     Screen s;
@@ -92,7 +90,7 @@ Screen cv_screen_of_png(const std::string& path, const CvArgs& args) {
         return s;
     }
     s.pal = cv_palette_option(args);
-    s.pixels = cv_map_image(img, s.pal, cv_has(args, "--dither"), SYS_SCREEN_WIDTH);
+    s.pixels = cv_map_image(img, s.pal, cv_has(args, "--dither"), SCR_WIDTH);
     return s;
 }
 
@@ -159,7 +157,7 @@ int cv_packed_to_png(const CvArgs& args) {
     uint32_t scale = uint32_t(cv_number(args, "--scale", 1, 1, 16));
     cv_check_not_input(out, {in});
     Palette pal = cv_palette_option(args);
-    std::memset(scr_page_address(scr_active_page), 0, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(scr_active_page), 0, SCR_PAGE_BYTES);
     uint8_t status = pic_load_packed_screen(in.c_str());
     if (status == PIC_NO_FILE) cv_read_file(in);  // names the reason
     if (status == PIC_DATA_SHORT) throw CvError(in, "damaged: it does not decode to 320 x 200 pixels");

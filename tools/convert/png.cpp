@@ -2,6 +2,8 @@
 
 #include "convert.h"
 
+#include "png/png_writer.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -35,13 +37,6 @@ void cv_png_read_bytes(png_structp png, png_bytep out, size_t n) {
     std::memcpy(out, src->bytes->data() + src->at, n);
     src->at += n;
 }
-
-void cv_png_write_bytes(png_structp png, png_bytep data, size_t n) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
-void cv_png_flush(png_structp) {}
 
 // Asks libpng for RGBA8 rows whatever the file holds, or for one index byte
 // a pixel when it is a palette image.
@@ -123,29 +118,17 @@ PngImage cv_read_png(const std::string& path) {
 
 Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
                     bool transparent) {
-    Bytes out;
-    PngFault fault;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, cv_png_error, cv_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) throw CvError("", "out of memory");
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw CvError("", fault.message);
-    }
-    png_set_write_fn(png, &out, cv_png_write_bytes, cv_png_flush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color plte[256];
-    for (int i = 0; i < 256; i++)
-        plte[i] = {cv_widen(pal.rgb[i * 3]), cv_widen(pal.rgb[i * 3 + 1]), cv_widen(pal.rgb[i * 3 + 2])};
-    png_set_PLTE(png, info, plte, 256);
-    png_byte alpha[256];
+    uint8_t table[768], alpha[256];
+    for (int i = 0; i < 768; i++) table[i] = cv_widen(pal.rgb[i]);
     std::memset(alpha, 0xFF, sizeof alpha);
     alpha[255] = 0;
-    if (transparent) png_set_tRNS(png, info, alpha, 256, nullptr);
-    png_write_info(png, info);
-    for (uint32_t y = 0; y < height; y++) png_write_row(png, pixels.data() + size_t(y) * width);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    PngwImage image;
+    image.width = width, image.height = height;
+    image.palette = table, image.entries = 256;
+    image.alpha = transparent ? alpha : nullptr;
+    image.pixels = pixels.data();
+    Bytes out;
+    std::string why;
+    if (pngw_write_memory(out, image, &why) != 0) throw CvError("", "damaged PNG: " + why);
     return out;
 }
