@@ -5,9 +5,7 @@ namespace {
 
 constexpr int SIDE = 19;
 
-bool area_pixel(const CounterArea& a, int x, int y) {
-    return (a.rows[y] >> x) & 1;
-}
+bool area_pixel(const CounterArea& a, int x, int y) { return (a.rows[y] >> x) & 1; }
 
 // Marks in `seen` the blank piece of `ink` that holds (x, y), four neighbours joined.
 void fill_blank(const CounterArea& ink, CounterArea& seen, int x, int y) {

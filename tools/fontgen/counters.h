@@ -34,7 +34,7 @@ Cell counter_guard(const Cell& syllable);
 // shadow of a thin diagonal also closes off single pixels beside it; they
 // are no counters of the source and are not counted.)
 struct CounterScore {
-    int counters = 0, kept = 0;      // the source's counters, and those kept
-    int syllables = 0, whole = 0;    // syllables with a counter, and those that keep all
+    int counters = 0, kept = 0;    // the source's counters, and those kept
+    int syllables = 0, whole = 0;  // syllables with a counter, and those that keep all
 };
 CounterScore counter_score(const JamoFont& font, const std::vector<FitSample>& samples);

@@ -10,7 +10,7 @@
 #include <random>
 #include <string>
 
-#include "system/platform.h"
+#include "screen/screen.h"
 #include "text/font.h"
 #include "text/text.h"
 
@@ -317,7 +317,8 @@ int ink_pieces(const Cell& c) {
 // alphabet written with txt_draw, 32 characters a line, cut back into cells.
 std::vector<Cell> drawn_alphabet(const std::string& file) {
     EXPECT_EQ(fnt_load_english(file.c_str()), 0) << file;
-    std::memset(sys_display_memory, 0, SYS_PAGE_BYTES);
+    uint8_t* page = scr_page_address(0);
+    std::memset(page, 0, SCR_PAGE_BYTES);
     std::string text;
     for (int c = 0x21; c <= 0x7E; ++c) text += char(c), text += (c - 0x20) % 32 == 0 ? "\n" : "";
     txt_draw(0, 0, text.c_str(), 1, 0);
@@ -325,7 +326,7 @@ std::vector<Cell> drawn_alphabet(const std::string& file) {
     for (int g = 0; g < ENGLISH_GLYPHS; ++g)
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 8; ++x)
-                if (sys_display_memory[(g / 32 * 18 + y) * SYS_SCREEN_WIDTH + g % 32 * 8 + x]) cell_set(cells[g], x, y);
+                if (page[(g / 32 * 18 + y) * SCR_WIDTH + g % 32 * 8 + x]) cell_set(cells[g], x, y);
     return cells;
 }
 
