@@ -8,9 +8,9 @@
 // loading the written file back with pic_load, so it shows what the editor gets.
 //
 // The screen is one raised face in the window module's colours, on which
-// each group sits in a sunken panel; the labels stand on the face above or
-// beside their panel, on two lines of a grid: the top row (y 2) and the row
-// between the buffers and the palette (y 37).
+// each group sits in a sunken panel; the labels are engraved in the face,
+// each from the left edge of its panel, on three rows: the top (y 2), the
+// row between the buffers and the palette (y 37) and the bottom (y 181).
 
 #include "headless.h"
 #include "tovrenk.h"
@@ -90,7 +90,7 @@ void draw_icon_side() {
 
 // The three copy buffers at (181 + 20b, 19), 16 x 16 each.
 void draw_buffers() {
-    label(181, 1, "\xa4\xe1\xcc\xe1");  // 버퍼
+    label(181, 2, "\xa4\xe1\xcc\xe1");  // 버퍼
     for (int16_t b = 0; b < 3; b++) {
         int16_t x = int16_t(181 + 20 * b);
         sunken_panel(x, 19, int16_t(x + 15), 34, 1, WELL);
@@ -101,7 +101,7 @@ void draw_buffers() {
 // sunken panel that ends where the palette's does.
 void draw_counter() {
     sunken_panel(250, 21, 303, 36, 2, DISPLAY);
-    label(250, 1, "\xa4\xe5\xd1\xa1");  // 번호
+    label(250, 2, "\xa4\xe5\xd1\xa1");  // 번호
 }
 
 // Colour c in column c / 16, row c % 16, 8 pixels apart from (175,56): each
