@@ -249,11 +249,26 @@ Cell solid_bold(const Cell& g) {
     return b;
 }
 
+// Columns with a run of ink at least 5 rows long: the stems of the glyph.
+int stems(const Cell& g) {
+    int n = 0;
+    for (int x = 0; x < 8; ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < 16; ++y) longest = std::max(longest, run = cell_pixel(g, x, y) ? run + 1 : 0);
+        n += longest >= 5;
+    }
+    return n;
+}
+
 }  // namespace
 
 std::vector<Cell> latin_outline(const std::vector<Cell>& regular) {
     std::vector<Cell> out;
     for (Cell g : regular) {
+        if (stems(g) >= 3) {  // m and w: stems two apart, their rings sharing the walls between
+            out.push_back(ring_of(narrow_glyph(g, 5)));
+            continue;
+        }
         if (ring_keeps_strokes_apart(g)) {
             out.push_back(ring_of(g));
             continue;
