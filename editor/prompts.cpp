@@ -11,6 +11,7 @@
 
 // The padding of the help lines puts every "-" at byte 10 (edit help) or 11
 // (set help): 8 pixels a byte, a syllable being two bytes.
+// clang-format off
 const char* const ed_texts[ED_TEXT_COUNT] = {
     " Marrowby",
     "        Ver 3.0",
@@ -50,6 +51,7 @@ constexpr char SAVE_OVER[] = "\xcd\xa5\xcb\x61 \xd1\xc1\xb7\xa9\xb7\xa1 \xb4\x61
                              "\x94\xfc\xb4\xe1\xb3\x69\x8c\x61\xb6\x61? Save over it?";
 // "%d개 중 %d개만 읽었습니다." (only %d of %d fonts were read)
 constexpr char SHORT_SET[] = "%d\x88\x81 \xba\x97 %d\x88\x81\xa0\x65 \xb7\xaa\xb4\xf6\xaf\x73\x93\xa1\x94\x61.";
+// clang-format on
 
 constexpr uint8_t LABEL_COLOUR = 14, ANSWER_COLOUR = 15, SHADOW = 1;
 constexpr uint8_t KEY_ESC = 27;
@@ -59,8 +61,8 @@ constexpr uint8_t KEY_ESC = 27;
 struct PromptLayout {
     uint16_t width, height;
     const char* label;
-    int16_t field_x, field_y;         // where the answer is echoed
-    uint8_t mode, length;             // the field's mode letter and longest answer
+    int16_t field_x, field_y;           // where the answer is echoed
+    uint8_t mode, length;               // the field's mode letter and longest answer
     int16_t clear_right, clear_bottom;  // the box cleared before a try, from the field; 0 for none
 };
 

@@ -19,8 +19,8 @@ constexpr uint16_t ED_EDIT_HELP_FIRST = 5, ED_EDIT_HELP_LINES = 5;
 constexpr uint16_t ED_SET_HELP_FIRST = 10, ED_SET_HELP_LINES = 9;
 
 // Answers of ed_ask_file_name.
-constexpr uint8_t ED_ANSWERED = 0;  // file_name holds the typed name and ".ICO"
-constexpr uint8_t ED_CANCELLED = 1; // Esc: file_name as it was
+constexpr uint8_t ED_ANSWERED = 0;   // file_name holds the typed name and ".ICO"
+constexpr uint8_t ED_CANCELLED = 1;  // Esc: file_name as it was
 
 // Buffer index that ed_ask_buffer returns for Esc.
 constexpr int16_t ED_NO_BUFFER = -1;

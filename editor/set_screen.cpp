@@ -2,7 +2,6 @@
 
 #include "editor.h"
 
-#include "machine/pc.h"
 #include "tovrenk.h"
 
 namespace {
@@ -63,10 +62,9 @@ struct KeyAction {
 };
 
 constexpr KeyAction SET_KEYS[] = {
-    {KEY_CTRL_L, reload},     {KEY_ENTER, edit},      {KEY_CTRL_N, new_set}, {KEY_CTRL_S, save},
-    {KEY_ESC, quit},          {KEY_LESS, from_buffer}, {KEY_GREATER, to_buffer}, {KEY_F1, help},
-    {KEY_UP, up},             {KEY_LEFT, left},       {KEY_RIGHT, right},    {KEY_DOWN, down},
-    {KEY_INS, insert},        {KEY_DEL, del},
+    {KEY_CTRL_L, reload},    {KEY_ENTER, edit},        {KEY_CTRL_N, new_set}, {KEY_CTRL_S, save}, {KEY_ESC, quit},
+    {KEY_LESS, from_buffer}, {KEY_GREATER, to_buffer}, {KEY_F1, help},        {KEY_UP, up},       {KEY_LEFT, left},
+    {KEY_RIGHT, right},      {KEY_DOWN, down},         {KEY_INS, insert},     {KEY_DEL, del},
 };
 
 void act_on(SetLoop& loop, KeyCode key) {
@@ -110,7 +108,7 @@ void ed_draw_set() {
 uint8_t ed_confirm_quit() {
     const uint8_t was_shown = mou_visible;
     const MouseRoutine previous = mou_handlers.on_left;
-    sys_take_close_request();  // a click while the question is up needs no second question
+    sys_take_close_request();                // a click while the question is up needs no second question
     mou_handlers.on_move = ed_on_quit_move;  // both run only while the dialog waits for a key
     mou_handlers.on_left = ed_on_quit_click;
     const uint8_t answer = dlg_confirm_quit();
@@ -134,5 +132,5 @@ void ed_set_screen() {
     if (ed_quit_if_closed()) loop.quit = true;
     while (!loop.quit) handle_key(loop, kbd_get_key());
     mou_handlers.on_left = nullptr;
-    pc_far_free(loop.counter_background);
+    img_free(loop.counter_background);
 }

@@ -9,7 +9,7 @@
 
 char program_dir[SYS_PATH_BYTES];
 
-void ed_start_reset() { program_dir[0] = 0; }
+void ed_start_reset() { std::memset(program_dir, 0, sizeof program_dir); }
 
 void ed_reset() {
     ed_store_reset();
@@ -42,7 +42,7 @@ const ImageBlock16 ed_cursor_image = {{IMG_ICON_SIZE, IMG_ICON_SIZE}, {
 
 namespace {
 
-constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";  // the background picture, beside the program
+constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";      // the background picture, beside the program
 constexpr uint16_t HANGUL_SET = 1, ENGLISH_SET = 1;  // HAN_G16.FNT and ENG_G16.FNT
 
 // Why an argument cannot name a file, or null when it can.
@@ -106,6 +106,7 @@ int ed_main(int argc, const char* const* argv) {
     ed_init_store();
     mou_init();
     ed_clear_slots();
+    if (ed_quit_if_closed()) return leave();  // the title box closed by the window's close button
     kbd_get_key();
     if (ed_quit_if_closed() || take_file_name(argc, argv)) return leave();
     ed_open_set();

@@ -18,7 +18,7 @@ extern char program_dir[SYS_PATH_BYTES];
 // The editor's mouse cursor, 16 x 16, hot spot top left, colour 255 not drawn.
 extern const ImageBlock16 ed_cursor_image;
 
-// Empties program_dir. Called by ed_reset.
+// Empties program_dir, every byte. Called by ed_reset.
 void ed_start_reset();
 
 // Puts the globals of every editor module back to their start values, as if

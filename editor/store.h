@@ -20,12 +20,12 @@ using IconSlot = ImageBlock16;
 
 // The editor's model: the set, its file name and the three copy buffers.
 struct IconSet {
-    IconSlot slots[ED_MAX_ICONS];  // icon i is slot i; the set is slots 0 .. count - 1
-    int16_t count;                 // icons in the set, 0 to 42
-    int16_t selection;             // the selected icon of the set screen
+    IconSlot slots[ED_MAX_ICONS];        // icon i is slot i; the set is slots 0 .. count - 1
+    int16_t count;                       // icons in the set, 0 to 42
+    int16_t selection;                   // the selected icon of the set screen
     uint8_t header[ED_HEADER_BYTES];     // the file header as saving writes it
     char file_name[ED_FILE_NAME_BYTES];  // zero-terminated, at most 4095 bytes
-    IconSlot buffers[3];           // the copy buffers (1 to 3 for the user)
+    IconSlot buffers[3];                 // the copy buffers (1 to 3 for the user)
 };
 
 // The one set of the run; count 0, selection 0, file_name empty, all zero at start.

@@ -197,9 +197,26 @@ TEST(DlgYesNo, StartsOnYesAndEndsWithEnterOrSpace) {
     // clang-format on
 }
 
+// dlg_confirm with a question of three lines and of one.
+uint8_t confirm_three_lines() { return dlg_confirm("First line\nSecond line\nThird line?"); }
+uint8_t confirm_one_line() { return dlg_confirm("Save over it?"); }
+
+TEST(DlgConfirm, StartsOnNoAndEndsOnlyWithEnter) {
+    // clang-format off
+    expect_answers(confirm_three_lines, {
+        {{ENTER}, DLG_NO},
+        {{LEFT, ENTER}, DLG_YES},
+        {{LEFT, RIGHT, ENTER}, DLG_NO},
+        {{SPACE}, -1},
+        {{ESC}, -1},
+    });
+    // clang-format on
+}
+
 // clang-format off
 struct ChoiceBoxes { uint8_t (*dialog)(); int yes_x1, no_x1, y1, y2; };
 const ChoiceBoxes CONFIRM_QUIT_BOXES = {dlg_confirm_quit, 88, 183, 101, 119};
+const ChoiceBoxes CONFIRM_BOXES = {confirm_three_lines, 88, 183, 101, 119};  // where the quit dialog has them
 const ChoiceBoxes YES_NO_BOXES = {dlg_yes_no, 88, 182, 91, 108};
 // clang-format on
 
@@ -211,6 +228,8 @@ TEST(DlgChoices, TheChosenBoxIsOutlinedAndTheOtherVanishes) {
         {CONFIRM_QUIT_BOXES, {LEFT}, true},
         {CONFIRM_QUIT_BOXES, {LEFT, LEFT}, true},
         {CONFIRM_QUIT_BOXES, {LEFT, ESC}, true},
+        {CONFIRM_BOXES, {}, false},
+        {CONFIRM_BOXES, {LEFT}, true},
         {YES_NO_BOXES, {}, true},
         {YES_NO_BOXES, {RIGHT}, false},
         {YES_NO_BOXES, {RIGHT, RIGHT, LEFT}, true},
@@ -245,8 +264,9 @@ TEST(DlgChoices, WithoutMemoryForTheBackgroundTheyStillAsk) {
 TEST(DlgChoices, WindowsSitWhereTheirLayoutsSay) {
     // clang-format off
     struct Case { uint8_t (*dialog)(); int x1, y1, x2, y2; };
-    // clang-format on
-    for (Case c : {Case{dlg_confirm_quit, 64, 72, 256, 127}, Case{dlg_yes_no, 80, 84, 240, 115}}) {
+    for (Case c : {Case{dlg_confirm_quit, 64, 72, 256, 127}, Case{dlg_yes_no, 80, 84, 240, 115},
+                   Case{confirm_one_line, 40, 72, 280, 127}, Case{confirm_three_lines, 40, 36, 280, 127}}) {
+        // clang-format on
         fresh_machine();
         click_to_look();
         c.dialog();

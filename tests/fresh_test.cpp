@@ -1,6 +1,7 @@
 // The fresh machine: every global of the library and the machine back to the
 // value it has when the program is loaded, whatever a test left in it.
 
+#include "editor.h"
 #include "headless.h"
 #include "machine/pc.h"
 #include "support/fresh.h"
@@ -42,18 +43,30 @@ const Global GLOBALS[] = {
 };
 // clang-format on
 
+// The editor's globals, which ed_reset puts back.
+// clang-format off
+const Global EDITOR_GLOBALS[] = {
+    GLOBAL(ed_set),          GLOBAL(program_dir),    GLOBAL(quit_hover),  GLOBAL(ed_name_not_a_set),
+};
+// clang-format on
+
 // Each test runs in a process of its own, so this one starts with the
 // globals as loaded; it scribbles over all of them and asks for them back.
-TEST(Fresh, PutsEveryGlobalBackToItsLoadValue) {
+template <size_t N>
+void expect_back_to_load_values(const Global (&globals)[N], void (*reset)()) {
     std::vector<std::vector<uint8_t>> loaded;
-    for (const Global& g : GLOBALS) {
+    for (const Global& g : globals) {
         const uint8_t* p = static_cast<const uint8_t*>(g.bytes);
         loaded.emplace_back(p, p + g.size);
     }
-    for (const Global& g : GLOBALS) std::memset(g.bytes, 0x5A, g.size);
-    fresh_machine();
-    for (size_t i = 0; i < std::size(GLOBALS); i++)
-        EXPECT_EQ(std::memcmp(GLOBALS[i].bytes, loaded[i].data(), GLOBALS[i].size), 0) << GLOBALS[i].name;
+    for (const Global& g : globals) std::memset(g.bytes, 0x5A, g.size);
+    reset();
+    for (size_t i = 0; i < N; i++)
+        EXPECT_EQ(std::memcmp(globals[i].bytes, loaded[i].data(), globals[i].size), 0) << globals[i].name;
 }
+
+TEST(Fresh, PutsEveryGlobalBackToItsLoadValue) { expect_back_to_load_values(GLOBALS, fresh_machine); }
+
+TEST(Fresh, EdResetPutsEveryEditorGlobalBackToItsLoadValue) { expect_back_to_load_values(EDITOR_GLOBALS, ed_reset); }
 
 }  // namespace

@@ -78,7 +78,7 @@ void host_scan(uint8_t byte);
 // driver's ranges and calls the event routine when the event mask asks for it.
 void host_mouse(uint16_t buttons, int32_t x2, int32_t y);
 
-// The window's close button was clicked: noted for sys_take_close_request.
+// The window's close button was clicked: noted for pc_take_close_request.
 // Called by the backends beside the Esc that the click types.
 void host_close();
 

@@ -6,7 +6,6 @@
 
 #include "machine/host.h"
 #include "machine/pc.h"
-#include "system/system.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -168,7 +167,9 @@ const uint8_t* host_dac() { return m.dac.rgb; }
 
 void host_close() { m.close_requested = 1; }
 
-uint8_t sys_take_close_request() {
+uint8_t pc_close_requested() { return m.close_requested; }
+
+uint8_t pc_take_close_request() {
     const uint8_t requested = m.close_requested;
     m.close_requested = 0;
     return requested;

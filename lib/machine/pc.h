@@ -182,3 +182,13 @@ uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count)
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or
 // the path does not fit. Called by sys_program_path.
 uint8_t pc_program_path(char* buffer, uint16_t room);
+
+// ---- The window's close button ------------------------------------------------
+
+// 1 once after each click of the window's close button (host_close), then 0
+// until the next click. Called by sys_take_close_request.
+uint8_t pc_take_close_request();
+
+// 1 while a click of the close button waits for pc_take_close_request, which
+// it leaves waiting. Called by sys_close_requested.
+uint8_t pc_close_requested();

@@ -190,6 +190,8 @@ void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageB
     capture_clipped(page, x1, y1, cols, rows, block);
 }
 
+void img_free(ImageBlock* block) { pc_far_free(block); }
+
 void img_put(int16_t x, int16_t y, const ImageBlock* block) {
     uint8_t* page = scr_active_page_address();
     SCR_RANGECHECK(within(PAGE, x, y, block->w, block->h));

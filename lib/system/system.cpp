@@ -92,3 +92,9 @@ static_assert(SYS_REPLACE_NO_TEMP == PC_REPLACE_NO_TEMP && SYS_REPLACE_NO_WRITE 
 uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count) {
     return pc_replace_file(path, parts, count);
 }
+
+// ---- The window's close button ----------------------------------------------
+
+uint8_t sys_take_close_request() { return pc_take_close_request(); }
+
+uint8_t sys_close_requested() { return pc_close_requested(); }

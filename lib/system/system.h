@@ -73,6 +73,11 @@ void sys_program_dir(char* path);
 // the editor, which answers a click wherever the user is with its quit question.
 uint8_t sys_take_close_request();
 
+// 1 while a click of the close button waits for sys_take_close_request, which
+// it leaves waiting. Called by the edit screen, which ends on it so that the
+// set screen asks the quit question.
+uint8_t sys_close_requested();
+
 // ---- Number text -------------------------------------------------------------
 
 // Holds the text that sys_int_text returns; overwritten by each call.

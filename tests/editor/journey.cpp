@@ -5,9 +5,9 @@
 #include "editor.h"
 #include "headless.h"
 #include "input/mouse.h"
-#include "support/fresh.h"
 #include "machine/host.h"
 #include "machine/pc.h"
+#include "support/fresh.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

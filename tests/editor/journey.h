@@ -30,24 +30,24 @@ constexpr uint16_t LESS = 0x333C, GREATER = 0x343E;  // "<" and ">"
 // One thing the user does, or a look at what they see.
 struct Step {
     enum Kind { key, mouse, ticks, close, look, act } kind;
-    uint16_t value;    // the key word, the buttons or the ticks
-    int16_t x, y;      // screen pixels of a mouse event
-    std::string label; // a look's name
+    uint16_t value;                // the key word, the buttons or the ticks
+    int16_t x, y;                  // screen pixels of a mouse event
+    std::string label;             // a look's name
     std::function<void()> action;  // what act does
 };
 using Script = std::vector<Step>;
 
 Script keys(std::initializer_list<uint16_t> words);
-Script text(const char* typed);                   // each character as its key, then nothing else
-Script start();                                   // the keys for the title box and the bare picture
-Script move(int16_t x, int16_t y);                // the pointer to (x, y), no button
-Script click(int16_t x, int16_t y);               // move there, press and release the left button
-Script ticks(uint16_t count);                     // the clock moves on
-Script close_window();                            // the window's close button
-Script look(const std::string& label);            // remember what the user sees now
-Script act(std::function<void()> action);         // something else happens now (a file goes, the disk fills)
-Script quit();                                    // Esc, "네", Enter on the set screen
-Script join(std::initializer_list<Script> parts); // one script of several, in order
+Script text(const char* typed);                    // each character as its key, then nothing else
+Script start();                                    // the keys for the title box and the bare picture
+Script move(int16_t x, int16_t y);                 // the pointer to (x, y), no button
+Script click(int16_t x, int16_t y);                // move there, press and release the left button
+Script ticks(uint16_t count);                      // the clock moves on
+Script close_window();                             // the window's close button
+Script look(const std::string& label);             // remember what the user sees now
+Script act(std::function<void()> action);          // something else happens now (a file goes, the disk fills)
+Script quit();                                     // Esc, "네", Enter on the set screen
+Script join(std::initializer_list<Script> parts);  // one script of several, in order
 
 // What the user saw at a look: page 0 with its palette, and the model.
 struct Look {

@@ -31,7 +31,12 @@ int chosen_box(const Look& l) {  // 1 when "네" is outlined in 9, 0 for "아니
 Script away() { return move(310, 195); }
 
 TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
-    struct Case { const char* what; Script answer; bool ended; int chosen_before_answer; };
+    struct Case {
+        const char* what;
+        Script answer;
+        bool ended;
+        int chosen_before_answer;
+    };
     const Case cases[] = {
         {"Enter at once is no", keys({key::ENTER}), false, 0},
         {"Left then Enter is yes", keys({key::LEFT, key::ENTER}), true, 0},
@@ -48,12 +53,14 @@ TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
         restart();
         write_file("SET.ICO", icon_set_file(8));
         Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::ESC}), look("asked"),
-                                      c.answer, away(), look("answered"), click(44, 52), away(), look("clicked"),
+                                      c.answer, away(), look("answered"), click(44, 52), keys({key::ESC}), away(), look("clicked"),
                                       quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(quit_question_shown(o.look("asked")));
         EXPECT_EQ(chosen_box(o.look("asked")), 0);
-        if (c.chosen_before_answer == 1) EXPECT_EQ(chosen_box(o.look("pointed")), 1);
+        if (c.chosen_before_answer == 1) {
+            EXPECT_EQ(chosen_box(o.look("pointed")), 1);
+        }
         EXPECT_EQ(o.took("answered"), !c.ended);  // a yes ends the program at the answer
         if (c.ended) continue;
         EXPECT_EQ(o.look("answered").page, o.look("before").page);
@@ -62,7 +69,10 @@ TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
 }
 
 TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
-    struct Case { const char* what; Script close; };
+    struct Case {
+        const char* what;
+        Script close;
+    };
     const Case cases[] = {
         {"a key", keys({key::DOWN})},
         {"a click anywhere", click(5, 5)},
@@ -73,7 +83,7 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
         restart();
         write_file("SET.ICO", icon_set_file(8));
         Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::F1}), look("help"), c.close,
-                                      away(), look("closed"), click(44, 32), away(), look("clicked"), quit()});
+                                      away(), look("closed"), click(44, 32), keys({key::ESC}), away(), look("clicked"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(window_at(o.look("help"), 60, 12, 260, 188));
         EXPECT_EQ(o.look("closed").page, o.look("before").page);
@@ -83,7 +93,10 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
 }
 
 TEST_F(EditorJourney, TheCloseButtonAsksTheQuitQuestionWhereverTheUserIs) {
-    struct Case { const char* what; Script before; };
+    struct Case {
+        const char* what;
+        Script before;
+    };
     const Case cases[] = {
         {"the set screen", {}},
         {"the help box", keys({key::F1})},
@@ -97,20 +110,25 @@ TEST_F(EditorJourney, TheCloseButtonAsksTheQuitQuestionWhereverTheUserIs) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("SET.ICO", icon_set_file(8));
-        Outcome o = run({"SET.ICO"}, {start(), c.before, close_window(), look("asked"), keys({key::ENTER}),
-                                      look("answered no"), keys({key::LEFT}), close_window(),
-                                      keys({key::LEFT, key::ENTER})});
+        Outcome o =
+            run({"SET.ICO"}, {start(), c.before, close_window(), look("asked"), keys({key::ENTER}), look("answered no"),
+                              keys({key::LEFT}), close_window(), keys({key::LEFT, key::ENTER})});
         ASSERT_TRUE(o.returned);
         EXPECT_EQ(o.status, ED_EXIT_OK);
         EXPECT_TRUE(quit_question_shown(o.look("asked")));
         EXPECT_FALSE(quit_question_shown(o.look("answered no")));  // asked once, not again
-        EXPECT_EQ(read_file("SET.ICO"), icon_set_file(8));        // nothing saved
+        EXPECT_EQ(read_file("SET.ICO"), icon_set_file(8));         // nothing saved
     }
 }
 
 TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
     const Bytes old = icon_set_file(3);
-    struct Case { const char* what; std::string name; std::function<void()> before, after; bool as_root; };
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void()> before, after;
+        bool as_root;
+    };
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     const Case cases[] = {
         {"a full disk", "SET.ICO",
@@ -121,10 +139,12 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
          },
          [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, true},
         {"a read-only directory", "ro/SET.ICO", [] { chmod("ro", 0555); }, [] { chmod("ro", 0755); }, false},
-        {"the name is a directory's", "SET.ICO", [] {
+        {"the name is a directory's", "SET.ICO",
+         [] {
              unlink("SET.ICO");
              mkdir("SET.ICO", 0755);
-         }, [] {}, true},
+         },
+         [] {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,7 +158,9 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         EXPECT_TRUE(window_at(o.look("told"), 44, 66, 276, 134));  // three lines, the longest of 27 bytes
         EXPECT_EQ(o.look("set screen").count, 4);
         struct stat st;
-        if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) EXPECT_EQ(read_file(c.name), old);
+        if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(read_file(c.name), old);
+        }
         rmdir("SET.ICO");
     }
 }

@@ -38,7 +38,11 @@ void expect_frames(const Look& l, int selection, int icons) {
 }
 
 TEST_F(EditorJourney, ArrowKeysMoveTheSelectionWithinTheSetAndNeverWrap) {
-    struct Case { const char* what; Words keys; int16_t selection; };
+    struct Case {
+        const char* what;
+        Words keys;
+        int16_t selection;
+    };
     const Case cases[] = {
         {"Right on the last icon", repeat(key::RIGHT, 10), 9},
         {"Left on icon 0", {key::LEFT}, 0},
@@ -68,27 +72,37 @@ TEST_F(EditorJourney, TheCounterShowsTheSelectionAndTheHighestIndex) {
         return region(o.look("counter"), 250, 21, 298, 36);
     };
     const Bytes after_delete = counter(5, repeat(key::RIGHT, 4) + Words{key::DEL});  // 3 / 3
-    const Bytes moved = counter(4, repeat(key::RIGHT, 3));                            // 3 / 3
-    const Bytes other = counter(4, repeat(key::RIGHT, 2));                            // 2 / 3
+    const Bytes moved = counter(4, repeat(key::RIGHT, 3));                           // 3 / 3
+    const Bytes other = counter(4, repeat(key::RIGHT, 2));                           // 2 / 3
     EXPECT_EQ(after_delete, moved);
     EXPECT_NE(moved, other);
 }
 
 TEST_F(EditorJourney, AClickOnAnIconOrItsCellSelectsItAndElsewhereNothing) {
-    struct Case { const char* what; int16_t x, y, selection; };
+    struct Case {
+        const char* what;
+        int16_t x, y, selection;
+    };
     const Case cases[] = {
-        {"the icon's first pixel", 24, 32, 0},      {"the frame's corner", 23, 31, 0},
-        {"the frame's last row", 40, 48, 0},        {"the gap right of and below it", 42, 50, 0},
-        {"the next row and column", 43, 51, 7},     {"the last icon", 24 + 20 * 3, 32 + 20, 9},
-        {"left of x 23", 22, 40, 2},                {"above y 31", 30, 30, 2},
-        {"right of the sixth column", 143, 40, 2},  {"a place without an icon", 24 + 20 * 4, 52, 2},
+        {"the icon's first pixel", 24, 32, 0},
+        {"the frame's corner", 23, 31, 0},
+        {"the frame's last row", 40, 48, 0},
+        {"the gap right of and below it", 42, 50, 0},
+        {"the next row and column", 43, 51, 7},
+        {"the last icon", 24 + 20 * 3, 32 + 20, 9},
+        {"left of x 23", 22, 40, 2},
+        {"above y 31", 30, 30, 2},
+        {"right of the sixth column", 143, 40, 2},
+        {"a place without an icon", 24 + 20 * 4, 52, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("TEN.ICO", icon_set_file(10));
-        Outcome o = run({"TEN.ICO"}, {start(), keys({key::RIGHT, key::RIGHT}), click(c.x, c.y), move(300, 190), look("clicked"),
-                                      quit()});
+        // A click that selects an icon opens it on the edit screen, which Esc leaves.
+        const Script leave = c.selection != 2 ? keys({key::ESC}) : Script{};
+        Outcome o = run({"TEN.ICO"}, {start(), keys({key::RIGHT, key::RIGHT}), click(c.x, c.y), leave, move(300, 190),
+                                      look("clicked"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_EQ(o.look("clicked").selection, c.selection);
         expect_frames(o.look("clicked"), c.selection, 10);
@@ -97,20 +111,28 @@ TEST_F(EditorJourney, AClickOnAnIconOrItsCellSelectsItAndElsewhereNothing) {
 
 constexpr int BLANK = -1, PANEL = -7;  // in the tables below: a blank icon, one painted in the panel's colour
 
-Bytes expected_icon(int code) {
-    return code == BLANK ? blank_icon() : code == PANEL ? blank_icon(7) : file_icon(code);
-}
+Bytes expected_icon(int code) { return code == BLANK ? blank_icon() : code == PANEL ? blank_icon(7) : file_icon(code); }
 
 TEST_F(EditorJourney, InsAndDelMoveTheIconsAndKeepTheSetBetweenOneAnd42) {
-    struct Case { const char* what; uint8_t icons; Words keys; std::vector<int> shown; int16_t count, selection; };
+    struct Case {
+        const char* what;
+        uint8_t icons;
+        Words keys;
+        std::vector<int> shown;
+        int16_t count, selection;
+    };
     const Case cases[] = {
         {"Ins in the middle", 5, repeat(key::RIGHT, 3) + Words{key::INS}, {0, 1, 2, BLANK, 3, 4}, 6, 3},
         {"Ins at the first icon", 3, {key::INS}, {BLANK, 0, 1, 2}, 4, 0},
         {"Del of the last icon", 5, repeat(key::RIGHT, 4) + Words{key::DEL}, {0, 1, 2, 3, PANEL}, 4, 3},
         {"Del in the middle", 5, {key::RIGHT, key::DEL}, {0, 2, 3, 4, PANEL}, 4, 1},
         {"Del of the first icon", 3, {key::DEL}, {1, 2, PANEL}, 2, 0},
-        {"Ins over the place a Del painted", 5, repeat(key::RIGHT, 4) + Words{key::DEL, key::INS},
-         {0, 1, 2, BLANK, 3}, 5, 3},
+        {"Ins over the place a Del painted",
+         5,
+         repeat(key::RIGHT, 4) + Words{key::DEL, key::INS},
+         {0, 1, 2, BLANK, 3},
+         5,
+         3},
         {"Ins into a full set does nothing", 42, {key::INS}, {0, 1, 2}, 42, 0},
         {"Del of the only icon does nothing", 1, {key::DEL}, {0}, 1, 0},
         {"Ins into an empty set", 0, {key::INS}, {BLANK}, 1, 0},
@@ -150,13 +172,29 @@ Bytes shown_buffer(const Look& l, int b) { return region(l, 181 + 20 * b, 19, 19
 TEST_F(EditorJourney, BuffersCarryIconsAcrossNewSetsAndReloads) {
     write_file("FIVE.ICO", icon_set_file(5));
     write_file("TWO.ICO", icon_set_file(2, 0));  // a header of 2 and no icons: the slots keep what they held
-    Outcome o = run({"FIVE.ICO"},
-                    {start(), keys({key::RIGHT, key::GREATER}), look("asked"), text("2"), keys({key::ENTER}),
-                     look("in buffer 2"), keys({key::RIGHT, key::RIGHT, key::LESS}), text("2"), keys({key::ENTER}),
-                     look("back in icon 3"), keys({key::CTRL_N}), text("TWO"), keys({key::ENTER, key::ENTER}),
-                     keys({key::LESS}), text("2"), keys({key::ENTER}), look("into the new set"), keys({key::CTRL_L}),
-                     keys({key::ENTER, key::RIGHT, key::LESS}), text("2"), keys({key::ENTER}),
-                     look("after the reload"), quit()});
+    Outcome o = run({"FIVE.ICO"}, {start(),
+                                   keys({key::RIGHT, key::GREATER}),
+                                   look("asked"),
+                                   text("2"),
+                                   keys({key::ENTER}),
+                                   look("in buffer 2"),
+                                   keys({key::RIGHT, key::RIGHT, key::LESS}),
+                                   text("2"),
+                                   keys({key::ENTER}),
+                                   look("back in icon 3"),
+                                   keys({key::CTRL_N}),
+                                   text("TWO"),
+                                   keys({key::ENTER, key::ENTER}),
+                                   keys({key::LESS}),
+                                   text("2"),
+                                   keys({key::ENTER}),
+                                   look("into the new set"),
+                                   keys({key::CTRL_L}),
+                                   keys({key::ENTER, key::RIGHT, key::LESS}),
+                                   text("2"),
+                                   keys({key::ENTER}),
+                                   look("after the reload"),
+                                   quit()});
     ASSERT_TRUE(o.returned);
     EXPECT_TRUE(buffer_prompt_shown(o.look("asked")));
     EXPECT_EQ(shown_buffer(o.look("in buffer 2"), 1), file_icon(1));
@@ -170,11 +208,11 @@ TEST_F(EditorJourney, BuffersCarryIconsAcrossNewSetsAndReloads) {
 
 TEST_F(EditorJourney, TheBufferPromptTakesOnly1To3AndEscCancelsTheCopy) {
     write_file("FIVE.ICO", icon_set_file(5));
-    Outcome o = run({"FIVE.ICO"},
-                    {start(), look("before"), keys({key::GREATER}), text("0"), keys({key::ENTER}), text("4"),
-                     keys({key::ENTER}), text("+"), keys({key::ENTER, key::ENTER}), look("still asked"),
-                     keys({key::ESC}), look("cancelled"), keys({key::LESS, key::ESC}), look("cancelled back"),
-                     keys({key::GREATER}), text("3"), keys({key::ENTER}), look("in buffer 3"), quit()});
+    Outcome o =
+        run({"FIVE.ICO"}, {start(), look("before"), keys({key::GREATER}), text("0"), keys({key::ENTER}), text("4"),
+                           keys({key::ENTER}), text("+"), keys({key::ENTER, key::ENTER}), look("still asked"),
+                           keys({key::ESC}), look("cancelled"), keys({key::LESS, key::ESC}), look("cancelled back"),
+                           keys({key::GREATER}), text("3"), keys({key::ENTER}), look("in buffer 3"), quit()});
     ASSERT_TRUE(o.returned);
     EXPECT_TRUE(buffer_prompt_shown(o.look("still asked")));
     EXPECT_EQ(o.look("cancelled").page, o.look("before").page);
@@ -184,10 +222,14 @@ TEST_F(EditorJourney, TheBufferPromptTakesOnly1To3AndEscCancelsTheCopy) {
 }
 
 TEST_F(EditorJourney, TheCountPromptBringsWhatIsTypedInto1To42) {
-    struct Case { const char* typed; uint16_t end; int16_t count; };
+    struct Case {
+        const char* typed;
+        uint16_t end;
+        int16_t count;
+    };
     const Case cases[] = {
-        {"7", key::ENTER, 7},  {"", key::ENTER, 1},  {"0", key::ENTER, 1},   {"-", key::ENTER, 1},
-        {"-5", key::ENTER, 1}, {"99", key::ENTER, 42}, {"+9", key::ENTER, 9}, {"4-", key::ENTER, 4},
+        {"7", key::ENTER, 7},    {"", key::ENTER, 1},    {"0", key::ENTER, 1},  {"-", key::ENTER, 1},
+        {"-5", key::ENTER, 1},   {"99", key::ENTER, 42}, {"+9", key::ENTER, 9}, {"4-", key::ENTER, 4},
         {"427", key::ENTER, 42}, {"12", key::ESC, 1},
     };
     for (const Case& c : cases) {
@@ -203,14 +245,21 @@ TEST_F(EditorJourney, TheCountPromptBringsWhatIsTypedInto1To42) {
 TEST_F(EditorJourney, CtrlNAsksForANameAndStartsOrReadsThatSet) {
     write_file("OLD.ICO", icon_set_file(5));
     write_file("THERE.ICO", icon_set_file(3));
-    struct Case { const char* what; Script typed; std::string name; int16_t count; int first; };
+    struct Case {
+        const char* what;
+        Script typed;
+        std::string name;
+        int16_t count;
+        int first;
+    };
     const Case cases[] = {
-        {"a name without a file asks for a count", join({text("FRESH"), keys({key::ENTER}), text("4"), keys({key::ENTER})}),
-         "FRESH.ICO", 4, BLANK},
-        {"a name with a dot gets .ICO all the same", join({text("A.B"), keys({key::ENTER, key::ENTER})}), "A.B.ICO", 1, BLANK},
-        {"at most 8 characters", join({text("ABCDEFGHIJ"), keys({key::ENTER, key::ENTER})}), "ABCDEFGH.ICO", 1, BLANK},
-        {"an empty name is asked again", join({keys({key::ENTER}), text("X"), keys({key::ENTER, key::ENTER})}), "X.ICO", 1,
+        {"a name without a file asks for a count",
+         join({text("FRESH"), keys({key::ENTER}), text("4"), keys({key::ENTER})}), "FRESH.ICO", 4, BLANK},
+        {"a name with a dot gets .ICO all the same", join({text("A.B"), keys({key::ENTER, key::ENTER})}), "A.B.ICO", 1,
          BLANK},
+        {"at most 8 characters", join({text("ABCDEFGHIJ"), keys({key::ENTER, key::ENTER})}), "ABCDEFGH.ICO", 1, BLANK},
+        {"an empty name is asked again", join({keys({key::ENTER}), text("X"), keys({key::ENTER, key::ENTER})}), "X.ICO",
+         1, BLANK},
         {"an existing set is read", join({text("THERE"), keys({key::ENTER})}), "THERE.ICO", 3, 0},
     };
     for (const Case& c : cases) {
@@ -231,7 +280,7 @@ TEST_F(EditorJourney, CtrlNAsksForANameAndStartsOrReadsThatSet) {
 TEST_F(EditorJourney, EscInTheNewSetsNamePromptLeavesSetNameAndScreenAsTheyWere) {
     write_file("OLD.ICO", icon_set_file(5));
     Outcome o = run({"OLD.ICO"}, {start(), keys({key::RIGHT, key::DEL}), look("before"), keys({key::CTRL_N}),
-                                   look("asked"), text("NEWNAME"), keys({key::ESC}), look("after"), quit()});
+                                  look("asked"), text("NEWNAME"), keys({key::ESC}), look("after"), quit()});
     ASSERT_TRUE(o.returned);
     EXPECT_TRUE(window_at(o.look("asked"), 84, 84, 235, 115));
     EXPECT_EQ(o.look("after").page, o.look("before").page);
@@ -241,22 +290,28 @@ TEST_F(EditorJourney, EscInTheNewSetsNamePromptLeavesSetNameAndScreenAsTheyWere)
 }
 
 TEST_F(EditorJourney, CtrlLReadsTheFileAgainOrAsksForACountWhenItHasGone) {
-    struct Case { const char* what; std::function<void()> meanwhile; Script answer; int16_t count; Bytes icon1; };
+    struct Case {
+        const char* what;
+        std::function<void()> meanwhile;
+        Script answer;
+        int16_t count;
+        Bytes icon1;
+    };
     const Case cases[] = {
         {"unsaved changes are thrown away", [] {}, {}, 5, file_icon(1)},
-        {"a file that is no set any more changes no icon",
-         [] { write_file("FIVE.ICO", Bytes(40, 'x')); }, keys({key::ENTER}), 4, file_icon(2)},
-        {"a file that has gone: Esc keeps the count and the pixels", [] { std::remove("FIVE.ICO"); },
-         keys({key::ESC}), 4, file_icon(2)},
-        {"a file that has gone: a count of 2", [] { std::remove("FIVE.ICO"); }, join({text("2"), keys({key::ENTER})}), 2,
-         file_icon(2)},
+        {"a file that is no set any more changes no icon", [] { write_file("FIVE.ICO", Bytes(40, 'x')); },
+         keys({key::ENTER}), 4, file_icon(2)},
+        {"a file that has gone: Esc keeps the count and the pixels", [] { std::remove("FIVE.ICO"); }, keys({key::ESC}),
+         4, file_icon(2)},
+        {"a file that has gone: a count of 2", [] { std::remove("FIVE.ICO"); }, join({text("2"), keys({key::ENTER})}),
+         2, file_icon(2)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("FIVE.ICO", icon_set_file(5));
         Outcome o = run({"FIVE.ICO"}, {start(), keys({key::RIGHT, key::DEL, key::RIGHT}), act(c.meanwhile),
-                                        keys({key::CTRL_L}), c.answer, look("reloaded"), quit()});
+                                       keys({key::CTRL_L}), c.answer, look("reloaded"), quit()});
         ASSERT_TRUE(o.returned);
         const Look& l = o.look("reloaded");
         EXPECT_EQ(l.count, c.count);

@@ -23,10 +23,10 @@ bool name_prompt_shown(const Look& l) { return window_at(l, 84, 84, 235, 115); }
 bool count_prompt_shown(const Look& l) { return window_at(l, 80, 84, 239, 115); }
 
 TEST_F(EditorJourney, WithoutAnArgumentTheNameAndCountAreAskedAndSavedAsTyped) {
-    Outcome o = run({}, {keys({key::SPACE}), look("bare picture"), keys({key::SPACE}), look("name asked"),
-                         keys({key::ENTER}), look("empty name asked again"), text("ICONS"), keys({key::ENTER}),
-                         look("count asked"), text("3"), keys({key::ENTER}), look("set screen"),
-                         keys({key::CTRL_S}), quit()});
+    Outcome o =
+        run({}, {keys({key::SPACE}), look("bare picture"), keys({key::SPACE}), look("name asked"), keys({key::ENTER}),
+                 look("empty name asked again"), text("ICONS"), keys({key::ENTER}), look("count asked"), text("3"),
+                 keys({key::ENTER}), look("set screen"), keys({key::CTRL_S}), quit()});
     ASSERT_TRUE(o.returned);
     EXPECT_EQ(o.status, ED_EXIT_OK);
     EXPECT_FALSE(name_prompt_shown(o.look("bare picture")));
@@ -45,7 +45,10 @@ TEST_F(EditorJourney, WithoutAnArgumentTheNameAndCountAreAskedAndSavedAsTyped) {
 TEST_F(EditorJourney, APathArgumentOpensAndSavesTheFileInItsOwnDirectory) {
     ASSERT_EQ(mkdir("art", 0755), 0);
     ASSERT_EQ(mkdir("art/sets", 0755), 0);
-    struct Case { std::string argument, saved; int16_t count; };
+    struct Case {
+        std::string argument, saved;
+        int16_t count;
+    };
     const Case cases[] = {
         {"art/sets/toolbar-icons.ico", "art/sets/toolbar-icons.ico", 4},
         {"art/sets/toolbar-icons", "art/sets/toolbar-icons.ICO", 2},
@@ -56,7 +59,8 @@ TEST_F(EditorJourney, APathArgumentOpensAndSavesTheFileInItsOwnDirectory) {
         restart();
         write_file("art/sets/toolbar-icons.ico", icon_set_file(4));
         write_file("art/sets/toolbar-icons.ICO", icon_set_file(2));  // the name without a dot, ".ICO" appended
-        Outcome o = run({c.argument, "ignored.ico"}, {start(), look("opened"), keys({key::DEL}), keys({key::CTRL_S}), quit()});
+        Outcome o =
+            run({c.argument, "ignored.ico"}, {start(), look("opened"), keys({key::DEL}), keys({key::CTRL_S}), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_EQ(o.look("opened").count, c.count);
         EXPECT_EQ(read_file(c.saved).size(), 22u + 256 * (c.count - 1));
@@ -85,7 +89,11 @@ TEST_F(EditorJourney, AFileThatIsNoIconSetOpensEmptyIsSaidSoAndIsSavedOverOnlyAf
     Bytes one_blank = icon_set_file(1, 0), two_blank = icon_set_file(2, 0);
     one_blank.resize(22 + 256, 255);
     two_blank.resize(22 + 512, 255);
-    struct Case { const char* what; Script after_insert; Bytes file; };
+    struct Case {
+        const char* what;
+        Script after_insert;
+        Bytes file;
+    };
     const Case cases[] = {
         {"no keeps the file", keys({key::CTRL_S, key::ENTER}), png},
         {"yes saves over it", keys({key::CTRL_S, key::LEFT, key::ENTER}), one_blank},
@@ -95,9 +103,9 @@ TEST_F(EditorJourney, AFileThatIsNoIconSetOpensEmptyIsSaidSoAndIsSavedOverOnlyAf
         SCOPED_TRACE(c.what);
         restart();
         write_file("PICTURE.PNG", png);
-        Outcome o = run({"PICTURE.PNG"}, {start(), look("told"), keys({key::ENTER}), look("set screen"),
-                                           keys({key::INS, key::CTRL_S}), look("asked"), keys({key::RIGHT}),
-                                           c.after_insert, quit()});
+        Outcome o = run({"PICTURE.PNG"},
+                        {start(), look("told"), keys({key::ENTER}), look("set screen"), keys({key::INS, key::CTRL_S}),
+                         look("asked"), keys({key::RIGHT}), c.after_insert, quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(window_at(o.look("told"), 36, 75, 284, 125));  // two lines, the longer of 29 bytes
         EXPECT_EQ(o.look("set screen").count, 0);
@@ -126,15 +134,15 @@ TEST_F(EditorJourney, TheDataFilesComeFromTheProgramsDirectoryWhateverTheCurrent
     const Look& with = found.look("set screen");
     const Look& without = missing.look("set screen");
     EXPECT_NE(pixel_of(with, 0, 0), pixel_of(with, 16, 23));  // the picture's border beside the panel
-    EXPECT_EQ(pixel_of(without, 0, 0), 0);                     // black where the picture would be
+    EXPECT_EQ(pixel_of(without, 0, 0), 0);                    // black where the picture would be
     EXPECT_EQ(shown_icon(without, 0), file_icon(0));
     EXPECT_EQ(frame_colour(without, 0), 9);
 }
 
 TEST_F(EditorJourney, EscAtTheStartUpNamePromptAsksAgainAndTheCloseButtonMayQuitThere) {
-    Outcome again = run({}, {start(), keys({key::ESC}), look("asked again"), close_window(), look("quit asked"),
-                             keys({key::ENTER}), look("asked once more"), close_window(),
-                             keys({key::LEFT, key::ENTER})});
+    Outcome again =
+        run({}, {start(), keys({key::ESC}), look("asked again"), close_window(), look("quit asked"), keys({key::ENTER}),
+                 look("asked once more"), close_window(), keys({key::LEFT, key::ENTER})});
     ASSERT_TRUE(again.returned);
     EXPECT_EQ(again.status, ED_EXIT_OK);
     EXPECT_TRUE(name_prompt_shown(again.look("asked again")));
@@ -142,6 +150,24 @@ TEST_F(EditorJourney, EscAtTheStartUpNamePromptAsksAgainAndTheCloseButtonMayQuit
     EXPECT_TRUE(name_prompt_shown(again.look("asked once more")));
     EXPECT_EQ(again.look("asked once more").file_name, "");
     EXPECT_EQ(hl_mode(), 0x03);
+}
+
+TEST_F(EditorJourney, TheCloseButtonAtTheTitleBoxOrTheBarePictureAsksAtOnce) {
+    struct Case {
+        const char* what;
+        Script before;
+    };
+    const Case cases[] = {{"the title box", {}}, {"the bare picture", keys({key::SPACE})}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        Outcome o = run({}, {c.before, close_window(), look("asked"), keys({key::LEFT, key::ENTER})});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(o.status, ED_EXIT_OK);
+        EXPECT_TRUE(window_at(o.look("asked"), 64, 72, 256, 127));
+        EXPECT_FALSE(name_prompt_shown(o.look("asked")));
+        EXPECT_EQ(hl_mode(), 0x03);
+    }
 }
 
 }  // namespace

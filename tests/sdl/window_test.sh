@@ -117,6 +117,45 @@ count=$(od -An -tu1 -j17 -N1 "$work/orig.ico" | tr -d ' ')
 } >"$work/expected.ico"
 wait_for cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the saved set differs: $(cmp "$work/expected.ico" "$work/SET.ICO")"
 
+# ---- a fast drag on the edit screen paints a connected line ----------------------
+# Return opens icon 1, the blank one; the left button goes down on cell (0, 0)
+# and the pointer jumps to cell (12, 5) in one X motion, far apart as a fast
+# stroke arrives; Escape and Ctrl+S save. The current colour is still 0.
+# Cell (c, r) has its middle at screen pixel (29 + 7c, 63 + 7r).
+presses() { grep -c "^mouse 1 " "$work/out"; }
+moves() { grep -c "^mouse 0 " "$work/out"; }
+lines=$(grep -cx "key 1C0D" "$work/out")
+xdotool key Return
+wait_for [ "$(grep -cx "key 1C0D" "$work/out")" -gt "$lines" ] || fail "Return did not reach the program"
+n=$(moves)
+xdotool mousemove --window "$window" $((3 * 29 + 1)) $(((36 * 63 + 18) / 10))
+wait_for [ "$(moves)" -gt "$n" ] || fail "the pointer did not arrive on cell (0, 0)"
+n=$(presses)
+xdotool mousedown 1
+wait_for [ "$(presses)" -gt "$n" ] || fail "the press on cell (0, 0) did not arrive"
+n=$(presses)
+xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 98 + 18) / 10))
+wait_for [ "$(presses)" -gt "$n" ] || fail "the drag to cell (12, 5) did not arrive"
+[ "$(presses)" -eq $((n + 1)) ] || fail "the drag arrived as $(($(presses) - n)) motion events, not one far jump"
+xdotool mouseup 1
+cp "$work/SET.ICO" "$work/before_drag.ico"
+xdotool key Escape ctrl+s
+wait_for sh -c "! cmp -s '$work/before_drag.ico' '$work/SET.ICO'" || fail "the drag's icon was not saved"
+sleep 0.2
+cmp -s -n 278 "$work/SET.ICO" "$work/expected.ico" || fail "the drag changed the header or icon 0"
+cmp -s -i $((22 + 2 * 256)) "$work/SET.ICO" "$work/expected.ico" || fail "the drag changed icons after icon 1"
+# Icon 1 holds colour 0 in exactly one cell of each column 0 to 12, in rows
+# 0 to 5, each a row at most below the one before: a connected line; the rest stays 255.
+od -An -v -tu1 -j $((22 + 256)) -N 256 "$work/SET.ICO" | tr -s ' ' '\n' | grep -v '^$' >"$work/icon1"
+awk '
+    { p = NR - 1; if ($1 == 0) { c = p % 16; r = int(p / 16); n++; if (c in row) bad = 1; row[c] = r }
+      else if ($1 != 255) bad = 1 }
+    END {
+        if (bad || n != 13 || row[0] != 0 || row[12] != 5) exit 1
+        for (c = 1; c <= 12; c++) if (!(c in row) || row[c] < row[c - 1] || row[c] > row[c - 1] + 1) exit 1
+    }' "$work/icon1" || fail "the drag did not paint a connected line from (0, 0) to (12, 5): $(tr '\n' ' ' <"$work/icon1")"
+cp "$work/SET.ICO" "$work/expected.ico"
+
 # ---- the picture: the window shows page 0 through the DAC ------------------------
 xdotool mousemove --window "$window" 950 710  # the cursor off the sampled pixels
 xdotool key ctrl+F5
@@ -142,8 +181,7 @@ sleep 0.3
 kill -0 "$program_pid" 2>/dev/null || fail "the close button ended the program without its question"
 # "네" is the box (88, 101)-(138, 119): its middle, screen pixel (113, 110).
 xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 110 + 18) / 10))
-wait_for saw "key 011B" || fail "lost the trace"
-sleep 0.3
+wait_for saw "mouse 0 226 110" || fail "the pointer did not reach 네 as driver event 'mouse 0 226 110'"
 xdotool click 1
 i=0
 while kill -0 "$program_pid" 2>/dev/null; do
