@@ -8,9 +8,10 @@
 // loading the written file back with pic_load, so it shows what the editor gets.
 //
 // The screen is one raised face in the window module's colours, on which
-// each group sits in a sunken panel; the labels are engraved in the face,
-// each from the left edge of its panel, on three rows: the top (y 2), the
-// row between the buffers and the palette (y 37) and the bottom (y 181).
+// each group sits in a sunken panel; the labels are engraved in the face on
+// three rows: the top (y 2), the row between the buffers and the palette
+// (y 37: the buffers' numbers, and the palette's name in English, which is
+// shorter, at its right edge) and the bottom (y 181).
 
 #include "headless.h"
 #include "tovrenk.h"
@@ -88,12 +89,15 @@ void draw_icon_side() {
     english_label(112, 181, "X,Y");
 }
 
-// The three copy buffers at (181 + 20b, 19), 16 x 16 each.
+// The three copy buffers at (181 + 20b, 19), 16 x 16 each, numbered below
+// as the buffer prompt asks for them, 1 to 3.
 void draw_buffers() {
+    const char* const numbers[3] = {"1", "2", "3"};
     label(181, 2, "\xa4\xe1\xcc\xe1");  // 버퍼
     for (int16_t b = 0; b < 3; b++) {
         int16_t x = int16_t(181 + 20 * b);
         sunken_panel(x, 19, int16_t(x + 15), 34, 1, WELL);
+        english_label(int16_t(x + 4), 37, numbers[b]);
     }
 }
 
@@ -114,8 +118,7 @@ void draw_palette() {
         gfx_rect(x, y, int16_t(x + 8), int16_t(y + 8), LIT);
         gfx_box(int16_t(x + 1), int16_t(y + 1), int16_t(x + 7), int16_t(y + 7), uint16_t(c));
     }
-    label(175, 37, "\xcc\x69\x9d\x41\xcb\x61");  // 팔레트
-    english_label(231, 37, "PALETTE");
+    english_label(248, 37, "PALETTE");  // at its right edge, after the buffers' numbers
 }
 
 void draw_background(const std::string& fonts) {
