@@ -22,13 +22,13 @@
 
 namespace {
 
-constexpr uint8_t FACE = 7, LIT = 15, SHADE = 8, DARK = 0;
-constexpr uint8_t LABEL = 0;       // labels: engraved in the face
-constexpr uint8_t WELL = 8;        // an empty buffer
-constexpr uint8_t TITLE_INK = 15;  // the program's name, on the title strip
+constexpr uint8_t FACE = 7, LIT = 15, SHADE = 8;
+constexpr uint8_t LABEL = 0;         // labels: engraved in the face
+constexpr uint8_t WELL = 8;          // an empty buffer
+constexpr uint8_t TITLE_INK = 15;    // the program's name, on the title strip
 constexpr uint8_t TITLE_DARK = 159;  // the title strip's blues: darkest on the left,
 constexpr uint8_t TITLE_STEPS = 12;  // lighter to the right in this many steps
-constexpr uint8_t DISPLAY = 1;     // the counter's well, for its white digits
+constexpr uint8_t DISPLAY = 1;       // the counter's well, for its white digits
 
 // A bevel `width` pixels wide around (x1, y1)-(x2, y2), its outermost pixels
 // included: sunken (shaded top and left, lit bottom and right) or raised.
@@ -60,9 +60,7 @@ void label(int16_t x, int16_t y, const char* text) {
 // The English face's capitals fill rows 1-10 of the cell, the Hangul
 // syllables rows 1-14: English beside Hangul goes 2 rows lower, so that
 // both stand centred on one line.
-void english_label(int16_t x, int16_t y, const char* text) {
-    label(x, int16_t(y + 2), text);
-}
+void english_label(int16_t x, int16_t y, const char* text) { label(x, int16_t(y + 2), text); }
 
 // The whole screen as one raised face, as a window's outer edge.
 void draw_face() {
