@@ -4,7 +4,6 @@
 
 #include "tovrenk.h"
 
-#include <cstdio>
 #include <cstring>
 
 char program_dir[SYS_PATH_BYTES];
@@ -42,22 +41,10 @@ const ImageBlock16 ed_cursor_image = {{IMG_ICON_SIZE, IMG_ICON_SIZE}, {
 
 namespace {
 
-constexpr char PICTURE_NAME[] = "QUILLMAP.TVX";      // the background picture, beside the program
-constexpr uint16_t HANGUL_SET = 1, ENGLISH_SET = 1;  // HAN_G16.FNT and ENG_G16.FNT
-
-// Why an argument cannot name a file, or null when it can.
-const char* argument_fault(const char* argument) {
-    if (argument[0] == 0) return "the file name is empty";
-    const bool has_dot = std::strchr(argument, '.') != nullptr;
-    if (std::strlen(argument) + (has_dot ? 0 : 4) >= ED_FILE_NAME_BYTES)
-        return "the file name is longer than the system allows";
-    return nullptr;
-}
-
 // Takes file_name from the command line, or asks until a name is given. 0, or
 // 1 when the user chose to quit from the prompt (with the window's close button).
 uint8_t take_file_name(int argc, const char* const* argv) {
-    if (argc >= 2) return ed_name_from_argument(argv[1]);
+    if (const char* file = ed_file_argument(argc, argv)) return ed_name_from_argument(file);
     while (ed_ask_file_name() != ED_ANSWERED)
         if (ed_quit_if_closed()) return 1;
     return 0;
@@ -72,23 +59,11 @@ int leave() {
 
 }  // namespace
 
-int ed_check_arguments(int argc, const char* const* argv) {
-    if (argc < 2) return ED_EXIT_OK;
-    const char* fault = argument_fault(argv[1]);
-    if (!fault) return ED_EXIT_OK;
-    const size_t length = std::strlen(argv[1]);
-    std::fprintf(stderr, "marrowby: cannot open \"%.60s%s\" (%zu bytes): %s\n", argv[1], length > 60 ? "..." : "",
-                 length, fault);
-    return ED_EXIT_USAGE;
-}
-
 void ed_init_screen() {
     const char* const* title = ed_texts + ED_TITLE_FIRST;
     sys_set_mode13h();
-    fnt_load(HANGUL_SET, ENGLISH_SET, program_dir);
-    char picture[SYS_PATH_BYTES + sizeof PICTURE_NAME];
-    std::snprintf(picture, sizeof picture, "%s%s", program_dir, PICTURE_NAME);
-    pic_load(picture, 0);
+    ed_load_fonts(program_dir);
+    ed_load_picture(program_dir);
     dlg_message_box(title, ED_TITLE_LINES);
 }
 
@@ -98,7 +73,7 @@ void ed_install_cursor() {
 }
 
 int ed_main(int argc, const char* const* argv) {
-    if (int status = ed_check_arguments(argc, argv)) return status;
+    if (int status = ed_check_arguments(argc, argv); status != ED_GO_ON) return status;
     const char* path = argc > 0 && argv[0] ? argv[0] : "";
     std::strcpy(program_dir, std::strlen(path) < sizeof program_dir ? path : "");
     sys_program_dir(program_dir);

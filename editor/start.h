@@ -9,7 +9,7 @@
 
 // Exit statuses of ed_main.
 constexpr int ED_EXIT_OK = 0;     // the user quit
-constexpr int ED_EXIT_USAGE = 2;  // the argument cannot name a file
+constexpr int ED_EXIT_USAGE = 2;  // an unknown option, or an argument that cannot name a file
 
 // The program's directory: argument 0 cut just after its last separator, so
 // that it ends in one. The fonts and the picture are read from there. Set by ed_main.
@@ -25,11 +25,6 @@ void ed_start_reset();
 // the program had just been loaded. Called by the tests after fresh_machine.
 void ed_reset();
 
-// 0 when the first argument, if there is one, can name a file; otherwise
-// says on standard error what was given and why it cannot be used, and
-// returns ED_EXIT_USAGE. Called by ed_main, and by main before the window opens.
-int ed_check_arguments(int argc, const char* const* argv);
-
 // Mode 13h, the fonts and the background picture from program_dir, then the
 // title box until a key. Called by ed_main.
 void ed_init_screen();
@@ -37,8 +32,9 @@ void ed_init_screen();
 // Makes ed_cursor_image the mouse cursor and shows it. Called by ed_main.
 void ed_install_cursor();
 
-// The program: argument 0 is the program's full path, argument 1 the icon
-// set file (asked for when missing; further arguments are ignored). Runs the
+// The program: argument 0 is the program's full path, the arguments after it
+// the options and the icon set file (ed_file_argument; asked for when
+// missing; further file names are ignored). Runs the
 // icon set screen until the user quits, then returns to text mode; the set is
 // not saved. Returns the exit status. Needs a backend set up (sdl_start,
 // hl_start); called by main and by the tests.
