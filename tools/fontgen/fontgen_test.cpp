@@ -6,12 +6,16 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "screen/screen.h"
 #include "text/font.h"
+#include "text/text.h"
 
 #include "bitmap_sources.h"
+#include "counters.h"
 #include "jamo_fit.h"
 #include "latin_faces.h"
 
@@ -164,15 +168,24 @@ TEST(FontgenLatin, NarrowMergesTheMostAlikeColumnsAndCentres) {
     EXPECT_EQ(latin_narrow({dot})[0].rows[0], 0x1800) << "centred";
 }
 
-TEST(FontgenLatin, OutlineIsTheRingAroundTheStrokes) {
+TEST(FontgenLatin, OutlineIsTheRingWhereItFitsAndSolidBoldWhereStrokesAreClose) {
     struct Case {
-        Cell glyph, ring;
+        const char* what;
+        Cell glyph, face;
     } cases[] = {
-        {picture({"", "..##", "..##"}), picture({".####", ".#..#", ".#..#", ".####"})},
-        // A stroke across all 8 columns is merged to 6 first, so the ring closes.
-        {picture({"", "########"}), picture({"########", "#......#", "########"})},
+        {"a block gets its ring", picture({"", "..##", "..##"}), picture({".####", ".#..#", ".#..#", ".####"})},
+        {"stems two apart stay apart, as in m",
+         picture({"", "#######", "#..#..#", "#..#..#"}),
+         picture({"", "########", "########", "##.##.##", "##.##.##"})},
+        {"three long stems, as in m and w, are merged two apart and share the walls of their rings",
+         picture({"", "#..#..#", "#..#..#", "#..#..#", "#..#..#", "#..#..#"}),
+         picture({"#######", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#######"})},
+        {"a dot stays off its stem, as in i", picture({"", "..#", "", "..#", "..#"}),
+         picture({"", "..##", "", "..##", "..##", "..##"})},
+        {"a stroke across all 8 columns is bold, not a ring cut off at the sides",
+         picture({"", "########"}), picture({"", "########", "########"})},
     };
-    for (const Case& c : cases) EXPECT_EQ(latin_outline({c.glyph})[0], c.ring);
+    for (const Case& c : cases) EXPECT_EQ(latin_outline({c.glyph})[0], c.face) << c.what;
 }
 
 TEST(FontgenLatin, ObliqueLeansOnePixelInFourRows) {
@@ -211,6 +224,29 @@ TEST(FontgenLatin, FitRowsMergesTheMostAlikeRowsAndKeepsTheTop) {
         {"blank", Cell{}, 1, 11, Cell{}},
     };
     for (const Case& c : cases) EXPECT_EQ(latin_fit_rows(c.glyph, c.first, c.last), c.fitted) << c.what;
+}
+
+// ---- Counters under a shadow -------------------------------------------------------
+
+TEST(FontgenCounters, AShadowFillsANarrowCounterUnlessItsGuardStaysBlank) {
+    struct Case {
+        const char* what;
+        Cell glyph;
+        int plain, shadowed, guarded;  // counters: drawn plain, shadowed, shadowed without its guard
+    } cases[] = {
+        {"a counter one pixel wide closes", picture({"#####", "#####", "##.##", "#####"}), 1, 0, 1},
+        {"its wall one pixel thick must stay", picture({"###", "#.#", "###"}), 1, 0, 0},
+        {"a counter two pixels wide stays", picture({"####", "#..#", "#..#", "####"}), 1, 1, 1},
+        {"two counters", picture({"######", "######", "##.#.#", "######"}), 2, 0, 2},
+        {"a gap open to the outside is none", picture({"###", "#.#", "#.#"}), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Cell guard = counter_guard(c.glyph), without = c.glyph;
+        for (int y = 0; y < 16; ++y) without.rows[y] &= uint16_t(~guard.rows[y]);
+        EXPECT_EQ(counter_count(counter_area(c.glyph, false)), c.plain) << c.what;
+        EXPECT_EQ(counter_count(counter_area(c.glyph, true)), c.shadowed) << c.what;
+        EXPECT_EQ(counter_count(counter_area(without, true)), c.guarded) << c.what;
+    }
 }
 
 // ---- The files in data/ --------------------------------------------------------------
@@ -252,6 +288,65 @@ TEST(FontgenData, EnglishNumbersKeepToTheRowsTheEditorErases) {
                     if (y >= band.first && y <= band.last) continue;
                     EXPECT_EQ(bytes[(*c - 0x21) * 16 + y], 0) << name << " '" << *c << "' row " << y;
                 }
+    }
+}
+
+// Separate pieces of ink in a glyph, neighbours in eight directions joined.
+int ink_pieces(const Cell& c) {
+    Cell left = c;
+    int pieces = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (!cell_pixel(left, x, y)) continue;
+            ++pieces;
+            std::vector<std::pair<int, int>> todo = {{x, y}};
+            left.rows[y] &= uint16_t(~(0x8000u >> x));
+            while (!todo.empty()) {
+                auto [px, py] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int qx = px + dx, qy = py + dy;
+                        if (qx < 0 || qx > 15 || qy < 0 || qy > 15 || !cell_pixel(left, qx, qy)) continue;
+                        left.rows[qy] &= uint16_t(~(0x8000u >> qx));
+                        todo.push_back({qx, qy});
+                    }
+            }
+        }
+    return pieces;
+}
+
+// The 94 glyphs of an English font file as the library draws them: the
+// alphabet written with txt_draw, 32 characters a line, cut back into cells.
+std::vector<Cell> drawn_alphabet(const std::string& file) {
+    EXPECT_EQ(fnt_load_english(file.c_str()), 0) << file;
+    uint8_t* page = scr_page_address(0);
+    std::memset(page, 0, SCR_PAGE_BYTES);
+    std::string text;
+    for (int c = 0x21; c <= 0x7E; ++c) text += char(c), text += (c - 0x20) % 32 == 0 ? "\n" : "";
+    txt_draw(0, 0, text.c_str(), 1, 0);
+    std::vector<Cell> cells(ENGLISH_GLYPHS);
+    for (int g = 0; g < ENGLISH_GLYPHS; ++g)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (page[(g / 32 * 18 + y) * SCR_WIDTH + g % 32 * 8 + x]) cell_set(cells[g], x, y);
+    return cells;
+}
+
+// The outline face must not lose letters to its treatment: m and w once came
+// out as n and u, and two glyphs the same. Every glyph differs from every
+// other, and none falls into more pieces than Unifont's glyph it comes from.
+TEST(FontgenData, OutlineFaceKeepsEveryGlyphDistinctAndWhole) {
+    std::map<uint32_t, SourceGlyph> hex = src_read_hex(HEX);
+    if (hex.empty()) GTEST_SKIP() << HEX << " is missing (Debian package unifont)";
+    int missing;
+    std::vector<Cell> source = latin_pick(hex, missing, true);
+    ASSERT_EQ(missing, 0);
+    std::vector<Cell> face = drawn_alphabet(std::string(MARROWBY_SOURCE_DIR) + "/data/ENG_O16.FNT");
+    for (int a = 0; a < ENGLISH_GLYPHS; ++a) {
+        for (int b = a + 1; b < ENGLISH_GLYPHS; ++b)
+            EXPECT_NE(face[a], face[b]) << "'" << char(0x21 + a) << "' and '" << char(0x21 + b) << "'";
+        EXPECT_LE(ink_pieces(face[a]), ink_pieces(source[a])) << "'" << char(0x21 + a) << "'";
     }
 }
 
