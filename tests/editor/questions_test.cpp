@@ -92,6 +92,29 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
     }
 }
 
+// The pointer rests on the selection's frame (icon 0) while a pop-up over
+// the set screen closes; when it moves on, what the screen drew after the
+// pop-up is still there: the selection alone framed.
+TEST_F(EditorJourney, AfterAPopUpThePointerMovesOnWithoutTakingPixelsAlong) {
+    struct Case {
+        const char* what;
+        Script popup;
+    };
+    const Case cases[] = {
+        {"the help box closed by a key", keys({key::F1, key::SPACE})},
+        {"the help box closed by a click", join({keys({key::F1}), click(20, 28)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", icon_set_file(8));
+        Outcome o = run({"SET.ICO"}, {start(), move(20, 28), c.popup, away(), look("moved on"), quit()});
+        ASSERT_TRUE(o.returned);
+        const Look& l = o.look("moved on");
+        for (int i = 0; i < 8; i++) EXPECT_EQ(frame_colour(l, i), i == l.selection ? 9 : 7) << "frame of icon " << i;
+    }
+}
+
 TEST_F(EditorJourney, TheCloseButtonAsksTheQuitQuestionWhereverTheUserIs) {
     struct Case {
         const char* what;
