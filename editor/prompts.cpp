@@ -170,12 +170,16 @@ void ed_show_short_set(int16_t read, int16_t count) {
     ed_show_message(lines, 2);
 }
 
+// The question shows the cursor when it closes; it is hidden again when it
+// was hidden before, as the set screen draws after the key.
 uint8_t ed_ask_save_over() {
+    const uint8_t was_shown = mou_visible;
     const MouseRoutine previous = mou_handlers.on_left;
     mou_handlers.on_move = ed_on_quit_move;  // the boxes stand where the quit dialog has them
     mou_handlers.on_left = ed_on_quit_click;
     const uint8_t answer = dlg_confirm(SAVE_OVER);
     mou_handlers.on_move = nullptr;
     mou_handlers.on_left = previous;
+    if (!was_shown) mou_hide();
     return answer;
 }

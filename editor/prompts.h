@@ -58,5 +58,6 @@ void ed_show_not_a_set();
 void ed_show_short_set(int16_t read, int16_t count);
 
 // Asks whether to save over a file that is not an icon set, "no" chosen at
-// first; 1 for yes. Called by ed_save_command.
+// first; 1 for yes. Leaves the mouse cursor shown or hidden as it found it.
+// Called by ed_save_command.
 uint8_t ed_ask_save_over();

@@ -96,19 +96,24 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
 // the set screen closes; when it moves on, what the screen drew after the
 // pop-up is still there: the selection alone framed.
 TEST_F(EditorJourney, AfterAPopUpThePointerMovesOnWithoutTakingPixelsAlong) {
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     struct Case {
         const char* what;
-        Script popup;
+        Bytes file;
+        Script before, popup;
     };
+    const Script told_and_one_icon = keys({key::ENTER, key::INS});  // "not an icon set", then an icon to frame
     const Case cases[] = {
-        {"the help box closed by a key", keys({key::F1, key::SPACE})},
-        {"the help box closed by a click", join({keys({key::F1}), click(20, 28)})},
+        {"the help box closed by a key", icon_set_file(8), {}, keys({key::F1, key::SPACE})},
+        {"the help box closed by a click", icon_set_file(8), {}, join({keys({key::F1}), click(20, 28)})},
+        {"saving over a file that is no set: yes", png, told_and_one_icon, keys({key::CTRL_S, key::LEFT, key::ENTER})},
+        {"saving over a file that is no set: no", png, told_and_one_icon, keys({key::CTRL_S, key::ENTER})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         restart();
-        write_file("SET.ICO", icon_set_file(8));
-        Outcome o = run({"SET.ICO"}, {start(), move(20, 28), c.popup, away(), look("moved on"), quit()});
+        write_file("SET.ICO", c.file);
+        Outcome o = run({"SET.ICO"}, {start(), c.before, move(20, 28), c.popup, away(), look("moved on"), quit()});
         ASSERT_TRUE(o.returned);
         const Look& l = o.look("moved on");
         for (int i = 0; i < 8; i++) EXPECT_EQ(frame_colour(l, i), i == l.selection ? 9 : 7) << "frame of icon " << i;
