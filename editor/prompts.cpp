@@ -93,7 +93,13 @@ uint8_t read_answer(const Prompt& p, char* text) {
     return txt_input_line(x, y, text, ANSWER_COLOUR, l.mode, l.length);
 }
 
-void close_prompt(const Prompt& p) { win_close(p.x1, p.y1, p.saved); }
+// The prompts open with the cursor hidden, but the set screen's click
+// routine stays installed while they wait and shows it again over the
+// window; it is hidden before the window closes, as the prompt found it.
+void close_prompt(const Prompt& p) {
+    mou_hide();
+    win_close(p.x1, p.y1, p.saved);
+}
 
 // The help box: a left click anywhere acts as Enter while it is shown.
 void show_help(uint16_t first, uint16_t lines) {
