@@ -16,7 +16,7 @@ BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev li
 WEB_PACKAGES="emscripten nodejs python3"
 WEB_TEST_PACKAGES="chromium-headless-shell"
 TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data
-    desktop-file-utils man-db groff-base"
+    desktop-file-utils man-db groff-base clang-format git"
 
 need_packages() {
     missing=""

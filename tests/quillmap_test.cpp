@@ -63,8 +63,7 @@ TEST(Background, AreasThatTheScreensDrawHoldNoArtwork) {
         {58, 182, 105, 196, "cursor readout, filled with the face colour"},
     };
     // clang-format on
-    for (const Area& a : face_areas)
-        EXPECT_EQ(colours_in(a.x1, a.y1, a.x2, a.y2), std::set<uint8_t>{7}) << a.what;
+    for (const Area& a : face_areas) EXPECT_EQ(colours_in(a.x1, a.y1, a.x2, a.y2), std::set<uint8_t>{7}) << a.what;
     // The counter's digits (15) and "/" (14), from (250,21), and its background
     // block (250,21)-(298,32), put back after every key, lie on one plain colour
     // that is neither.

@@ -52,9 +52,9 @@ TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("SET.ICO", icon_set_file(8));
-        Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::ESC}), look("asked"),
-                                      c.answer, away(), look("answered"), click(44, 52), keys({key::ESC}), away(), look("clicked"),
-                                      quit()});
+        Outcome o =
+            run({"SET.ICO"}, {start(), away(), look("before"), keys({key::ESC}), look("asked"), c.answer, away(),
+                              look("answered"), click(44, 52), keys({key::ESC}), away(), look("clicked"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(quit_question_shown(o.look("asked")));
         EXPECT_EQ(chosen_box(o.look("asked")), 0);
@@ -82,8 +82,9 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("SET.ICO", icon_set_file(8));
-        Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::F1}), look("help"), c.close,
-                                      away(), look("closed"), click(44, 32), keys({key::ESC}), away(), look("clicked"), quit()});
+        Outcome o =
+            run({"SET.ICO"}, {start(), away(), look("before"), keys({key::F1}), look("help"), c.close, away(),
+                              look("closed"), click(44, 32), keys({key::ESC}), away(), look("clicked"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(window_at(o.look("help"), 60, 12, 260, 188));
         EXPECT_EQ(o.look("closed").page, o.look("before").page);

@@ -21,9 +21,7 @@
 
 namespace {
 
-std::string utf8(uint32_t c) {
-    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-}
+std::string utf8(uint32_t c) { return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))}; }
 
 TEST(FontgenJohab, EverySyllableEncodesAsTheCLibraryDoes) {
     iconv_t cd = iconv_open("JOHAB", "UTF-8");
@@ -44,14 +42,14 @@ TEST(FontgenJohab, ComposeChoosesTheVariantsOfTheWorkedExamples) {
         uint16_t code;
         GlyphChoice want;
     } cases[] = {
-        {0x8861, {0, 0, -1}},            // 가: set 0, medial set 0
-        {0x8862, {57, 21, 0}},           // 각: set 3, medial set 1, ㄱ
-        {0x89A1, {19, 8, -1}},           // 고: horizontal vowel
-        {0x89C1, {38, 9, -1}},           // 과: compound vowel
-        {0x946A, {57 + 3, 21, 8}},       // 닭: ㄷ set 3, ㄺ
-        {0x9295, {76 + 2, 21 + 13, 19}}, // 눗: ㄴ set 4 (horizontal, final), ㅜ, ㅅ slot 19
-        {0x8461, {-1, 0, -1}},           // lone ㅏ
-        {0x8444, {-1, -1, 2}},           // lone ㄳ
+        {0x8861, {0, 0, -1}},             // 가: set 0, medial set 0
+        {0x8862, {57, 21, 0}},            // 각: set 3, medial set 1, ㄱ
+        {0x89A1, {19, 8, -1}},            // 고: horizontal vowel
+        {0x89C1, {38, 9, -1}},            // 과: compound vowel
+        {0x946A, {57 + 3, 21, 8}},        // 닭: ㄷ set 3, ㄺ
+        {0x9295, {76 + 2, 21 + 13, 19}},  // 눗: ㄴ set 4 (horizontal, final), ㅜ, ㅅ slot 19
+        {0x8461, {-1, 0, -1}},            // lone ㅏ
+        {0x8444, {-1, -1, 2}},            // lone ㄳ
     };
     for (const Case& c : cases) {
         GlyphChoice g = jh_compose(c.code);
@@ -90,11 +88,13 @@ TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
     JamoFont truth;
     for (int g = 0; g < JAMO_GLYPHS; ++g)
         for (int p = 0; p < 256; ++p)
-            if (rng() % 8 == 0 && (g - INITIAL_GLYPHS - MEDIAL_GLYPHS) != FINAL_UNUSED_SLOT) cell_set(truth.glyphs[g], p % 16, p / 16);
+            if (rng() % 8 == 0 && (g - INITIAL_GLYPHS - MEDIAL_GLYPHS) != FINAL_UNUSED_SLOT)
+                cell_set(truth.glyphs[g], p % 16, p / 16);
     // Each initial and vowel without and with a final, and each final once.
     std::vector<int> syllables;
     for (int l = 0; l < 19; ++l)
-        for (int v = 0; v < 21; ++v) syllables.push_back(l * 588 + v * 28), syllables.push_back(l * 588 + v * 28 + 1 + (l + v) % 27);
+        for (int v = 0; v < 21; ++v)
+            syllables.push_back(l * 588 + v * 28), syllables.push_back(l * 588 + v * 28 + 1 + (l + v) % 27);
     for (int t = 1; t < 28; ++t) syllables.push_back(t % 19 * 588 + t % 21 * 28 + t);
     std::vector<FitSample> samples;
     for (int s : syllables) {
@@ -113,8 +113,8 @@ TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
 
 TEST(FontgenFit, FileBytesRoundTripInRowOrderLeftByteFirst) {
     JamoFont font;
-    cell_set(font.glyphs[0], 0, 0);    // byte 0, bit 7
-    cell_set(font.glyphs[0], 9, 1);    // byte 3, bit 6
+    cell_set(font.glyphs[0], 0, 0);      // byte 0, bit 7
+    cell_set(font.glyphs[0], 9, 1);      // byte 3, bit 6
     cell_set(font.glyphs[183], 15, 15);  // the last byte, bit 0
     std::vector<uint8_t> bytes = fit_font_bytes(font);
     ASSERT_EQ(bytes.size(), size_t(HANGUL_FILE_BYTES));
@@ -174,16 +174,15 @@ TEST(FontgenLatin, OutlineIsTheRingWhereItFitsAndSolidBoldWhereStrokesAreClose) 
         Cell glyph, face;
     } cases[] = {
         {"a block gets its ring", picture({"", "..##", "..##"}), picture({".####", ".#..#", ".#..#", ".####"})},
-        {"stems two apart stay apart, as in m",
-         picture({"", "#######", "#..#..#", "#..#..#"}),
+        {"stems two apart stay apart, as in m", picture({"", "#######", "#..#..#", "#..#..#"}),
          picture({"", "########", "########", "##.##.##", "##.##.##"})},
         {"three long stems, as in m and w, are merged two apart and share the walls of their rings",
          picture({"", "#..#..#", "#..#..#", "#..#..#", "#..#..#", "#..#..#"}),
          picture({"#######", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#######"})},
         {"a dot stays off its stem, as in i", picture({"", "..#", "", "..#", "..#"}),
          picture({"", "..##", "", "..##", "..##", "..##"})},
-        {"a stroke across all 8 columns is bold, not a ring cut off at the sides",
-         picture({"", "########"}), picture({"", "########", "########"})},
+        {"a stroke across all 8 columns is bold, not a ring cut off at the sides", picture({"", "########"}),
+         picture({"", "########", "########"})},
     };
     for (const Case& c : cases) EXPECT_EQ(latin_outline({c.glyph})[0], c.face) << c.what;
 }
@@ -199,8 +198,8 @@ TEST(FontgenLatin, RaiseMovesEveryGlyphUpButCutsNoInk) {
     struct Case {
         Cell glyph, raised;
     } cases[] = {
-        {picture({"", "", "", "#", "#"}), picture({"#", "#"})},            // moves the full 3 rows
-        {picture({"", "#", "#", "#"}), picture({"#", "#", "#"})},          // an accent stops at the top
+        {picture({"", "", "", "#", "#"}), picture({"#", "#"})},    // moves the full 3 rows
+        {picture({"", "#", "#", "#"}), picture({"#", "#", "#"})},  // an accent stops at the top
         {picture({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "#"}),
          picture({"", "", "", "", "", "", "", "", "", "", "", "", "#"})},  // the last row leaves no trace
     };

@@ -53,7 +53,7 @@ FitScore fit_score(const JamoFont& font, const std::vector<FitSample>& samples);
 
 // How the fit weighs what it cannot see in the source.
 struct FitOptions {
-    int rounds = 200;  // random kicks per pixel position and ratio step
+    int rounds = 200;   // random kicks per pixel position and ratio step
     uint32_t seed = 1;  // makes the run repeatable
     // What a set glyph pixel costs, against 1 for a source pixel reproduced.
     // It breaks ties toward the sparser font, so that a stroke is drawn by

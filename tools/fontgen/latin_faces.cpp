@@ -13,8 +13,8 @@ const std::vector<uint32_t> latin_special_points = {
 };
 // clang-format on
 
-std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
-                                    const std::vector<uint32_t>& points, int& missing, bool narrow_only) {
+std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source, const std::vector<uint32_t>& points,
+                                    int& missing, bool narrow_only) {
     std::vector<Cell> out;
     missing = 0;
     for (uint32_t cp : points) {
@@ -52,8 +52,7 @@ Cell shift_cell(const Cell& c, int n) {
 Cell drop_column(const Cell& c, int x) {
     Cell out;
     uint16_t left = uint16_t(0xFFFF << (16 - x)), right = uint16_t(0xFFFF >> (x + 1));
-    for (int y = 0; y < 16; ++y)
-        out.rows[y] = uint16_t((c.rows[y] & left) | (c.rows[y] & right) << 1);
+    for (int y = 0; y < 16; ++y) out.rows[y] = uint16_t((c.rows[y] & left) | (c.rows[y] & right) << 1);
     return out;
 }
 
@@ -146,9 +145,7 @@ std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline) 
 
 namespace {
 
-bool in_cell(int x, int y) {
-    return x >= 0 && x < 8 && y >= 0 && y < 16;
-}
+bool in_cell(int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 16; }
 
 // Steps along the glyph's ink (eight neighbours) from (x, y) to every ink
 // pixel within `reach` steps: steps[y][x], or -1 where the walk does not get.

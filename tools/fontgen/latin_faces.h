@@ -7,7 +7,7 @@
 
 #include "bitmap_sources.h"
 
-constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
+constexpr int ENGLISH_GLYPHS = 94;  // 21h .. 7Eh
 
 // The 94 glyphs of 21h-7Eh from a source keyed by code point; a missing
 // glyph (or, with narrow_only, one that is not 8 wide) stays blank and is
@@ -15,8 +15,8 @@ constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
 std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing, bool narrow_only);
 
 // The glyphs of the given code points, in that order.
-std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
-                                    const std::vector<uint32_t>& points, int& missing, bool narrow_only);
+std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source, const std::vector<uint32_t>& points,
+                                    int& missing, bool narrow_only);
 
 // Fits glyphs of a proportional face (ink anywhere in the 16 columns) into 8
 // columns: a glyph wider than 8 loses columns by merging (OR) the most alike

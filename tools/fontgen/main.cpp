@@ -86,9 +86,7 @@ std::vector<FitSample> samples_of(const std::map<uint32_t, Cell>& source) {
     return samples;
 }
 
-std::vector<FitSample> hangul_samples(const HangulFace& face) {
-    return samples_of(hangul_source(face));
-}
+std::vector<FitSample> hangul_samples(const HangulFace& face) { return samples_of(hangul_source(face)); }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -98,8 +96,8 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 void print_score(const char* file, size_t count, const FitScore& s) {
-    std::printf("%s  %5zu syllables  ink overlap %.4f  mean per syllable %.4f  exact %d\n", file, count,
-                s.pooled_iou, s.mean_iou, s.exact);
+    std::printf("%s  %5zu syllables  ink overlap %.4f  mean per syllable %.4f  exact %d\n", file, count, s.pooled_iou,
+                s.mean_iou, s.exact);
 }
 
 // How many counters of the source stay open when drawn with the shadow.
@@ -193,9 +191,7 @@ int make(const std::string& dir, int rounds) {
     return 0;
 }
 
-JamoFont read_font(const std::string& path) {
-    return fit_font_from_bytes(src_read_file(path));
-}
+JamoFont read_font(const std::string& path) { return fit_font_from_bytes(src_read_file(path)); }
 
 int measure(const std::string& dir, double minimum) {
     int status = 0;
@@ -247,7 +243,8 @@ void jamo_sheet(const JamoFont& font, const std::string& path) {
     Sheet s = sheet_new(28 * step + 8, 9 * step + 8, 0xFFFFFF);
     auto put = [&](int row, int col, int g) {
         for (int y = 0; y < 16 * scale; ++y)  // a faint cell background
-            for (int x = 0; x < 16 * scale; ++x) s.rgb[size_t(4 + row * step + y) * s.width + 4 + col * step + x] = 0xE8E8E8;
+            for (int x = 0; x < 16 * scale; ++x)
+                s.rgb[size_t(4 + row * step + y) * s.width + 4 + col * step + x] = 0xE8E8E8;
         sheet_cell(s, 4 + col * step, 4 + row * step, font.glyphs[g], 0x000000, scale);
     };
     for (int g = 0; g < INITIAL_GLYPHS; ++g) put(g / 19, g % 19, g);
@@ -326,6 +323,7 @@ int main(int argc, char** argv) {
     FitOptions d;
     if (mode == "holdout")
         return holdout(argc > 2 ? std::atof(argv[2]) : d.ink_cost, argc > 3 ? std::atof(argv[3]) : SPARSE_TIE);
-    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST [TIE]]\n");
+    std::fprintf(stderr,
+                 "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST [TIE]]\n");
     return 2;
 }
