@@ -43,11 +43,10 @@ void BM_PageToArgb(benchmark::State& state) {
 BENCHMARK(BM_PageToArgb);
 
 SDL_Surface* indexed_sample() {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 8,
-                                                      SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 8, SDL_PIXELFORMAT_INDEX8);
     for (int y = 0; y < PC_SCREEN_HEIGHT; y++)
-        std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch,
-                    sample.page + y * PC_SCREEN_WIDTH, PC_SCREEN_WIDTH);
+        std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, sample.page + y * PC_SCREEN_WIDTH,
+                    PC_SCREEN_WIDTH);
     return src;
 }
 
@@ -64,8 +63,8 @@ void set_palette(SDL_Surface* src) {
 // into the surface's palette each frame, as a present would have to.
 void sdl_blit(benchmark::State& state, bool new_palette) {
     SDL_Surface* src = indexed_sample();
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     set_palette(src);
     for (auto _ : state) {
         if (new_palette) set_palette(src);

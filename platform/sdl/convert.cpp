@@ -52,8 +52,7 @@ void convert_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
 void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = dac + i * 3;
-        lut[i] = 0xFF000000u | uint32_t(pal_widen(c[0])) << 16 | uint32_t(pal_widen(c[1])) << 8 |
-                 pal_widen(c[2]);
+        lut[i] = 0xFF000000u | uint32_t(pal_widen(c[0])) << 16 | uint32_t(pal_widen(c[1])) << 8 | pal_widen(c[2]);
     }
 }
 

@@ -34,9 +34,8 @@ bool windowless_fallback() {
     return !asked || !std::strstr(asked, name);
 }
 
-const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump,
-                           sdl_clock_us,       sleep_us,              sdl_move_pointer,  nullptr,
-                           nullptr,            nullptr};
+const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump, sdl_clock_us,
+                           sleep_us,           sdl_move_pointer,      nullptr,           nullptr,  nullptr};
 
 }  // namespace
 

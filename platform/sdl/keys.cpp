@@ -7,16 +7,18 @@
 
 #include "sdl_local.h"
 
+#include "set1.h"
+
 #include <array>
 
 namespace {
 
 enum : uint8_t {
-    KEY_E0 = 1,      // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,     // types scan code high, 0 low (arrows, F1-F10 ...)
-    KEY_CHAR = 4,    // types the fixed character `ch` (Enter, Esc ...)
-    KEY_TEXT = 8,    // types what text input brings
-    KEY_PAD = 16,    // keypad digit: text with Num Lock, else KEY_EXT
+    KEY_E0 = 1,    // sends E0h before its scan bytes at port 60h
+    KEY_EXT = 2,   // types scan code high, 0 low (arrows, F1-F10 ...)
+    KEY_CHAR = 4,  // types the fixed character `ch` (Enter, Esc ...)
+    KEY_TEXT = 8,  // types what text input brings
+    KEY_PAD = 16,  // keypad digit: text with Num Lock, else KEY_EXT
 };
 
 struct KeyEntry {
@@ -95,9 +97,7 @@ constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> make_key_table() {
 
 constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> KEY_TABLE = make_key_table();
 
-KeyEntry key_entry(SDL_Scancode code) {
-    return unsigned(code) < KEY_TABLE.size() ? KEY_TABLE[code] : KeyEntry{};
-}
+KeyEntry key_entry(SDL_Scancode code) { return unsigned(code) < KEY_TABLE.size() ? KEY_TABLE[code] : KeyEntry{}; }
 
 uint16_t word(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
 
@@ -114,7 +114,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
         if (k.scan == 0x0F && shift) return {word(k.scan, 0), 0, 0};  // Shift+Tab, back tab
         return {word(k.scan, k.ch), 0, 0};
     }
-    if (!(k.flags & KEY_TEXT)) return {0, 0, 0};                // Shift, Ctrl, Alt, locks
+    if (!(k.flags & KEY_TEXT)) return {0, 0, 0};                     // Shift, Ctrl, Alt, locks
     if (alt) return {letter ? word(k.scan, 0) : uint16_t(0), 0, 0};  // Alt+letter: scan code only
     if (ctrl && letter) return {word(k.scan, uint8_t(key - SDLK_a + 1)), 0, 0};
     return {0, 1, k.scan};
@@ -122,11 +122,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
 
 int sdl_key_scan_bytes(SDL_Scancode code, bool release, uint8_t bytes[2]) {
     KeyEntry k = key_entry(code);
-    if (k.scan == 0) return 0;
-    int n = 0;
-    if (k.flags & KEY_E0) bytes[n++] = 0xE0;
-    bytes[n++] = uint8_t(k.scan | (release ? 0x80 : 0));
-    return n;
+    return set1_scan_bytes(k.scan, k.flags & KEY_E0, release, bytes);
 }
 
 int sdl_text_words(const char* text, uint8_t scan, uint16_t* words, int room) {

@@ -19,16 +19,16 @@ struct Video {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
-    uint8_t shown = 0;        // mode 13h is set: the window is on the screen
-    uint8_t blanked = 0;      // the refresh switch is off
-    uint8_t due = 0;          // a frame was asked for and not yet shown
-    uint8_t filled = 0;       // the texture holds a whole frame
-    uint8_t drawn = 0;        // a frame has been shown since the window opened
-    uint64_t last_us = 0;     // when the last frame was shown
+    uint8_t shown = 0;     // mode 13h is set: the window is on the screen
+    uint8_t blanked = 0;   // the refresh switch is off
+    uint8_t due = 0;       // a frame was asked for and not yet shown
+    uint8_t filled = 0;    // the texture holds a whole frame
+    uint8_t drawn = 0;     // a frame has been shown since the window opened
+    uint64_t last_us = 0;  // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
-    uint32_t colours[256];  // that DAC as pixels
+    uint32_t colours[256];               // that DAC as pixels
     const uint8_t* want_page = nullptr;  // what the due frame should show
     const uint8_t* want_dac = nullptr;
 };
@@ -115,12 +115,12 @@ uint8_t sdl_video_open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int s = start_scale();
-    v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s,
-                                240 * s, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s, 240 * s,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, 0);
     if (v.renderer)
-        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING,
-                                      PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT);
+        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_WIDTH,
+                                      PC_SCREEN_HEIGHT);
     if (!v.texture) {
         std::fprintf(stderr, "marrowby: cannot open the window: %s\n", SDL_GetError());
         sdl_video_close();

@@ -31,8 +31,8 @@ TEST_F(EditorJourney, FifosInPlaceOfTheSetFontsAndPictureAreNeverWaitedOn) {
     signal(SIGALRM, waited_on_a_fifo);
     alarm(20);
     Outcome o = run_journey_from(temp.path + "/program/marrowby", {"PIPE.ICO"},
-                                 {start(), look("told"), keys({key::ENTER}), look("set screen"),
-                                  keys({key::CTRL_L}), look("told again"), keys({key::ENTER}), quit()});
+                                 {start(), look("told"), keys({key::ENTER}), look("set screen"), keys({key::CTRL_L}),
+                                  look("told again"), keys({key::ENTER}), quit()});
     alarm(0);
     signal(SIGALRM, SIG_DFL);
     ASSERT_TRUE(o.returned);
