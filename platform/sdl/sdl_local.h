@@ -52,6 +52,16 @@ void sdl_video_warp(int x, int y);
 // The window, null before sdl_start. For the backend's tests.
 SDL_Window* sdl_video_window();
 
+// ---- fullscreen.cpp --------------------------------------------------------------
+
+// Alt+Enter: the window over the whole display (the window manager's
+// fullscreen, or by hand where no window manager runs), or back to where and
+// as large as it was. Called by sdl_video_toggle_fullscreen.
+void sdl_fullscreen_toggle(SDL_Window* window);
+
+// Forgets the window's place before fullscreen. Called when the window closes.
+void sdl_fullscreen_reset();
+
 // ---- convert.cpp -----------------------------------------------------------------
 
 // The DAC's 256 colours as ARGB8888 pixels into `lut`. Called by the frame

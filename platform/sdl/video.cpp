@@ -137,6 +137,7 @@ void sdl_video_close() {
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);
     v = Video{};
+    sdl_fullscreen_reset();
 }
 
 void sdl_video_set_mode(uint8_t mode) {
@@ -182,8 +183,7 @@ void sdl_video_redraw() {
 }
 
 void sdl_video_toggle_fullscreen() {
-    uint32_t full = SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(v.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl_fullscreen_toggle(v.window);
     sdl_video_redraw();
 }
 
