@@ -128,7 +128,6 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         {SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x0F09, 0, 0},
         {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x0F00, 0, 0},
         {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x4B00, 0, 0},
-        {SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, 0x4800, 0, 0},
         {SDL_SCANCODE_HOME, SDLK_HOME, 0, 0x4700, 0, 0},
         {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, 0x5100, 0, 0},
         {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, 0x5200, 0, 0},
@@ -139,7 +138,6 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, 0, 1, 0x4B},   // on: the digit, as text
         {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, 0x5300, 0, 0},
         {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0, 0, 0},
-        {SDL_SCANCODE_F11, SDLK_F11, 0, 0, 0, 0},               // not a key of this BIOS service
         {SDL_SCANCODE_INTERNATIONAL3, SDLK_UNKNOWN, 0, 0, 1, 0},  // not on the PC: its text alone
     };
     for (auto c : cases) {
@@ -147,6 +145,29 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
         EXPECT_EQ(p.text, c.text) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
         EXPECT_EQ(p.text_scan, c.text_scan) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+    }
+}
+
+TEST(SdlKeys, ModifiersGiveTheBiosWordsOfTheExtendedKeys) {
+    const struct { SDL_Scancode code; uint16_t mods, word; } cases[] = {
+        {SDL_SCANCODE_LEFT, KMOD_LCTRL, 0x7300},   {SDL_SCANCODE_RIGHT, KMOD_RCTRL, 0x7400},
+        {SDL_SCANCODE_UP, KMOD_LCTRL, 0x8D00},     {SDL_SCANCODE_DOWN, KMOD_LCTRL, 0x9100},
+        {SDL_SCANCODE_HOME, KMOD_LCTRL, 0x7700},   {SDL_SCANCODE_END, KMOD_LCTRL, 0x7500},
+        {SDL_SCANCODE_PAGEUP, KMOD_LCTRL, 0x8400}, {SDL_SCANCODE_PAGEDOWN, KMOD_LCTRL, 0x7600},
+        {SDL_SCANCODE_LEFT, KMOD_LALT, 0x9B00},    {SDL_SCANCODE_PAGEDOWN, KMOD_RALT, 0xA100},
+        {SDL_SCANCODE_LEFT, KMOD_LSHIFT, 0x4B00},  // Shift leaves the grey keys as they are
+        {SDL_SCANCODE_KP_4, KMOD_LCTRL, 0x7300},   // the keypad's arrows too, Num Lock off
+        {SDL_SCANCODE_F11, 0, 0x8500},             {SDL_SCANCODE_F12, 0, 0x8600},
+        {SDL_SCANCODE_F1, KMOD_LSHIFT, 0x5400},    {SDL_SCANCODE_F10, KMOD_LCTRL, 0x6700},
+        {SDL_SCANCODE_F2, KMOD_LALT, 0x6900},      {SDL_SCANCODE_F11, KMOD_RSHIFT, 0x8700},
+        {SDL_SCANCODE_F12, KMOD_LCTRL, 0x8A00},    {SDL_SCANCODE_F12, KMOD_LALT, 0x8C00},
+        {SDL_SCANCODE_F1, KMOD_LCTRL | KMOD_LALT, 0x6800},     // Alt before Ctrl
+        {SDL_SCANCODE_LEFT, KMOD_LCTRL | KMOD_LSHIFT, 0x7300},  // Ctrl before Shift
+    };
+    for (auto c : cases) {
+        SdlKeyPress p = sdl_key_press(c.code, SDL_GetKeyFromScancode(c.code), c.mods);
+        EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+        EXPECT_EQ(p.text, 0) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
     }
 }
 

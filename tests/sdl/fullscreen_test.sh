@@ -81,4 +81,12 @@ wait_for has_geometry "$windowed" || fail "back from full screen the window is $
 shows_page "back from full screen"
 saw "key 1C0D" && fail "Alt+Enter reached the program as Enter"
 
+# ---- keys that only the PC's BIOS names --------------------------------------------
+for case in "ctrl+Left 7300" "ctrl+Right 7400" "ctrl+Home 7700" "ctrl+End 7500" "ctrl+Prior 8400" \
+        "ctrl+Next 7600" "ctrl+Up 8D00" "F11 8500" "F12 8600" "shift+F1 5400" "ctrl+F2 5F00" \
+        "alt+F3 6A00" "shift+F12 8800" "alt+F11 8B00"; do
+    set -- $case
+    xdotool key "$1"
+    wait_for saw "key $2" || fail "key $1 did not arrive as key word $2"
+done
 echo "fullscreen test passed"
