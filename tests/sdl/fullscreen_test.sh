@@ -9,7 +9,9 @@
 # only a PC BIOS names (Ctrl+Left, F11, Shift+F1 ...) must reach the program as
 # its key words (the program echoes them on standard output when MARROWBY_TRACE
 # is set). The program is ended by killing it, since what it does with Esc
-# is its own business. Exits 77 (skipped) only when no X server can be started.
+# is its own business. Without any display, and with no XDG_RUNTIME_DIR,
+# standard error has the program's one line, not the libraries' too.
+# Exits 77 (skipped) only when no X server can be started.
 set -u
 program=$1
 sample=$2
@@ -59,6 +61,11 @@ shows_page() {
     cp "$work/root.png" "${TMPDIR:-/tmp}/fullscreen_test_root.png"
     fail "$1: $n window pixels differ from the screenshot scaled (the screen kept in /tmp/fullscreen_test_root.png)"
 }
+
+# ---- no display and no XDG_RUNTIME_DIR: the program's own line, no library's -------
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET -u XDG_RUNTIME_DIR "$program" >"$work/out" 2>"$work/err"
+[ "$(wc -l <"$work/err")" = 1 ] && grep -q '^marrowby: no display available' "$work/err" ||
+    fail "without a display or XDG_RUNTIME_DIR stderr is not just the program's line"
 
 start_xvfb ${screen_w}x$screen_h
 
