@@ -109,7 +109,8 @@ bool close_button() {
 
 bool window_event(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_CLOSE) return close_button();
-    if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED) sdl_video_redraw();
+    if (e.event == SDL_WINDOWEVENT_EXPOSED) sdl_video_redraw();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) sdl_video_resized();
     return false;
 }
 

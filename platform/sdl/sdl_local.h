@@ -13,8 +13,9 @@
 
 // ---- video.cpp -------------------------------------------------------------------
 
-// Creates the hidden window, its renderer and texture. 0, or 1 with the reason
-// on stderr. Called by sdl_start.
+// Creates the hidden window and settles, once, how frames reach it: through
+// its window surface, or where that cannot be had through SDL's software
+// renderer and a texture. 0, or 1 with the reason on stderr. Called by sdl_start.
 uint8_t sdl_video_open();
 
 // Destroys what sdl_video_open made. Called by sdl_stop.
@@ -37,8 +38,13 @@ int64_t sdl_video_due_in_us();
 // Shows a due frame whose time has come. Called by the event wait and the sleep.
 void sdl_video_show_due();
 
-// The window was exposed or resized: draw the last frame again, at once.
+// The window was exposed: send the last frame again, whole, at once.
+// Called by the event wait, the refresh switch and the resize below.
 void sdl_video_redraw();
+
+// The window's size changed: lay the frame out anew, bars and all, and send it.
+// Called by the event wait and Alt+Enter.
+void sdl_video_resized();
 
 // Alt+Enter: fullscreen on the desktop's mode, or back to the window.
 void sdl_video_toggle_fullscreen();

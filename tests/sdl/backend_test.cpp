@@ -110,6 +110,75 @@ TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
     }
 }
 
+TEST(SdlBox, WholeFactorsUnlessThePictureWouldBeMuchSmaller) {
+    const struct { int w, h; SdlBox box; int factor; } cases[] = {
+        {320, 240, {0, 0, 320, 240}, 1},
+        {960, 720, {0, 0, 960, 720}, 3},
+        {1024, 768, {32, 24, 960, 720}, 3},      // 3x with bars rather than 3.2x
+        {1920, 1080, {320, 60, 1280, 960}, 4},
+        {1920, 1440, {0, 0, 1920, 1440}, 6},
+        {1000, 700, {33, 0, 933, 700}, 0},       // 2x would be 640 wide: mapped instead
+        {333, 250, {6, 5, 320, 240}, 1},
+        {500, 375, {0, 0, 500, 375}, 0},
+    };
+    for (auto c : cases) {
+        SdlLayout l;
+        sdl_layout(&l, c.w, c.h);
+        EXPECT_EQ(l.box.x, c.box.x) << c.w << "x" << c.h;
+        EXPECT_EQ(l.box.y, c.box.y) << c.w << "x" << c.h;
+        EXPECT_EQ(l.box.w, c.box.w) << c.w << "x" << c.h;
+        EXPECT_EQ(l.box.h, c.box.h) << c.w << "x" << c.h;
+        EXPECT_EQ(l.factor, c.factor) << c.w << "x" << c.h;
+    }
+}
+
+// A window's pixels, padded past its width, every one first set to `fill`.
+struct WindowPixels {
+    int w, h, pitch;
+    std::vector<uint32_t> pixels;
+    WindowPixels(int w_, int h_, uint32_t fill)
+        : w(w_), h(h_), pitch((w_ + 3) * 4), pixels(size_t(w_ + 3) * h_, fill) {}
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * (w + 3) + x]; }
+};
+
+TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
+    std::vector<uint8_t> page(SYS_PAGE_BYTES);
+    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320 * 3);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
+    const std::pair<int, int> sizes[] = {{320, 240},  {640, 480},   {1024, 768},  {1000, 700}, {500, 375},
+                                         {333, 250},  {1280, 960},  {1920, 1440}, {3000, 2250}};
+    for (auto [w, h] : sizes) {
+        SdlLayout l;
+        sdl_layout(&l, w, h);
+        WindowPixels win(w, h, 0xDEADBEEF);
+        sdl_scale_rows(l, page.data(), lut, win.pixels.data(), win.pitch, 0, SYS_SCREEN_HEIGHT - 1);
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w + 3; x++) {
+                int32_t px = 0, py = 0;
+                sdl_box_to_screen(l.box, x, y, &px, &py);
+                bool inside = x >= l.box.x && x < l.box.x + l.box.w && y >= l.box.y && y < l.box.y + l.box.h;
+                uint32_t want = inside ? lut[page[py * 320 + px]] : 0xDEADBEEF;  // the bars stay as they were
+                ASSERT_EQ(win.at(x, y), want) << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SdlScale, ChangedRowsTouchOnlyTheirWindowRows) {
+    std::vector<uint8_t> page(SYS_PAGE_BYTES, 1);
+    uint32_t lut[256] = {};
+    lut[1] = 0xFF0000FFu;
+    SdlLayout l;
+    sdl_layout(&l, 960, 720);
+    WindowPixels win(960, 720, 0);
+    sdl_scale_rows(l, page.data(), lut, win.pixels.data(), win.pitch, 100, 115);  // 3.6 window rows each
+    for (int y = 0; y < 720; y++) {
+        int32_t px = 0, py = 0;
+        sdl_box_to_screen(l.box, 0, y, &px, &py);
+        ASSERT_EQ(win.at(0, y), py >= 100 && py <= 115 ? 0xFF0000FFu : 0u) << "window row " << y;
+    }
+}
+
 // ---- Keys -------------------------------------------------------------------------------
 
 TEST(SdlKeys, PressesGiveBiosWords) {

@@ -3,9 +3,10 @@
 # window manager), driven by xdotool.
 #
 # What the window shows is compared, pixel for pixel, with the program's own
-# Ctrl+F5 screenshot scaled into the 4:3 box (black bars around it): in the
-# window as opened, after Alt+Enter (the window must cover the whole display),
-# and after Alt+Enter again (back where it was, as large as it was). Keys that
+# Ctrl+F5 screenshot scaled into the picture's box (black bars around it): in
+# the window as opened (3x), after Alt+Enter (the window must cover the whole
+# display), after Alt+Enter again (back where it was, as large as it was), at
+# 1x and at a size between whole factors. Keys that
 # only a PC BIOS names (Ctrl+Left, F11, Shift+F1 ...) must reach the program as
 # its key words (the program echoes them on standard output when MARROWBY_TRACE
 # is set). The program is ended by killing it, since what it does with Esc
@@ -37,16 +38,19 @@ screenshot() {
     sleep 0.3  # a frame is shown at most once a display refresh
 }
 
-# Pixels of the window that differ from the screenshot scaled into the window's
-# 4:3 box, as large as fits and centred, the rest black.
+# Pixels of the window that differ from the screenshot scaled into the
+# picture's box, centred, the rest black: the largest 4:3 box that fits, made
+# a whole multiple of 320 x 240 where that keeps at least 7/8 of its width.
 differing_pixels() {
     geometry
     bh=$((WIDTH * 3 / 4 < HEIGHT ? WIDTH * 3 / 4 : HEIGHT))
     bw=$((bh * 4 / 3 < WIDTH ? bh * 4 / 3 : WIDTH))
+    k=$((bw / 320))
+    [ $k -ge 1 ] && [ $((k * 320 * 8)) -ge $((bw * 7)) ] && bw=$((k * 320)) bh=$((k * 240))
     import -window root "$work/root.png" || fail "could not grab the screen"
     convert "$work/root.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$work/window.png"
-    convert "$shot" -sample "${bw}x$bh!" -background black -gravity center -extent "${WIDTH}x$HEIGHT" \
-        "$work/want.png"
+    convert "$shot" -filter point -resize "${bw}x$bh!" -background black \
+        -extent "${WIDTH}x$HEIGHT-$(((WIDTH - bw) / 2))-$(((HEIGHT - bh) / 2))" "$work/want.png"
     compare -metric AE "$work/window.png" "$work/want.png" "$work/diff.png" 2>&1 >/dev/null
 }
 
@@ -87,6 +91,14 @@ xdotool key alt+Return
 wait_for has_geometry "$windowed" || fail "back from full screen the window is $X,$Y,$WIDTH,$HEIGHT, not $windowed"
 shows_page "back from full screen"
 saw "key 1C0D" && fail "Alt+Enter reached the program as Enter"
+
+# ---- other sizes: 1x, and one between whole factors -------------------------------
+for size in "320 240" "1000 700" "$WIDTH $HEIGHT"; do
+    set -- $size
+    xdotool windowsize "$window" "$1" "$2"
+    wait_for has_geometry "$X,$Y,$1,$2" || fail "the window is not ${1}x$2 but ${WIDTH}x$HEIGHT"
+    shows_page "the window at ${1}x$2"
+done
 
 # ---- keys that only the PC's BIOS names --------------------------------------------
 for case in "ctrl+Left 7300" "ctrl+Right 7400" "ctrl+Home 7700" "ctrl+End 7500" "ctrl+Prior 8400" \

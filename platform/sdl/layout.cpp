@@ -1,0 +1,41 @@
+// layout.cpp: where page 0 lies in the window and which page pixel each
+// window pixel shows.
+//
+// A whole factor across keeps every page pixel the same width; rows are
+// always mapped, since 4:3 makes each page row 1.2 times the factor high.
+// Every window pixel shows the page pixel under its centre, the rule by
+// which the mouse finds the pixel under the pointer.
+
+#include "sdl_local.h"
+
+#include "system/platform.h"
+
+namespace {
+
+// The page pixel under the centre of box pixel `d` of a box `size` wide that shows `pixels`.
+int source_of(int d, int size, int pixels) {
+    return int((2 * int64_t(d) + 1) * pixels / (2 * int64_t(size)));
+}
+
+}  // namespace
+
+SdlBox sdl_picture_box(int w, int h) {
+    SdlBox fit = sdl_fit_box(w, h);
+    int k = fit.w / SYS_SCREEN_WIDTH;
+    if (k < 1 || k * SYS_SCREEN_WIDTH * 8 < fit.w * 7) return fit;
+    int bw = k * SYS_SCREEN_WIDTH, bh = k * 240;
+    return {(w - bw) / 2, (h - bh) / 2, bw, bh};
+}
+
+void sdl_layout(SdlLayout* l, int w, int h) {
+    l->box = sdl_picture_box(w, h);
+    l->factor = l->box.w % SYS_SCREEN_WIDTH == 0 ? l->box.w / SYS_SCREEN_WIDTH : 0;
+    l->columns.assign(l->factor ? 0 : size_t(l->box.w), 0);
+    for (int x = 0; x < int(l->columns.size()); x++)
+        l->columns[x] = uint16_t(source_of(x, l->box.w, SYS_SCREEN_WIDTH));
+    int r = 0;
+    for (int y = 0; y < l->box.h; y++)
+        for (int page_row = source_of(y, l->box.h, SYS_SCREEN_HEIGHT); r <= page_row; r++)
+            l->row_start[r] = y;
+    for (; r <= SYS_SCREEN_HEIGHT; r++) l->row_start[r] = l->box.h;
+}
