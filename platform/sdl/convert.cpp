@@ -43,10 +43,10 @@ inline void store_scaled(__m128i four, uint32_t* dst, std::integer_sequence<int,
     (_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * J), _mm_shuffle_epi32(four, lanes<K, J>())), ...);
 }
 
-// One page row through the DAC, each pixel K window pixels wide.
+// `n` pixels of a page row (a multiple of 4) through the DAC, each K window pixels wide.
 template <int K>
-void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
-    for (int x = 0; x < SYS_SCREEN_WIDTH; x += 4, dst += 4 * K) {
+void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n) {
+    for (int x = 0; x < n; x += 4, dst += 4 * K) {
         uint32_t bytes;
         std::memcpy(&bytes, src + x, 4);
         store_scaled<K>(four_pixels(lut, bytes), dst, std::make_integer_sequence<int, K>());
@@ -54,35 +54,40 @@ void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
 }
 #else
 template <int K>
-void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
-    for (int x = 0; x < SYS_SCREEN_WIDTH; x++, dst += K)
+void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n) {
+    for (int x = 0; x < n; x++, dst += K)
         for (int i = 0; i < K; i++) dst[i] = lut[src[x]];
 }
 #endif
 
 // Whole factors past the unrolled ones (a window over 2560 pixels wide).
-void scale_row_by(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int k) {
-    for (int x = 0; x < SYS_SCREEN_WIDTH; x++, dst += k)
+void scale_row_by(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n, int k) {
+    for (int x = 0; x < n; x++, dst += k)
         for (int i = 0; i < k; i++) dst[i] = lut[src[x]];
 }
 
-// A page row through the DAC into a row of the box by its column map.
-void map_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut, const uint16_t* columns, int w) {
-    for (int x = 0; x < w; x++) dst[x] = lut[src[columns[x]]];
+// Box columns `from` to before `to` of a page row through the DAC, by the column map.
+void map_row(const uint8_t* row, uint32_t* dst, const uint32_t* lut, const uint16_t* columns, int from,
+             int to) {
+    for (int x = from; x < to; x++) dst[x - from] = lut[row[columns[x]]];
 }
 
-void scale_row(const SdlLayout& l, const uint8_t* src, uint32_t* dst, const uint32_t* lut) {
+// Page columns x1 to x2 of a row into box columns from column_start[x1] on;
+// x1 and x2 + 1 are multiples of 4.
+void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint32_t* lut, int x1, int x2) {
+    const uint8_t* src = row + x1;
+    int n = x2 - x1 + 1;
     switch (l.factor) {
-    case 0: return map_row(src, dst, lut, l.columns.data(), l.box.w);
-    case 1: return scale_row<1>(src, dst, lut);
-    case 2: return scale_row<2>(src, dst, lut);
-    case 3: return scale_row<3>(src, dst, lut);
-    case 4: return scale_row<4>(src, dst, lut);
-    case 5: return scale_row<5>(src, dst, lut);
-    case 6: return scale_row<6>(src, dst, lut);
-    case 7: return scale_row<7>(src, dst, lut);
-    case 8: return scale_row<8>(src, dst, lut);
-    default: return scale_row_by(src, dst, lut, l.factor);
+    case 0: return map_row(row, dst, lut, l.columns.data(), l.column_start[x1], l.column_start[x2 + 1]);
+    case 1: return scale_row<1>(src, dst, lut, n);
+    case 2: return scale_row<2>(src, dst, lut, n);
+    case 3: return scale_row<3>(src, dst, lut, n);
+    case 4: return scale_row<4>(src, dst, lut, n);
+    case 5: return scale_row<5>(src, dst, lut, n);
+    case 6: return scale_row<6>(src, dst, lut, n);
+    case 7: return scale_row<7>(src, dst, lut, n);
+    case 8: return scale_row<8>(src, dst, lut, n);
+    default: return scale_row_by(src, dst, lut, n, l.factor);
     }
 }
 
@@ -99,20 +104,24 @@ void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
 void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows) {
     for (int y = 0; y < rows; y++) {
         uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
-        scale_row<1>(page + y * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut);
+        scale_row<1>(page + y * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, SYS_SCREEN_WIDTH);
     }
 }
 
-void sdl_scale_rows(const SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
-                    int first, int last) {
-    uint8_t* base = reinterpret_cast<uint8_t*>(pixels) + l.box.x * 4;
-    for (int r = first; r <= last; r++) {
+SdlBox sdl_scale_area(const SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels,
+                      int pitch, SdlArea a) {
+    a.x1 &= ~3, a.x2 |= 3;  // whole groups of four for the vector loop
+    SdlBox out{l.box.x + l.column_start[a.x1], l.box.y + l.row_start[a.y1],
+               l.column_start[a.x2 + 1] - l.column_start[a.x1], l.row_start[a.y2 + 1] - l.row_start[a.y1]};
+    uint8_t* base = reinterpret_cast<uint8_t*>(pixels) + out.x * 4;
+    for (int r = a.y1; r <= a.y2; r++) {
         int y = l.box.y + l.row_start[r], n = l.row_start[r + 1] - l.row_start[r];
         if (n == 0) continue;  // a box lower than the page leaves rows out
         uint8_t* row = base + int64_t(y) * pitch;
-        scale_row(l, page + r * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut);
-        for (int i = 1; i < n; i++) std::memcpy(row + int64_t(i) * pitch, row, size_t(l.box.w) * 4);
+        scale_row(l, page + r * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, a.x1, a.x2);
+        for (int i = 1; i < n; i++) std::memcpy(row + int64_t(i) * pitch, row, size_t(out.w) * 4);
     }
+    return out;
 }
 
 void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {

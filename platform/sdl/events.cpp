@@ -129,10 +129,13 @@ bool deliver(const SDL_Event& e) {
     }
 }
 
+// What the window system has sent: one pump, then the queue (SDL_PollEvent
+// would ask the X server again for every event it hands over).
 bool deliver_pending() {
     bool any = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) any |= deliver(e);
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) any |= deliver(e);
     return any;
 }
 

@@ -17,6 +17,15 @@ int source_of(int d, int size, int pixels) {
     return int((2 * int64_t(d) + 1) * pixels / (2 * int64_t(size)));
 }
 
+// The first of `size` box pixels that shows each of `pixels` page pixels
+// (none for a page pixel that a smaller box leaves out), and `size` after them.
+void starts(int* start, int size, int pixels) {
+    int p = 0;
+    for (int d = 0; d < size; d++)
+        for (int under = source_of(d, size, pixels); p <= under; p++) start[p] = d;
+    for (; p <= pixels; p++) start[p] = size;
+}
+
 }  // namespace
 
 SdlBox sdl_picture_box(int w, int h) {
@@ -33,9 +42,6 @@ void sdl_layout(SdlLayout* l, int w, int h) {
     l->columns.assign(l->factor ? 0 : size_t(l->box.w), 0);
     for (int x = 0; x < int(l->columns.size()); x++)
         l->columns[x] = uint16_t(source_of(x, l->box.w, SYS_SCREEN_WIDTH));
-    int r = 0;
-    for (int y = 0; y < l->box.h; y++)
-        for (int page_row = source_of(y, l->box.h, SYS_SCREEN_HEIGHT); r <= page_row; r++)
-            l->row_start[r] = y;
-    for (; r <= SYS_SCREEN_HEIGHT; r++) l->row_start[r] = l->box.h;
+    starts(l->column_start, l->box.w, SYS_SCREEN_WIDTH);
+    starts(l->row_start, l->box.h, SYS_SCREEN_HEIGHT);
 }

@@ -57,23 +57,31 @@ SdlBox sdl_fit_box(int w, int h);
 SdlBox sdl_picture_box(int w, int h);
 
 // How page 0 is scaled into a window: the picture box, the whole factor
-// across (0 where columns are mapped) and the window rows of each page row.
+// across (0 where columns are mapped) and the box columns and rows of each
+// page column and row.
 struct SdlLayout {
     SdlBox box{};
     int factor = 0;                 // box pixels across per page pixel; 0: by `columns`
     std::vector<uint16_t> columns;  // page column under each box column, when mapped
+    int column_start[321] = {};     // first box column of each page column; [320] is box.w
     int row_start[201] = {};        // first box row of each page row; [200] is box.h
+};
+
+// Page pixels from (x1, y1) to (x2, y2), inclusive.
+struct SdlArea {
+    int x1, y1, x2, y2;
 };
 
 // Lays page 0 out in a w x h window: nearest pixel, each window pixel showing
 // the page pixel under its centre. Called when the window surface changes.
 void sdl_layout(SdlLayout* layout, int w, int h);
 
-// Page rows `first` to `last` through 256 looked-up colours, scaled by the
-// layout into a window's pixels (`pitch` bytes a row, the box at its place).
-// Called by the present and the benchmarks.
-void sdl_scale_rows(const SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels,
-                    int pitch, int first, int last);
+// An area of the page through 256 looked-up colours, scaled by the layout
+// into a window's pixels (`pitch` bytes a row, the box at its place); the
+// area is widened to whole groups of 4 page columns. Returns the window
+// rectangle written. Called by the present and the benchmarks.
+SdlBox sdl_scale_area(const SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels,
+                      int pitch, SdlArea area);
 
 // A window position in a box, as a screen pixel (x 0-319, y 0-199); outside
 // the box the result lies off the screen, for the driver to keep in range.

@@ -22,10 +22,6 @@ namespace {
 
 constexpr int MAX_RUNS = 8;  // runs of changed rows sent apart; past that the last one grows
 
-struct RowRun {
-    int first, last;
-};
-
 // One way of bringing the window up to the page and the DAC; `whole` sends
 // the whole window even where nothing changed. False when nothing was sent.
 using DrawFrame = bool (*)(const uint8_t* page, const uint8_t* dac, bool whole);
@@ -79,28 +75,49 @@ void set_colours(const uint8_t* dac) {
                                   uint8_t(v.colours[i]));
 }
 
-bool same_row(const uint8_t* page, int y) {
-    uint32_t at = uint32_t(y) * SYS_SCREEN_WIDTH;
-    return std::memcmp(v.page + at, page + at, SYS_SCREEN_WIDTH) == 0;
+// The first and last page column where row y differs from the copy; false
+// where it does not.
+bool changed_columns(const uint8_t* page, int y, int* x1, int* x2) {
+    const uint8_t* was = v.page + y * SYS_SCREEN_WIDTH;
+    const uint8_t* now = page + y * SYS_SCREEN_WIDTH;
+    if (std::memcmp(was, now, SYS_SCREEN_WIDTH) == 0) return false;
+    int a = 0, b = SYS_SCREEN_WIDTH - 1;
+    while (was[a] == now[a]) a++;
+    while (was[b] == now[b]) b--;
+    *x1 = a, *x2 = b;
+    return true;
 }
 
-// The rows that differ from the last frame's copy, as runs (all of them when
-// the DAC changed or the window holds no whole frame), taken into the copy.
-int changed_runs(const uint8_t* page, const uint8_t* dac, RowRun* runs) {
+// Adds a changed row to the runs: to the last one when it is the row below
+// it (or no run is left), widening it to the row's columns, else as a new one.
+void add_row(SdlArea* runs, int* n, int y, int x1, int x2) {
+    SdlArea* last = *n > 0 ? &runs[*n - 1] : nullptr;
+    if (last && (last->y2 == y - 1 || *n == MAX_RUNS)) {
+        last->y2 = y;
+        if (x1 < last->x1) last->x1 = x1;
+        if (x2 > last->x2) last->x2 = x2;
+        return;
+    }
+    runs[(*n)++] = {x1, y, x2, y};
+}
+
+// What differs from the last frame's copy, as runs of rows each with the
+// columns that changed in them (the whole page when the DAC changed or the
+// window holds no whole frame), taken into the copy.
+int changed_runs(const uint8_t* page, const uint8_t* dac, SdlArea* runs) {
     if (!v.filled || std::memcmp(v.dac, dac, sizeof v.dac) != 0) {
         set_colours(dac);
         std::memcpy(v.dac, dac, sizeof v.dac);
         std::memcpy(v.page, page, SYS_PAGE_BYTES);
         v.filled = 1;
-        runs[0] = {0, SYS_SCREEN_HEIGHT - 1};
+        runs[0] = {0, 0, SYS_SCREEN_WIDTH - 1, SYS_SCREEN_HEIGHT - 1};
         return 1;
     }
-    int n = 0;
+    int n = 0, x1 = 0, x2 = 0;
     for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) {
-        if (same_row(page, y)) continue;
-        if (n > 0 && (runs[n - 1].last == y - 1 || n == MAX_RUNS)) runs[n - 1].last = y;
-        else runs[n++] = {y, y};
-        std::memcpy(v.page + y * SYS_SCREEN_WIDTH, page + y * SYS_SCREEN_WIDTH, SYS_SCREEN_WIDTH);
+        if (!changed_columns(page, y, &x1, &x2)) continue;
+        add_row(runs, &n, y, x1, x2);
+        std::memcpy(v.page + y * SYS_SCREEN_WIDTH + x1, page + y * SYS_SCREEN_WIDTH + x1, size_t(x2 - x1 + 1));
     }
     return n;
 }
@@ -121,18 +138,12 @@ SDL_Surface* window_surface(bool* fresh) {
     return s;
 }
 
-SDL_Rect rows_rect(const RowRun& run) {
-    const SdlLayout& l = v.layout;
-    int top = l.row_start[run.first];
-    return {l.box.x, l.box.y + top, l.box.w, l.row_start[run.last + 1] - top};
-}
-
 bool draw_surface(const uint8_t* page, const uint8_t* dac, bool whole) {
     bool fresh = false;
     SDL_Surface* s = window_surface(&fresh);
     if (!s) return false;
     whole |= fresh;
-    RowRun runs[MAX_RUNS];
+    SdlArea runs[MAX_RUNS];
     SDL_Rect rects[MAX_RUNS];
     int n = 0;
     if (v.blanked) {
@@ -143,9 +154,9 @@ bool draw_surface(const uint8_t* page, const uint8_t* dac, bool whole) {
     } else {
         n = changed_runs(page, dac, runs);
         for (int i = 0; i < n; i++) {
-            sdl_scale_rows(v.layout, page, v.colours, static_cast<uint32_t*>(s->pixels), s->pitch,
-                           runs[i].first, runs[i].last);
-            rects[i] = rows_rect(runs[i]);
+            SdlBox r = sdl_scale_area(v.layout, page, v.colours, static_cast<uint32_t*>(s->pixels), s->pitch,
+                                      runs[i]);
+            rects[i] = {r.x, r.y, r.w, r.h};
         }
     }
     if (whole) return SDL_UpdateWindowSurface(v.window) == 0;
@@ -163,10 +174,10 @@ uint32_t texture_format() {
 
 // Converts the changed rows, from the first to the last, into the texture.
 bool update_texture(const uint8_t* page, const uint8_t* dac) {
-    RowRun runs[MAX_RUNS];
+    SdlArea runs[MAX_RUNS];
     int n = changed_runs(page, dac, runs);
     if (n == 0) return false;
-    SDL_Rect rows{0, runs[0].first, SYS_SCREEN_WIDTH, runs[n - 1].last - runs[0].first + 1};
+    SDL_Rect rows{0, runs[0].y1, SYS_SCREEN_WIDTH, runs[n - 1].y2 - runs[0].y1 + 1};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;

@@ -152,7 +152,8 @@ TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
         SdlLayout l;
         sdl_layout(&l, w, h);
         WindowPixels win(w, h, 0xDEADBEEF);
-        sdl_scale_rows(l, page.data(), lut, win.pixels.data(), win.pitch, 0, SYS_SCREEN_HEIGHT - 1);
+        SdlBox r = sdl_scale_area(l, page.data(), lut, win.pixels.data(), win.pitch, {0, 0, 319, 199});
+        EXPECT_TRUE(r.x == l.box.x && r.y == l.box.y && r.w == l.box.w && r.h == l.box.h) << w << "x" << h;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w + 3; x++) {
                 int32_t px = 0, py = 0;
@@ -164,18 +165,25 @@ TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
     }
 }
 
-TEST(SdlScale, ChangedRowsTouchOnlyTheirWindowRows) {
+TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsOfItsPagePixels) {
     std::vector<uint8_t> page(SYS_PAGE_BYTES, 1);
     uint32_t lut[256] = {};
     lut[1] = 0xFF0000FFu;
-    SdlLayout l;
-    sdl_layout(&l, 960, 720);
-    WindowPixels win(960, 720, 0);
-    sdl_scale_rows(l, page.data(), lut, win.pixels.data(), win.pitch, 100, 115);  // 3.6 window rows each
-    for (int y = 0; y < 720; y++) {
-        int32_t px = 0, py = 0;
-        sdl_box_to_screen(l.box, 0, y, &px, &py);
-        ASSERT_EQ(win.at(0, y), py >= 100 && py <= 115 ? 0xFF0000FFu : 0u) << "window row " << y;
+    for (auto [w, h] : {std::pair{960, 720}, {1000, 700}}) {
+        SdlLayout l;
+        sdl_layout(&l, w, h);
+        WindowPixels win(w, h, 0);
+        // Columns 150-165 widen to 148-167, whole groups of four.
+        SdlBox r = sdl_scale_area(l, page.data(), lut, win.pixels.data(), win.pitch, {150, 100, 165, 115});
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                int32_t px = 0, py = 0;
+                sdl_box_to_screen(l.box, x, y, &px, &py);
+                bool in_area = px >= 148 && px <= 167 && py >= 100 && py <= 115;
+                bool in_rect = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                ASSERT_EQ(in_area, in_rect) << w << "x" << h << " at " << x << "," << y;
+                ASSERT_EQ(win.at(x, y), in_area ? 0xFF0000FFu : 0u) << w << "x" << h << " at " << x << "," << y;
+            }
     }
 }
 
