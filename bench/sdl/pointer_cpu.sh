@@ -6,9 +6,10 @@
 # window, and has xdotool move the pointer over the window every 10 ms for
 # SECONDS (10 by default), the program's cursor following it. Prints the CPU
 # time that the program and the X server took meanwhile (from utime + stime
-# in /proc/PID/stat), and as a share of one core; then the same for as long
-# again with nothing happening (idle must be 0). Run it by hand, on a quiet
-# machine: it is a measurement, not a test.
+# in /proc/PID/stat), and as a share of one core; then the same with the
+# pointer moved beside the window (what xdotool's moves cost the X server by
+# themselves), and with nothing happening (idle must be 0). Run it by hand,
+# on a quiet machine: it is a measurement, not a test.
 set -u
 program=$1
 sample=$2
@@ -36,17 +37,31 @@ report() {
                               what, s, c * 1000 / t, c * 100 / t / s, x * 1000 / t, x * 100 / t / s }'
 }
 
-# The pointer goes to and fro across the window's middle, 4 pixels a step.
-moves=$((seconds * 100))
-chain=$(awk -v n=$moves 'BEGIN { for (i = 0; i < n; i++) { x = 100 + (i % 200) * 4; if ((i / 200) % 2 >= 1) x = 900 - (i % 200) * 4; printf "mousemove --window %s %d 360 sleep 0.01 ", "WIN", x } }')
-chain=$(echo "$chain" | sed "s/WIN/$window/g")
+# move_chain Y WINDOW-OPTION: xdotool's commands to take the pointer to and
+# fro along row Y, 4 pixels a step, every 10 ms, for SECONDS.
+move_chain() {
+    awk -v n=$((seconds * 100)) -v y="$1" -v opt="$2" 'BEGIN {
+        for (i = 0; i < n; i++) {
+            x = (int(i / 200) % 2) ? 900 - (i % 200) * 4 : 100 + (i % 200) * 4
+            printf "mousemove %s %d %d sleep 0.01 ", opt, x, y
+        } }'
+}
 
-c0=$(cpu "$program_pid") x0=$(cpu "$xvfb_pid")
-start=$(date +%s%N)
-# shellcheck disable=SC2086
-xdotool $chain
-end=$(date +%s%N)
-report "pointer moved every 10 ms" "$(awk -v a="$start" -v b="$end" 'BEGIN { print (b - a) / 1e9 }')"
+# measure WHAT CHAIN: CPU time while xdotool runs the chain.
+measure() {
+    c0=$(cpu "$program_pid") x0=$(cpu "$xvfb_pid")
+    start=$(date +%s%N)
+    # shellcheck disable=SC2086
+    xdotool $2
+    end=$(date +%s%N)
+    report "$1" "$(awk -v a="$start" -v b="$end" 'BEGIN { print (b - a) / 1e9 }')"
+}
+
+measure "pointer moved over the window every 10 ms" "$(move_chain 360 "--window $window")"
+# The same moves where the window is not (above it): what the X server
+# spends on xdotool's moves alone, and the program on being told nothing.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+measure "pointer moved beside the window" "$(move_chain $((Y / 2)) "")"
 
 c0=$(cpu "$program_pid") x0=$(cpu "$xvfb_pid")
 sleep "$seconds"

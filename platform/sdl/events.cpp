@@ -139,9 +139,11 @@ bool deliver_pending() {
     return any;
 }
 
-// How long the next wait may block, in ms (-1: until an event comes).
+// How long the next wait may block, in ms (-1: until an event comes); a
+// timeout that has run out gives 0, a poll.
 int wait_ms(uint64_t until_us, bool forever) {
     int64_t left = forever ? -1 : int64_t(until_us) - int64_t(sdl_clock_us());
+    if (!forever && left < 0) left = 0;
     int64_t due = sdl_video_due_in_us();
     if (due >= 0 && (left < 0 || due < left)) left = due;
     if (left < 0) return -1;
