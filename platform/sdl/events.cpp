@@ -157,9 +157,9 @@ void sdl_pump(uint32_t timeout_us) {
     uint64_t until = sdl_clock_us() + (forever ? 0 : timeout_us);
     bool any = deliver_pending();
     while (!any && (forever || sdl_clock_us() < until)) {
-        SDL_Event e;
-        int got = SDL_WaitEventTimeout(&e, wait_ms(until, forever));
-        if (got) any = deliver(e) | deliver_pending();
+        int ms = wait_ms(until, forever);
+        if (!sdl_x11_wait(ms)) SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued
+        any = deliver_pending();
         sdl_video_show_due();
     }
     sdl_video_show_due();

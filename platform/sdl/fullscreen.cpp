@@ -6,10 +6,9 @@
 // its own, zoomed and cropped. There the window is moved and sized over the
 // display by hand, which an X server without a window manager does at once,
 // and put back where it was and as large as it was on the way back.
+// Whether a window manager runs is asked of the X server (x11.cpp).
 
 #include "sdl_local.h"
-
-#include <SDL_syswm.h>
 
 namespace {
 
@@ -19,29 +18,6 @@ struct Fullscreen {
 };
 
 Fullscreen fs;
-
-#ifdef SDL_VIDEO_DRIVER_X11
-// Whether a window manager runs on the window's X server: an EWMH one names
-// its check window on the root (_NET_SUPPORTING_WM_CHECK). Not X: assumed so.
-bool window_manager(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
-    Display* d = info.info.x11.display;
-    Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                       &data);
-    if (data) XFree(data);
-    return type == XA_WINDOW && n == 1;
-}
-#else
-bool window_manager(SDL_Window*) { return true; }
-#endif
 
 void cover_display(SDL_Window* window) {
     SDL_Rect display;
@@ -66,7 +42,7 @@ void sdl_fullscreen_toggle(SDL_Window* window) {
     if (fs.by_hand) return uncover_display(window);
     if (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) {
         SDL_SetWindowFullscreen(window, 0);
-    } else if (window_manager(window)) {
+    } else if (sdl_x11_window_manager(window)) {
         SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     } else {
         cover_display(window);

@@ -68,6 +68,19 @@ void sdl_fullscreen_toggle(SDL_Window* window);
 // Forgets the window's place before fullscreen. Called when the window closes.
 void sdl_fullscreen_reset();
 
+// ---- x11.cpp ----------------------------------------------------------------------
+
+// Finds the window's X connection (none where it is not on X). Called when the window opens.
+void sdl_x11_attach(SDL_Window* window);
+
+// Whether a window manager runs on the window's X server (true where it is
+// not on X). Called by Alt+Enter.
+bool sdl_x11_window_manager(SDL_Window* window);
+
+// Waits until the X server has sent something or `ms` have passed (-1: no
+// limit); false, at once, where the window is not on X. Called by the event wait.
+bool sdl_x11_wait(int ms);
+
 // ---- convert.cpp -----------------------------------------------------------------
 
 // The DAC's 256 colours as ARGB8888 pixels into `lut`. Called by the frame

@@ -245,6 +245,7 @@ uint8_t sdl_video_open() {
         return 1;
     }
     SDL_SetWindowMinimumSize(v.window, 320, 240);
+    sdl_x11_attach(v.window);
     read_refresh_period();
     v.want_page = sys_display_memory, v.want_dac = sys_machine_dac();
     return 0;
@@ -254,6 +255,7 @@ void sdl_video_close() {
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);
+    sdl_x11_attach(nullptr);
     uint8_t prefer_renderer = v.prefer_renderer;
     v = Video{};
     v.prefer_renderer = prefer_renderer;
