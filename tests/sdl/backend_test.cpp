@@ -437,20 +437,46 @@ uint32_t window_pixel(int x, int y) {
     return p & 0xFFFFFF;
 }
 
-TEST_F(SdlEvents, TheWindowShowsPageZeroAndTheRefreshSwitchBlanksIt) {
-    sdl_set_window_size(1280, 720);  // a 960 x 720 box from x 160, black bars
+// Page 0 in a 1280 x 720 window (a 960 x 720 box from x 160, black bars);
+// then a cursor-sized change, which only its own window pixels show; then the
+// refresh switch, off and on.
+void shows_page_zero_and_blanks() {
+    sdl_set_window_size(1280, 720);
     SDL_PumpEvents();
     sys_outp(SYS_PORT_DAC_WRITE, 1);
-    for (uint8_t v : {63, 32, 0}) sys_outp(SYS_PORT_DAC_DATA, v);
+    for (uint8_t v : {63, 32, 0, 0, 0, 63}) sys_outp(SYS_PORT_DAC_DATA, v);  // 1 orange, 2 blue
     std::memset(sys_display_memory, 1, SYS_PAGE_BYTES);
     sys_int15_wait(0, 0);  // a wait presents
     EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
     EXPECT_EQ(window_pixel(160, 0), 0xFF8200u);
     EXPECT_EQ(window_pixel(159, 360), 0u);
+    for (int y = 100; y < 116; y++) std::memset(sys_display_memory + y * 320 + 150, 2, 16);
+    sys_int15_wait(0, 40000);  // the frame after the next display refresh
+    EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);      // pixel (150, 100)
+    EXPECT_EQ(window_pixel(160 + 166 * 3, 360), 0xFF8200u);      // (166, 100)
+    EXPECT_EQ(window_pixel(160 + 150 * 3, 359), 0xFF8200u);      // (150, 99)
+    EXPECT_EQ(window_pixel(160 + 165 * 3 + 2, 417), 0x0000FFu);  // (165, 115)
     sys_int10_refresh(1);
-    EXPECT_EQ(window_pixel(640, 360), 0u);
+    EXPECT_EQ(window_pixel(800, 360), 0u);
     sys_int10_refresh(0);
-    EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
+    EXPECT_EQ(window_pixel(800, 360), 0xFF8200u);
+    EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);
 }
+
+TEST_F(SdlEvents, TheWindowShowsPageZeroAndTheRefreshSwitchBlanksIt) { shows_page_zero_and_blanks(); }
+
+// The same through SDL's renderer, as where no window surface can be had.
+struct SdlRendererEvents : SdlEvents {
+    void SetUp() override {
+        sdl_prefer_renderer(1);
+        SdlEvents::SetUp();
+    }
+    void TearDown() override {
+        SdlEvents::TearDown();
+        sdl_prefer_renderer(0);
+    }
+};
+
+TEST_F(SdlRendererEvents, TheRendererShowsTheSame) { shows_page_zero_and_blanks(); }
 
 }  // namespace
