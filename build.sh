@@ -1,13 +1,17 @@
 #!/bin/sh
 # build.sh: set up a Debian machine, build, and run the editor or the tests.
-#   ./build.sh run [ICONSET]   build and open an icon set (a bundled sample by default)
+#   ./build.sh run [ICONSET]   build and open an icon set (a bundled sample by default);
+#                              the words after run are the program's (--help, -- -NAME.ICO)
 #   ./build.sh test            build and run every test
 #   ./build.sh bench           build and run the benchmarks
+# It builds into build/ beside itself from wherever it is started; a relative
+# ICONSET, and the program's screenshots, are in the directory it was started from.
 set -e
-cd "$(dirname "$0")"
+repo=$(cd "$(dirname "$0")" && pwd)
 
 BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
-TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data"
+TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data
+    desktop-file-utils man-db groff-base"
 
 need_packages() {
     missing=""
@@ -27,8 +31,8 @@ need_packages() {
 }
 
 build() {
-    dir="$1"; shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    dir="$repo/$1"; shift
+    cmake -S "$repo" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
     cmake --build "$dir" -j"$(nproc)"
 }
 
@@ -36,18 +40,19 @@ case "${1:-run}" in
 run)
     need_packages $BUILD_PACKAGES
     build build
-    shift || true
-    exec ./build/marrowby "${1:-samples/tango.ico}"
+    [ $# -gt 0 ] && shift
+    [ $# -gt 0 ] || set -- "$repo/samples/tango.ico"
+    exec "$repo/build/marrowby" "$@"
     ;;
 test)
     need_packages $BUILD_PACKAGES $TEST_PACKAGES
-    build build
-    cd build && ctest --output-on-failure -j"$(nproc)"
+    build build -DTOVRENK_RANGECHECK=ON   # the tests check coordinates too
+    cd "$repo/build" && ctest --output-on-failure -j"$(nproc)"
     ;;
 bench)
     need_packages $BUILD_PACKAGES
-    build build
-    ./build/bench/bench
+    build build -DTOVRENK_RANGECHECK=OFF  # measure the drawing code as released
+    "$repo/build/bench/bench"
     ;;
 *)
     echo "usage: ./build.sh run [ICONSET] | test | bench" >&2

@@ -4,7 +4,7 @@
 
 #include "headless.h"
 #include "input/mouse.h"
-#include "system/platform.h"
+#include "machine/pc.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,9 +30,9 @@ BENCHMARK(BM_MouseMoveShown);
 void BM_ThreeBlockRowCopies(benchmark::State& state) {
     static uint8_t block[3][256];
     for (auto _ : state) {
-        uint8_t* corner = sys_display_memory + 100 * SYS_SCREEN_WIDTH + 100;
+        uint8_t* corner = pc_display_memory + 100 * PC_SCREEN_WIDTH + 100;
         for (int row = 0; row < 16; row++) {
-            uint8_t* line = corner + row * SYS_SCREEN_WIDTH;
+            uint8_t* line = corner + row * PC_SCREEN_WIDTH;
             std::memcpy(line, block[0] + row * 16, 16);
             std::memcpy(block[1] + row * 16, line + 1, 16);
             std::memcpy(line + 1, block[2] + row * 16, 16);

@@ -4,9 +4,9 @@
 // and pic_load of the editor's background picture when data/QUILLMAP.TVX is there.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
-#include "system/platform.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,7 +27,7 @@ void start() {
 // A screen like the editor's: a face of colour 7, bevelled panels, rows of
 // small glyph-like marks, and a palette grid of 16 x 16 cells of 8 pixels.
 std::vector<uint8_t> drawn_screen() {
-    std::vector<uint8_t> p(SYS_PAGE_BYTES, 7);
+    std::vector<uint8_t> p(PC_PAGE_BYTES, 7);
     auto at = [&](int x, int y) -> uint8_t& { return p[y * 320 + x]; };
     for (int y = 16; y < 180; y++)
         for (int x = 16; x < 148; x++) at(x, y) = y == 16 || x == 16 ? 15 : y == 179 || x == 147 ? 8 : 0;
@@ -49,7 +49,7 @@ std::vector<uint8_t> packed(const std::vector<uint8_t>& pixels) {
 
 // The straightforward decoder: one memcpy or memset for every group.
 void plain_unpack(const uint8_t* in, uint8_t* out) {
-    for (uint32_t done = 0; done < SYS_PAGE_BYTES;) {
+    for (uint32_t done = 0; done < PC_PAGE_BYTES;) {
         const uint8_t b = *in++;
         const uint32_t n = b <= 128 ? b + 1u : 257u - b;
         if (b <= 128) std::memcpy(out + done, in, n), in += n;
@@ -77,7 +77,7 @@ void BM_PlainUnpackDrawnScreen(benchmark::State& state) {
     start();
     const std::vector<uint8_t> data = packed(drawn_screen());
     for (auto _ : state) {
-        plain_unpack(data.data(), sys_display_memory);
+        plain_unpack(data.data(), pc_display_memory);
         benchmark::ClobberMemory();
     }
 }
@@ -121,7 +121,7 @@ void BM_PicUnpackQuillmapRecoded(benchmark::State& state) {
         state.SkipWithError("data/QUILLMAP.TVX is not there or not compressed");
         return;
     }
-    unpack_loop(state, packed(std::vector<uint8_t>(sys_display_memory, sys_display_memory + SYS_PAGE_BYTES)));
+    unpack_loop(state, packed(std::vector<uint8_t>(pc_display_memory, pc_display_memory + PC_PAGE_BYTES)));
 }
 BENCHMARK(BM_PicUnpackQuillmapRecoded);
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "screen/draw.h"
 #include "screen/image.h"
 #include "screen/screen.h"
@@ -63,7 +64,7 @@ void ratio_of(benchmark::State& state, Baseline baseline, Subject subject) {
 void BM_GfxBoxVsLibMemset(benchmark::State& state) {
     start();
     ratio_of(
-        state, [] { std::memset(sys_display_memory, 3, SCR_PAGE_BYTES); },
+        state, [] { std::memset(pc_display_memory, 3, SCR_PAGE_BYTES); },
         [] { gfx_box(0, 0, 319, 199, 4); });
 }
 BENCHMARK(BM_GfxBoxVsLibMemset);
@@ -71,7 +72,7 @@ BENCHMARK(BM_GfxBoxVsLibMemset);
 void BM_ScrCopyPageVsLibMemcpy(benchmark::State& state) {
     start();
     ratio_of(
-        state, [] { std::memcpy(sys_display_memory, scr_page_address(1), SCR_PAGE_BYTES); },
+        state, [] { std::memcpy(pc_display_memory, scr_page_address(1), SCR_PAGE_BYTES); },
         [] { scr_copy_page(1, 0); });
 }
 BENCHMARK(BM_ScrCopyPageVsLibMemcpy);

@@ -17,6 +17,7 @@ const char MIXED_LINE[] = "\xB4\x61\xB7\xA1\xC5\xA5 42\x88\x81 - [Ctrl]+[S] \xD1
 static_assert(sizeof MIXED_LINE - 1 == 36);
 
 // The help box of the icon set screen, as the editor draws it.
+// clang-format off
 const char* const SET_HELP[] = {
     "\xCD\xA5\xCB\x61 \xAC\xE5\xC8\x82  - [ENTER]",         // 폰트 선택  - [ENTER]
     "\xAC\x81 \xD1\xC1\xB7\xA9    - [Ctrl]+[N]",            // 새 화일    - [Ctrl]+[N]
@@ -28,6 +29,7 @@ const char* const SET_HELP[] = {
     "\xA4\xE1\xCC\xE1\xB5\x41\xAC\xE1.. - [<]",             // 버퍼에서.. - [<]
     "\xB9\xB7\x9E\x61       - [ESC]",                       // 종료       - [ESC]
 };
+// clang-format on
 
 // The real fonts when they are there, else every glyph solid (more ink, slower).
 void load_fonts() {

@@ -1,13 +1,301 @@
-// edit_screen.cpp: the icon edit screen, its colour picker and its click handler.
+// edit_screen.cpp: the icon edit screen: its drawing, its key loop and its keys.
 
 #include "edit_screen.h"
 
-uint8_t current_colour;
-int16_t edit_x, edit_y;
-int16_t edit_index;
+#include "editor.h"
+#include "handlers.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "prompts.h"
+#include "screen/draw.h"
+#include "system/system.h"
+#include "text/text.h"
+#include "window/window.h"
 
-void ed_edit_screen_reset() {}
+namespace {
 
-void ed_edit_icon(int16_t) {}
+constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0, 0}};
 
-void ed_on_edit_click() {}
+constexpr uint8_t FACE = 7;        // the panel and the readout's background
+constexpr uint8_t BLACK = 0;       // the grid's background and the preview's border
+constexpr uint8_t LINE = 15;       // grid lines, the readout, a frame taken away
+constexpr uint8_t MARK = 9;        // the cursor frame and the current colour's frame
+constexpr int16_t LAST_CELL = 15;  // the cursor's column and row run from 0 to 15
+
+// The icon panel, cleared at entry.
+constexpr int16_t PANEL_X1 = 16, PANEL_Y1 = 23, PANEL_X2 = 147, PANEL_Y2 = 176;
+// The preview window, the border inside it and the icon at actual size.
+constexpr int16_t PREVIEW_X1 = 67, PREVIEW_Y1 = 27, PREVIEW_X2 = 96, PREVIEW_Y2 = 56;
+constexpr int16_t BORDER_X1 = 73, BORDER_Y1 = 33, BORDER_X2 = 90, BORDER_Y2 = 50;
+constexpr int16_t ICON_X = 74, ICON_Y = 34;
+// The grid: lines from (25, 59) every 7 pixels, cells 6 x 6 between them,
+// and a black background one pixel wider and lower than the lines.
+constexpr int16_t GRID_X = 25, GRID_Y = 59, CELL = 7, GRID_SPAN = 16 * CELL;
+constexpr int16_t CELL_INSIDE = CELL - 2;  // a cell's x2 - x1
+// The palette of the background picture: colour c in column c / 16, row c % 16.
+constexpr int16_t PALETTE_X = 175, PALETTE_Y = 56, SWATCH = 8;
+// The readout: its area, its three texts, and what Esc clears of it.
+constexpr int16_t READOUT_X1 = 58, READOUT_Y1 = 182, READOUT_X2 = 105, READOUT_Y2 = 196;
+constexpr int16_t COMMA_X = 78, ROW_X = 88;
+constexpr int16_t CLEAR_Y1 = 183, CLEAR_Y2 = 194;
+
+void clear_panel() { gfx_box(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, FACE); }
+
+// Without a block for the background (the heap is exhausted) the preview is
+// still framed; the set screen repaints its panel over it afterwards.
+void open_preview(int16_t icon) {
+    if (win_open(PREVIEW_X1, PREVIEW_Y1, PREVIEW_X2, PREVIEW_Y2, &ed_edit_screen.preview) != WIN_OK)
+        win_frame(PREVIEW_X1, PREVIEW_Y1, PREVIEW_X2, PREVIEW_Y2);
+    gfx_rect(BORDER_X1, BORDER_Y1, BORDER_X2, BORDER_Y2, BLACK);
+    img_put(ICON_X, ICON_Y, &ed_set.slots[icon]);
+}
+
+void close_preview() {
+    win_close(PREVIEW_X1, PREVIEW_Y1, ed_edit_screen.preview);
+    ed_edit_screen.preview = nullptr;
+}
+
+// The background, the 16 upper and 16 left lines, then the bottom line (one
+// pixel longer, over the background's extra column) and the right line.
+void draw_grid() {
+    gfx_box(GRID_X + 1, GRID_Y + 1, GRID_X + GRID_SPAN + 1, GRID_Y + GRID_SPAN + 1, BLACK);
+    for (int16_t k = 0; k < 16; k++) gfx_hline(GRID_X, int16_t(GRID_Y + CELL * k), GRID_SPAN, LINE);
+    for (int16_t k = 0; k < 16; k++) gfx_vline(int16_t(GRID_X + CELL * k), GRID_Y, GRID_SPAN, LINE);
+    gfx_hline(GRID_X, GRID_Y + GRID_SPAN, GRID_SPAN + 1, LINE);
+    gfx_vline(GRID_X + GRID_SPAN, GRID_Y, GRID_SPAN, LINE);
+}
+
+void draw_cells(int16_t icon) {
+    const uint8_t* pixels = ed_set.slots[icon].pixels;
+    for (int16_t y = 0; y < 16; y++)
+        for (int16_t x = 0; x < 16; x++) ed_plot(x, y, icon, pixels[y * 16 + x]);
+}
+
+// The screen drawn, the cursor at (0, 0), the handlers in their slots; they
+// run only while a loop waits for a key, never between the drawing steps.
+void enter(int16_t icon) {
+    plot_mode = dropper_mode = 0;
+    mou_hide();
+    clear_panel();
+    open_preview(icon);
+    draw_grid();
+    draw_cells(icon);
+    edit_x = edit_y = 0;
+    ed_show_coords(0, 0);
+    ed_frame_cell(0, 0, MARK);
+    ed_frame_colour(current_colour, MARK);
+    edit_index = icon;
+    ed_edit_screen.stroke = START.stroke;
+    mou_handlers.on_left = ed_on_edit_click;
+    mou_handlers.on_drag = ed_on_edit_drag;
+    mou_show();
+}
+
+// The readout cleared, the preview closed and the set screen's handler back.
+// The cursor is hidden meanwhile, so that its saved background keeps neither.
+void leave() {
+    mou_hide();
+    gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
+    close_preview();
+    mou_show();
+    mou_handlers.on_drag = nullptr;
+    mou_handlers.on_left = ed_on_set_click;
+}
+
+// ---- The keys ---------------------------------------------------------------
+
+struct EditKey;
+using EditAction = void (*)(const EditKey& key, int16_t icon);
+
+// A key of the screen: what it does, and for the cursor keys how far it moves.
+struct EditKey {
+    KeyCode key;
+    EditAction act;
+    int8_t dx, dy;
+};
+
+void pick(const EditKey&, int16_t) { ed_pick_colour(); }
+
+void plot_once(const EditKey&, int16_t icon) {
+    ed_plot(edit_x, edit_y, icon, current_colour);
+    plot_mode = dropper_mode = 0;
+}
+
+void toggle_plotting(const EditKey&, int16_t) {
+    plot_mode = !plot_mode;
+    dropper_mode = 0;
+}
+
+void toggle_dropper(const EditKey&, int16_t) {
+    dropper_mode = !dropper_mode;
+    plot_mode = 0;
+}
+
+// The help box shows the cursor again when it closes; what follows the key
+// draws, so it is hidden once more. A press held across the box is not joined.
+void help(const EditKey&, int16_t) {
+    ed_show_edit_help();
+    mou_hide();
+    ed_edit_screen.stroke = START.stroke;
+}
+
+void move(const EditKey& k, int16_t) {
+    edit_x = int16_t(edit_x + k.dx);
+    edit_y = int16_t(edit_y + k.dy);
+}
+
+constexpr EditKey KEYS[] = {
+    {ED_KEY_ENTER, pick, 0, 0},   {ED_KEY_SPACE, plot_once, 0, 0}, {'C', toggle_plotting, 0, 0},
+    {'c', toggle_plotting, 0, 0}, {'S', toggle_dropper, 0, 0},     {'s', toggle_dropper, 0, 0},
+    {ED_KEY_F1, help, 0, 0},      {ED_KEY_HOME, move, -1, -1},     {ED_KEY_UP, move, 0, -1},
+    {ED_KEY_PGUP, move, 1, -1},   {ED_KEY_LEFT, move, -1, 0},      {ED_KEY_RIGHT, move, 1, 0},
+    {ED_KEY_END, move, -1, 1},    {ED_KEY_DOWN, move, 0, 1},       {ED_KEY_PGDN, move, 1, 1},
+};
+
+void act_on(KeyCode key, int16_t icon) {
+    for (const EditKey& k : KEYS)
+        if (k.key == key) return k.act(k, icon);
+}
+
+// A column or row beyond 15 comes in again at 0, one below 0 at 15: Home at
+// (0, 0) reaches (15, 15), End at (0, 5) reaches (15, 6).
+void wrap_cursor() {
+    if (edit_x > LAST_CELL) edit_x = 0;
+    if (edit_y > LAST_CELL) edit_y = 0;
+    if (edit_x < 0) edit_x = LAST_CELL;
+    if (edit_y < 0) edit_y = LAST_CELL;
+}
+
+void take_colour_under_cursor(int16_t icon) {
+    ed_frame_colour(current_colour, LINE);
+    current_colour = ed_set.slots[icon].pixels[edit_y * 16 + edit_x];
+    ed_frame_colour(current_colour, MARK);
+}
+
+// One key: the cursor frame taken away, the key's action, the wrap, then
+// continuous plotting, the readout, the dropper and the frame again.
+void handle_key(KeyCode key, int16_t icon) {
+    mou_hide();
+    ed_frame_cell(edit_x, edit_y, LINE);
+    act_on(key, icon);
+    wrap_cursor();
+    if (plot_mode) ed_plot(edit_x, edit_y, icon, current_colour);
+    ed_show_coords(edit_x, edit_y);
+    if (dropper_mode) take_colour_under_cursor(icon);
+    ed_frame_cell(edit_x, edit_y, MARK);
+    mou_show();
+}
+
+// ---- The mouse ----------------------------------------------------------------
+
+// The three areas, their edges left out: the grid inside its outer lines,
+// the palette's 256 cells, the 16 x 16 preview.
+bool on_grid(int16_t x, int16_t y) {
+    return GRID_X < x && x < GRID_X + GRID_SPAN && GRID_Y < y && y < GRID_Y + GRID_SPAN;
+}
+bool on_palette(int16_t x, int16_t y) {
+    return PALETTE_X < x && x < PALETTE_X + 16 * SWATCH && PALETTE_Y < y && y < PALETTE_Y + 16 * SWATCH;
+}
+bool on_preview(int16_t x, int16_t y) { return BORDER_X1 < x && x < BORDER_X2 && BORDER_Y1 < y && y < BORDER_Y2; }
+
+int16_t step_towards(int16_t from, int16_t to) { return from < to ? 1 : from > to ? -1 : 0; }
+
+// Plots the cells on the line from (x, y) to (to_x, to_y), both ends left
+// out: the cells that a movement of several cells at once passed over.
+void join_cells(int16_t x, int16_t y, int16_t to_x, int16_t to_y) {
+    const int16_t sx = step_towards(x, to_x), sy = step_towards(y, to_y);
+    const int16_t dx = int16_t(sx * (to_x - x)), dy = int16_t(-sy * (to_y - y));
+    int16_t err = int16_t(dx + dy);
+    for (;;) {
+        const int16_t e2 = int16_t(2 * err);
+        if (e2 >= dy) err = int16_t(err + dy), x = int16_t(x + sx);
+        if (e2 <= dx) err = int16_t(err + dx), y = int16_t(y + sy);
+        if (x == to_x && y == to_y) return;
+        ed_plot(x, y, edit_index, current_colour);
+    }
+}
+
+// A movement of a held press from one cell of the grid to another also
+// plots the cells between them; a press, or the first position on the grid
+// after the palette or a release, plots its own cell alone.
+void click_grid(int16_t x, int16_t y) {
+    const int16_t cx = int16_t((x - GRID_X) / CELL), cy = int16_t((y - GRID_Y) / CELL);
+    const EditStroke& s = ed_edit_screen.stroke;
+    mou_hide();
+    ed_frame_cell(edit_x, edit_y, LINE);
+    if (s.continues && s.on_grid) join_cells(s.x, s.y, cx, cy);
+    edit_x = cx, edit_y = cy;
+    ed_frame_cell(cx, cy, MARK);
+    ed_plot(cx, cy, edit_index, current_colour);
+    ed_show_coords(cx, cy);
+    mou_show();
+    ed_edit_screen.stroke = {1, cx, cy, 0};
+}
+
+void click_palette(int16_t x, int16_t y) {
+    mou_hide();
+    ed_frame_colour(current_colour, LINE);
+    current_colour = uint8_t(16 * ((x - PALETTE_X) / SWATCH) + (y - PALETTE_Y) / SWATCH);
+    ed_frame_colour(current_colour, MARK);
+    mou_show();
+}
+
+}  // namespace
+
+EditScreen ed_edit_screen = START;
+
+void ed_edit_screen_reset() {
+    close_preview();
+    ed_edit_screen = START;
+}
+
+// A click of the window's close button types Esc, which the picker or the
+// help box may have taken; the screen ends on the click all the same, and the
+// set screen then asks the quit question.
+void ed_edit_icon(int16_t index) {
+    if (index < 0 || index >= ED_MAX_ICONS) return;
+    enter(index);
+    KeyCode key;
+    do {
+        key = kbd_get_key();
+        handle_key(key, index);
+    } while (key != ED_KEY_ESC && !sys_close_requested());
+    leave();
+}
+
+void ed_plot(int16_t x, int16_t y, int16_t icon, uint8_t colour) {
+    if (x < 0 || x > LAST_CELL || y < 0 || y > LAST_CELL || icon < 0 || icon >= ED_MAX_ICONS) return;
+    ed_set.slots[icon].pixels[y * 16 + x] = colour;
+    const int16_t x1 = int16_t(GRID_X + 1 + CELL * x), y1 = int16_t(GRID_Y + 1 + CELL * y);
+    gfx_box(x1, y1, int16_t(x1 + CELL_INSIDE), int16_t(y1 + CELL_INSIDE), colour);
+    gfx_put_pixel(int16_t(ICON_X + x), int16_t(ICON_Y + y), colour);
+}
+
+void ed_frame_cell(int16_t x, int16_t y, uint8_t colour) {
+    const int16_t x1 = int16_t(GRID_X + CELL * x), y1 = int16_t(GRID_Y + CELL * y);
+    gfx_rect(x1, y1, int16_t(x1 + CELL), int16_t(y1 + CELL), colour);
+}
+
+void ed_frame_colour(uint8_t c, uint8_t colour) {
+    const int16_t x1 = int16_t(PALETTE_X + SWATCH * (c / 16)), y1 = int16_t(PALETTE_Y + SWATCH * (c % 16));
+    gfx_rect(x1, y1, int16_t(x1 + SWATCH), int16_t(y1 + SWATCH), colour);
+}
+
+void ed_show_coords(int16_t x, int16_t y) {
+    gfx_box(READOUT_X1, READOUT_Y1, READOUT_X2, READOUT_Y2, FACE);
+    txt_draw(READOUT_X1, READOUT_Y1, sys_int_text(x), LINE, 0);
+    txt_draw(COMMA_X, READOUT_Y1, ",", LINE, 0);
+    txt_draw(ROW_X, READOUT_Y1, sys_int_text(y), LINE, 0);
+}
+
+void ed_on_edit_click() {
+    const int16_t x = mou_x, y = mou_y;
+    if (on_grid(x, y)) return click_grid(x, y);
+    ed_edit_screen.stroke = START.stroke;
+    if (on_palette(x, y)) return click_palette(x, y);
+    if (on_preview(x, y)) kbd_inject(ED_KEY_ESC);
+}
+
+// mou_left_down still tells what the previous event held: the handler sets
+// it again only after this routine.
+void ed_on_edit_drag() { ed_edit_screen.stroke.continues = mou_left_down; }

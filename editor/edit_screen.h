@@ -1,24 +1,103 @@
 // edit_screen.h: the icon edit screen, its colour picker and its click handler.
+//
+// The screen shows one icon of the set as a grid of 16 x 16 cells of 7
+// pixels, a preview at actual size in a small window, and the cursor's
+// column and row; the 256-colour palette to its right belongs to the
+// background picture, and the screen only frames the current colour there.
+// Every plot goes straight into the icon's slot of ed_set; there is no undo.
+//
+// The mouse routines below run only while a loop of the editor waits for a
+// key (the backends deliver input only then), so a click never interleaves
+// with the drawing steps of a key.
 #pragma once
 
 #include <cstdint>
 
+#include "input/keyboard.h"
+#include "screen/image.h"
+
+// Keys that the screen and its picker answer.
+constexpr KeyCode ED_KEY_ENTER = 0x000D, ED_KEY_ESC = 0x001B, ED_KEY_SPACE = 0x0020, ED_KEY_F1 = 0x3B00;
+constexpr KeyCode ED_KEY_HOME = 0x4700, ED_KEY_UP = 0x4800, ED_KEY_PGUP = 0x4900, ED_KEY_LEFT = 0x4B00;
+constexpr KeyCode ED_KEY_RIGHT = 0x4D00, ED_KEY_END = 0x4F00, ED_KEY_DOWN = 0x5000, ED_KEY_PGDN = 0x5100;
+
+// Where the press that is painting the grid was last seen.
+struct EditStroke {
+    uint8_t on_grid;    // 1 when the press's last position lay on the grid
+    int16_t x, y;       // the cell of that position
+    uint8_t continues;  // this event moves a press that was already held (ed_on_edit_drag)
+};
+
+// All of the edit screen's state, set back by one assignment (ed_edit_screen_reset).
+struct EditScreen {
+    uint8_t current_colour;  // the colour that plotting uses; kept between visits
+    int16_t edit_x, edit_y;  // the cursor's column and row, 0 to 15
+    int16_t edit_index;      // the icon being edited
+    uint8_t plot_mode;       // continuous plotting, per visit
+    uint8_t dropper_mode;    // the dropper, per visit; never on with plot_mode
+    ImageBlock* preview;     // what lies under the preview window, from entry to exit
+    EditStroke stroke;       // the drag that joins far-apart positions with cells
+};
+
+// The screen's state; its start values are current colour 0, cursor (0, 0),
+// icon 0, both modes off, no preview block, no stroke.
+extern EditScreen ed_edit_screen;
+
 // The colour that plotting uses; 0 at start, kept from one visit to the next.
-extern uint8_t current_colour;
+// Read and changed by the screen, the picker and the click handler.
+inline uint8_t& current_colour = ed_edit_screen.current_colour;
 
 // The edit cursor's column and row, 0 to 15; 0, 0 at every entry.
-extern int16_t edit_x, edit_y;
+inline int16_t& edit_x = ed_edit_screen.edit_x;
+inline int16_t& edit_y = ed_edit_screen.edit_y;
 
 // The icon being edited, for the click handler.
-extern int16_t edit_index;
+inline int16_t& edit_index = ed_edit_screen.edit_index;
 
-// Puts current_colour, edit_x, edit_y and edit_index back to their start values.
+// Continuous plotting and the dropper: off at every entry, at most one on.
+inline uint8_t& plot_mode = ed_edit_screen.plot_mode;
+inline uint8_t& dropper_mode = ed_edit_screen.dropper_mode;
+
+// Puts the screen's state back to its start values, giving back a preview
+// block that a visit left behind (one whose key wait never returned).
 // Called by ed_reset.
 void ed_edit_screen_reset();
 
-// Runs the edit screen for icon `index` until Esc. Called by the set screen's Enter.
+// Runs the edit screen for icon `index` (0 to 41; any other does nothing)
+// until Esc, then puts ed_on_set_click back in on_left. Called by the set
+// screen's Enter.
 void ed_edit_icon(int16_t index);
 
-// The edit screen's on_left routine: plots on the grid, picks on the palette,
-// leaves by the preview. Called by mou_event_handler while the screen runs.
+// Sets pixel (x, y) of icon `icon` to the colour and shows it in its grid
+// cell and in the preview; a place off the icon or an icon outside the
+// slots is ignored. Called by the screen, its keys and the click handler.
+void ed_plot(int16_t x, int16_t y, int16_t icon, uint8_t colour);
+
+// Draws the cursor frame around cell (x, y) on the grid lines: 9 to show
+// it, 15 to take it away. Called by the screen and the click handler.
+void ed_frame_cell(int16_t x, int16_t y, uint8_t colour);
+
+// Draws the frame of colour c's cell of the palette: 9 for the current
+// colour, 15 to take it away. Called by the screen, the picker and the
+// click handler.
+void ed_frame_colour(uint8_t c, uint8_t colour);
+
+// Shows the readout "x , y" in decimal over a cleared area. Called by the
+// screen after every key and by the click handler.
+void ed_show_coords(int16_t x, int16_t y);
+
+// The keyboard colour picker: moves current_colour over the palette until
+// Enter (keep) or Esc (the colour it started with). Returns with the mouse
+// cursor hidden. Called by the screen's Enter.
+void ed_pick_colour();
+
+// The screen's on_left routine: plots on the grid (joining the cells that a
+// fast drag skipped), picks on the palette, leaves by the preview (injects
+// Esc). Called by mou_event_handler while the screen runs.
 void ed_on_edit_click();
+
+// The screen's on_drag routine: notes whether this movement continues a
+// press that was already held, so that ed_on_edit_click joins it to the
+// press's last cell. Called by mou_event_handler, before on_left, while the
+// screen runs.
+void ed_on_edit_drag();

@@ -1,6 +1,6 @@
 // store.cpp: the icon set store and the icon set file.
 
-#include "editor.h"
+#include "store.h"
 
 #include "system/system.h"
 
@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <cstring>
 
-IconSet ed_set;
+constinit IconSet ed_set{};
+
+void ed_store_reset() { ed_set = IconSet{}; }
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include "harness.h"
 
+#include "machine/host.h"
 #include "support/fresh.h"
-#include "system/host.h"
 #include "tovrenk.h"
 
 #include <unistd.h>
@@ -83,11 +83,11 @@ bool fz_page_untouched(const uint8_t* page) {
 }
 
 bool fz_dac_untouched() {
-    return std::memcmp(sys_machine_dac(), fz_dac_pattern(), PAL_TABLE_BYTES) == 0;
+    return std::memcmp(host_dac(), fz_dac_pattern(), PAL_TABLE_BYTES) == 0;
 }
 
 bool fz_dac_holds(const uint8_t* palette) {
-    const uint8_t* dac = sys_machine_dac();
+    const uint8_t* dac = host_dac();
     for (uint32_t i = 0; i < PAL_TABLE_BYTES; i++)
         if (dac[i] != (palette[i] & 63)) return false;
     return true;

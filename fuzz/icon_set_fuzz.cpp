@@ -18,7 +18,7 @@
 namespace {
 
 constexpr char MAGIC[16] = "Tovrenk Icon___";
-constexpr char NAME[] = "FUZZ.ICO";  // file_name holds 12 characters, so it lies in the working directory
+constexpr char NAME[] = "FUZZ.ICO";  // a bare name, so it lies in the working directory
 
 void fill_store() {
     uint8_t* bytes = reinterpret_cast<uint8_t*>(&ed_set);

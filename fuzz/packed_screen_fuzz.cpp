@@ -8,7 +8,8 @@
 
 #include "harness.h"
 
-#include "system/host.h"
+#include "headless.h"
+#include "machine/host.h"
 #include "tovrenk.h"
 
 #include <cstring>
@@ -20,13 +21,13 @@ void check_load(const char* path, const uint8_t* data, size_t size, bool starved
     const size_t read = size < PIC_PACKED_SCREEN_MAX ? size : PIC_PACKED_SCREEN_MAX;
     const uint8_t want = starved ? PIC_NO_MEMORY : fz_unpack_screen_plain(data, read, expected);
     const uint8_t* page = fz_fresh_page();
-    if (starved) sys_machine_fail_allocs_after(0);
+    if (starved) hl_fail_allocs_after(0);
     const uint8_t status = pic_load_packed_screen(path);
     fz_check(status == want, "pic_load_packed_screen: status differs from the plain decoding");
     fz_check(std::memcmp(page, expected, SCR_PAGE_BYTES) == 0,
              "pic_load_packed_screen: page differs from the plain decoding");
     fz_check(fz_dac_untouched(), "pic_load_packed_screen: palette changed");
-    fz_check(sys_machine_blocks_in_use() == 0, "pic_load_packed_screen: buffer not given back");
+    fz_check(hl_blocks_in_use() == 0, "pic_load_packed_screen: buffer not given back");
 }
 
 }  // namespace

@@ -8,7 +8,8 @@
 
 #include "harness.h"
 
-#include "system/host.h"
+#include "headless.h"
+#include "machine/host.h"
 #include "tovrenk.h"
 
 #include <cstring>
@@ -68,11 +69,11 @@ void check_load(const char* path, const uint8_t* data, size_t size, uint16_t num
     Outcome want = expect_load(data, size, uint8_t(number), expected);
     if (starved && want.buffered) want.status = PIC_NO_MEMORY;
     const uint8_t* page = fz_fresh_page();
-    if (starved) sys_machine_fail_allocs_after(0);
+    if (starved) hl_fail_allocs_after(0);
     const uint8_t status = pic_load(path, number);
     fz_check(status == want.status, "pic_load: status differs from the file's shape");
     fz_check(scr_active_page == 1, "pic_load: active page changed");
-    fz_check(sys_machine_blocks_in_use() == 0, "pic_load: buffer not given back");
+    fz_check(hl_blocks_in_use() == 0, "pic_load: buffer not given back");
     if (status != 0 && status != PIC_DATA_SHORT) {
         fz_check(fz_page_untouched(page) && fz_dac_untouched(), "pic_load: refusal touched page or palette");
         return;

@@ -1,7 +1,6 @@
 // tovrenk.h: the Tovrenk library for mode 13h programs, one header per module.
 #pragma once
 
-#include "system/platform.h"  // the PC: BIOS, mouse driver, ports, display memory
 #include "screen/screen.h"    // pages, active page, clip window, transparent colour
 #include "screen/draw.h"      // pixels, lines, rectangles, boxes, noise fills
 #include "screen/image.h"     // image blocks and sprites

@@ -3,6 +3,7 @@
 // mouse cursor kept off the saved backgrounds.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -61,6 +62,7 @@ bool outlined(int x1, int y1, int x2, int y2, uint8_t colour) {
 }
 
 TEST(DlgMessageBox, WindowAndLinesLandWhereTheSizeSays) {
+    // clang-format off
     struct Case { uint16_t lines; size_t bytes; int16_t x1, y1, x2, y2; };
     const Case cases[] = {
         {0, 0, 152, 93, 168, 107},
@@ -68,6 +70,7 @@ TEST(DlgMessageBox, WindowAndLinesLandWhereTheSizeSays) {
         {9, 37, 4, 12, 316, 188},
         {1, 1, 148, 84, 172, 116},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         solid_x_glyph();
@@ -87,7 +90,7 @@ TEST(DlgMessageBox, WindowAndLinesLandWhereTheSizeSays) {
             EXPECT_EQ(seen_pixel(x + 8 * int(c.bytes) - 1, y + 15), 15);
             EXPECT_EQ(seen_pixel(x + 8 * int(c.bytes), y + 16), 0) << "shadow of line " << i;
         }
-        EXPECT_EQ(page_copy(), std::vector<uint8_t>(SYS_PAGE_BYTES, 0));
+        EXPECT_EQ(page_copy(), std::vector<uint8_t>(PC_PAGE_BYTES, 0));
     }
 }
 
@@ -101,7 +104,7 @@ TEST(DlgMessageBox, OneKeyClosesItAndThePageIsAsBefore) {
     EXPECT_EQ(dlg_message_box(lines, 3), DLG_OK);
     EXPECT_EQ(page_copy(), before);
     EXPECT_EQ(hl_pending(), 1u);  // only one key was read
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST(DlgMessageBox, RefusesBeforeDrawingOrReadingAKey) {
@@ -112,6 +115,7 @@ TEST(DlgMessageBox, RefusesBeforeDrawingOrReadingAKey) {
     const char* ten[10] = {};
     const char* long_last[] = {"a", bytes38.c_str()};
     const char* hangul_long[] = {syllables19.c_str()};
+    // clang-format off
     struct Case { const char* const* lines; uint16_t count; int fail_allocs_after; uint8_t status; };
     const Case cases[] = {
         {ten, 10, -1, DLG_TOO_MANY_LINES},  // the lines themselves are not looked at
@@ -120,11 +124,12 @@ TEST(DlgMessageBox, RefusesBeforeDrawingOrReadingAKey) {
         {hangul_long, 1, -1, DLG_LINE_TOO_LONG},  // 19 syllables are 38 bytes
         {long_last, 1, 0, DLG_NO_WINDOW},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         fill_pattern();
         std::vector<uint8_t> before = page_copy();
-        sys_machine_fail_allocs_after(c.fail_allocs_after);
+        hl_fail_allocs_after(c.fail_allocs_after);
         hl_queue_key(ENTER);
         EXPECT_EQ(dlg_message_box(c.lines, c.count), c.status) << c.count << " lines";
         EXPECT_EQ(page_copy(), before);
@@ -161,11 +166,12 @@ void expect_answers(uint8_t (*dialog)(), const std::vector<ChoiceCase>& cases) {
         EXPECT_EQ(dialog(), c.answer) << c.keys.size() << " keys";
         EXPECT_EQ(hl_pending(), 1u) << "it ended on the last key";
         EXPECT_EQ(page_copy(), before);
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 
 TEST(DlgConfirmQuit, StartsOnNoAndEndsOnlyWithEnter) {
+    // clang-format off
     expect_answers(dlg_confirm_quit, {
         {{ENTER}, DLG_NO},
         {{LEFT, ENTER}, DLG_YES},
@@ -175,9 +181,11 @@ TEST(DlgConfirmQuit, StartsOnNoAndEndsOnlyWithEnter) {
         {{SPACE}, -1},
         {{ESC}, -1},
     });
+    // clang-format on
 }
 
 TEST(DlgYesNo, StartsOnYesAndEndsWithEnterOrSpace) {
+    // clang-format off
     expect_answers(dlg_yes_no, {
         {{ENTER}, DLG_YES},
         {{SPACE}, DLG_YES},
@@ -186,23 +194,47 @@ TEST(DlgYesNo, StartsOnYesAndEndsWithEnterOrSpace) {
         {{RIGHT, LEFT, SPACE}, DLG_YES},
         {{ESC}, -1},
     });
+    // clang-format on
 }
 
+// dlg_confirm with a question of three lines and of one.
+uint8_t confirm_three_lines() { return dlg_confirm("First line\nSecond line\nThird line?"); }
+uint8_t confirm_one_line() { return dlg_confirm("Save over it?"); }
+
+TEST(DlgConfirm, StartsOnNoAndEndsOnlyWithEnter) {
+    // clang-format off
+    expect_answers(confirm_three_lines, {
+        {{ENTER}, DLG_NO},
+        {{LEFT, ENTER}, DLG_YES},
+        {{LEFT, RIGHT, ENTER}, DLG_NO},
+        {{SPACE}, -1},
+        {{ESC}, -1},
+    });
+    // clang-format on
+}
+
+// clang-format off
 struct ChoiceBoxes { uint8_t (*dialog)(); int yes_x1, no_x1, y1, y2; };
 const ChoiceBoxes CONFIRM_QUIT_BOXES = {dlg_confirm_quit, 88, 183, 101, 119};
+const ChoiceBoxes CONFIRM_BOXES = {confirm_three_lines, 88, 183, 101, 119};  // where the quit dialog has them
 const ChoiceBoxes YES_NO_BOXES = {dlg_yes_no, 88, 182, 91, 108};
+// clang-format on
 
 TEST(DlgChoices, TheChosenBoxIsOutlinedAndTheOtherVanishes) {
+    // clang-format off
     struct Case { ChoiceBoxes d; std::vector<uint16_t> keys; bool yes_chosen; };
     const Case cases[] = {
         {CONFIRM_QUIT_BOXES, {}, false},
         {CONFIRM_QUIT_BOXES, {LEFT}, true},
         {CONFIRM_QUIT_BOXES, {LEFT, LEFT}, true},
         {CONFIRM_QUIT_BOXES, {LEFT, ESC}, true},
+        {CONFIRM_BOXES, {}, false},
+        {CONFIRM_BOXES, {LEFT}, true},
         {YES_NO_BOXES, {}, true},
         {YES_NO_BOXES, {RIGHT}, false},
         {YES_NO_BOXES, {RIGHT, RIGHT, LEFT}, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         for (uint16_t k : c.keys) hl_queue_key(k);
@@ -218,20 +250,23 @@ TEST(DlgChoices, TheChosenBoxIsOutlinedAndTheOtherVanishes) {
 TEST(DlgChoices, WithoutMemoryForTheBackgroundTheyStillAsk) {
     for (const ChoiceBoxes& d : {CONFIRM_QUIT_BOXES, YES_NO_BOXES}) {
         fresh_machine();
-        sys_machine_fail_allocs_after(0);
+        hl_fail_allocs_after(0);
         hl_queue_key(LEFT);
         click_to_look();
         EXPECT_EQ(d.dialog(), DLG_YES);
         EXPECT_TRUE(outlined(d.yes_x1, d.y1, d.yes_x1 + 50, d.y2, 9));
         mou_hide();
         EXPECT_EQ(pixel(d.yes_x1 - 1, d.y1), 7);  // framed, and left on the screen
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 
 TEST(DlgChoices, WindowsSitWhereTheirLayoutsSay) {
+    // clang-format off
     struct Case { uint8_t (*dialog)(); int x1, y1, x2, y2; };
-    for (Case c : {Case{dlg_confirm_quit, 64, 72, 256, 127}, Case{dlg_yes_no, 80, 84, 240, 115}}) {
+    for (Case c : {Case{dlg_confirm_quit, 64, 72, 256, 127}, Case{dlg_yes_no, 80, 84, 240, 115},
+                   Case{confirm_one_line, 40, 72, 280, 127}, Case{confirm_three_lines, 40, 36, 280, 127}}) {
+        // clang-format on
         fresh_machine();
         click_to_look();
         c.dialog();

@@ -1,6 +1,7 @@
 // Drawing primitives: which pixels each one sets, the complementing and
 // shifting boxes, lines, the noise generator, and requests off the page.
 
+#include "machine/pc.h"
 #include "screen/draw.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ constexpr uint8_t BACK = 7;
 // A fresh machine with the active page (the display) all BACK.
 void start() {
     fresh_machine();
-    std::memset(sys_display_memory, BACK, SCR_PAGE_BYTES);
+    std::memset(pc_display_memory, BACK, SCR_PAGE_BYTES);
 }
 
 // The pixels of the active page that are no longer BACK, row by row.
@@ -58,6 +59,7 @@ struct DrawCase {
 };
 
 TEST(Draw, PrimitivesSetExactlyTheirPixels) {
+    // clang-format off
     const DrawCase cases[] = {
         {"pixel", [] { gfx_put_pixel(319, 199, 1); }, {{319, 199}}},
         {"colour's low byte", [] { gfx_put_pixel(3, 4, 0x1234); }, {{3, 4}}},
@@ -97,6 +99,7 @@ TEST(Draw, PrimitivesSetExactlyTheirPixels) {
          [] { gfx_line(0, 0, 4, 2, 1); },
          {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
     };
+    // clang-format on
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         start();
@@ -136,9 +139,9 @@ TEST(Draw, LinesAreUnbrokenAndEndOnTheSecondPoint) {
 
 TEST(Draw, ComplementsUndoThemselves) {
     start();
-    for (int i = 0; i < 64000; i++) sys_display_memory[i] = uint8_t(i * 13);
+    for (int i = 0; i < 64000; i++) pc_display_memory[i] = uint8_t(i * 13);
     std::vector<uint8_t> before = page_copy();
-    auto same = [&] { return std::memcmp(sys_display_memory, before.data(), 64000) == 0; };
+    auto same = [&] { return std::memcmp(pc_display_memory, before.data(), 64000) == 0; };
 
     gfx_invert_pixel(5, 5);
     EXPECT_EQ(at(5, 5), uint8_t(before[5 * 320 + 5] ^ 0xFF));
@@ -191,7 +194,7 @@ TEST(Draw, NoiseFromSeedZero) {
 std::vector<uint16_t> timer_reads() {
     std::vector<uint16_t> out;
     for (const ServiceCall& c : hl_calls())
-        if (c.kind == SYS_CALL_IN && c.dx == SYS_PORT_TIMER0) out.push_back(c.ax);
+        if (c.kind == HOST_CALL_IN && c.dx == PC_PORT_TIMER0) out.push_back(c.ax);
     return out;
 }
 
@@ -202,7 +205,7 @@ TEST(Draw, NoiseFillCoversThePageFromOneTimerRead) {
     ASSERT_EQ(timer_reads().size(), 1u);
     std::vector<uint8_t> expected(64000);
     gfx_noise_run(expected.data(), 64000, timer_reads()[0]);
-    EXPECT_EQ(std::memcmp(sys_display_memory, expected.data(), 64000), 0);
+    EXPECT_EQ(std::memcmp(pc_display_memory, expected.data(), 64000), 0);
 }
 
 TEST(Draw, NoiseFillClipRunsOnRowByRowInsideTheWindow) {
@@ -231,6 +234,7 @@ TEST(Draw, NoiseFillClipRunsOnRowByRowInsideTheWindow) {
 // Drawn on a heap page of exactly 64000 bytes, so that a sanitizer build
 // also catches a stray write.
 TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
+    // clang-format off
     const DrawCase cases[] = {
         {"pixel left", [] { gfx_put_pixel(-1, 0, 1); }, {}},
         {"pixel below", [] { gfx_put_pixel(0, 200, 1); }, {}},
@@ -252,13 +256,14 @@ TEST(Draw, OffThePageDrawsOnlyWhatLiesOnIt) {
         {"line from off the page", [] { gfx_line(-3, -3, 2, 2, 1); }, {{0, 0}, {1, 1}, {2, 2}}},
         {"line wholly off", [] { gfx_line(-100, 50, -1, 60, 1); }, {}},
     };
+    // clang-format on
     for (const DrawCase& c : cases) {
         SCOPED_TRACE(c.what);
         start();
         ScratchPage page(BACK);
         if (STOPPED_OFF_LIMITS(c.draw())) continue;
         EXPECT_EQ(changed(), c.expected);
-        EXPECT_EQ(sys_display_memory[0], BACK);
+        EXPECT_EQ(pc_display_memory[0], BACK);
     }
 }
 

@@ -3,6 +3,7 @@
 // syllable, and GNU Unifont's own precomposed syllables.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "tovrenk.h"
 
@@ -118,11 +119,11 @@ TEST(FontReference, ComposedSyllablesOverlapUnifontsOwn) {
     ASSERT_EQ(fnt_load_hangul(font.c_str()), 0);
     long both = 0, either = 0;
     for (const auto& [c, hex] : reference) {
-        std::memset(sys_display_memory, 0, 320 * 16);
+        std::memset(pc_display_memory, 0, 320 * 16);
         txt_draw(0, 0, to_johab(cd, c).c_str(), 1, 0);
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 16; x++) {
-                bool ours = sys_display_memory[y * 320 + x] != 0, theirs = unifont_pixel(hex, x, y);
+                bool ours = pc_display_memory[y * 320 + x] != 0, theirs = unifont_pixel(hex, x, y);
                 both += ours && theirs;
                 either += ours || theirs;
             }

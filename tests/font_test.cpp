@@ -113,6 +113,7 @@ struct DecodeCase {
 };
 
 TEST(FontDecode, CodesGiveJamoNumbersAndBytesGiveIndexes) {
+    // clang-format off
     const DecodeCase cases[] = {
         {{0x88, 0x61, 0}, 1, 1, 1, 0, 0, 2},    // 가
         {{0x88, 0x62, 0}, 1, 1, 1, 1, 0, 2},    // 각
@@ -125,6 +126,7 @@ TEST(FontDecode, CodesGiveJamoNumbersAndBytesGiveIndexes) {
         {{0x7F, 0}, 0, 0, 0, 0, 0x5F, 1},
         {{0x88, 0}, 0, 0, 0, 0, 0, 1},          // a lead byte stops on the terminator
     };
+    // clang-format on
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "first byte " << int(c.text[0]));
         fresh_machine();

@@ -1,6 +1,8 @@
 // Image blocks: captures, clipped captures, opaque puts and the three
 // sprite puts, at the page's and the clip window's edges.
 
+#include "headless.h"
+#include "machine/pc.h"
 #include "screen/image.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
+#include "machine/host.h"
 #include "screen/screen.h"
 #include "support/fresh.h"
 #include "support/off_limits.h"
 #include "support/screen_page.h"
-#include "system/host.h"
 
 namespace {
 
@@ -21,12 +23,12 @@ constexpr uint8_t BACK = 7;
 // A page whose every pixel tells where it is.
 void start_patterned() {
     fresh_machine();
-    for (int i = 0; i < 64000; i++) sys_display_memory[i] = uint8_t(i % 251);
+    for (int i = 0; i < 64000; i++) pc_display_memory[i] = uint8_t(i % 251);
 }
 
 void start_plain() {
     fresh_machine();
-    std::memset(sys_display_memory, BACK, SCR_PAGE_BYTES);
+    std::memset(pc_display_memory, BACK, SCR_PAGE_BYTES);
 }
 
 // A 16 x 16 block whose pixel (c, r) is r * 16 + c, none of them BACK: its
@@ -65,8 +67,8 @@ TEST(Image, GetCapturesTheRectangleRowByRow) {
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(empty->w, 0);
     EXPECT_EQ(empty->h, 5);
-    sys_far_free(one), sys_far_free(odd), sys_far_free(empty);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    pc_far_free(one), pc_far_free(odd), pc_far_free(empty);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST(Image, GetThenPutAtTheSameCornerLeavesThePage) {
@@ -75,15 +77,15 @@ TEST(Image, GetThenPutAtTheSameCornerLeavesThePage) {
     ImageBlock* saved = nullptr;
     img_get(33, 41, 177, 120, &saved);
     ASSERT_NE(saved, nullptr);
-    std::memset(sys_display_memory, BACK, 64000);
+    std::memset(pc_display_memory, BACK, 64000);
     img_put(33, 41, saved);
     EXPECT_EQ(at(33, 41), before[41 * 320 + 33]);
     EXPECT_EQ(at(177, 120), before[120 * 320 + 177]);
     EXPECT_EQ(at(178, 120), BACK);
-    std::memcpy(sys_display_memory, before.data(), 64000);
+    std::memcpy(pc_display_memory, before.data(), 64000);
     img_put(33, 41, saved);
-    EXPECT_EQ(std::memcmp(sys_display_memory, before.data(), 64000), 0);
-    sys_far_free(saved);
+    EXPECT_EQ(std::memcmp(pc_display_memory, before.data(), 64000), 0);
+    pc_far_free(saved);
 }
 
 TEST(Image, ClippedCapturesKeepThePartInsideTheWindow) {
@@ -123,7 +125,7 @@ TEST(Image, ClippedCapturesKeepThePartInsideTheWindow) {
                     ASSERT_EQ(pixel_of(b, col, r), at(c.left + col, c.top + r));
         }
         EXPECT_EQ(buffer.back(), 0xEE);
-        sys_far_free(heap);
+        pc_far_free(heap);
     }
 }
 
@@ -221,7 +223,7 @@ TEST(Image, SpritesSkipTheTransparentColourOfTheMoment) {
 
 TEST(Image, ExhaustedHeapGivesNoBlock) {
     start_patterned();
-    sys_machine_fail_allocs_after(0);
+    hl_fail_allocs_after(0);
     ImageBlock* b = reinterpret_cast<ImageBlock*>(&b);
     img_get(0, 0, 15, 15, &b);
     EXPECT_EQ(b, nullptr);
@@ -236,7 +238,7 @@ TEST(Image, ExhaustedHeapGivesNoBlock) {
 TEST(Image, OffThePageTouchesOnlyThePage) {
     start_patterned();
     ScratchPage page(0);
-    std::memcpy(scr_page_address(1), sys_display_memory, SCR_PAGE_BYTES);
+    std::memcpy(scr_page_address(1), pc_display_memory, SCR_PAGE_BYTES);
     ImageBlock* b = nullptr;
     if (STOPPED_OFF_LIMITS(img_get(-2, 197, 3, 202, &b))) return;
     ASSERT_NE(b, nullptr);
@@ -253,7 +255,7 @@ TEST(Image, OffThePageTouchesOnlyThePage) {
     EXPECT_EQ(at(3, 199), before[199 * 320 + 3]);
     EXPECT_EQ(at(4, 199), BACK);
     EXPECT_EQ(at(318, 196), BACK);  // the row above, where -2 would wrap to
-    sys_far_free(b);
+    pc_far_free(b);
 
     ImageBlock16 cursor = numbered_block();  // half-clipped puts past their free edges
     img_put_sprite_vclip(-8, 0, &cursor);
@@ -265,7 +267,7 @@ TEST(Image, OffThePageTouchesOnlyThePage) {
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->w, 0);
     EXPECT_EQ(b->h, 0);
-    sys_far_free(b);
+    pc_far_free(b);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "headless.h"
 #include "input/keyboard.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,7 @@
 
 namespace {
 
-uint8_t ring_empty() { return sys_bios_data.kbd_head == sys_bios_data.kbd_tail; }
+uint8_t ring_empty() { return pc_bios_data.kbd_head == pc_bios_data.kbd_tail; }
 
 TEST(Keyboard, KeysTypedAheadCollapseIntoTheLast) {
     fresh_machine();
@@ -40,11 +41,19 @@ TEST(Keyboard, BiosWordsBecomeKeyCodes) {
     }
 }
 
+TEST(Keyboard, ReadWordGivesWholeWordsAndKeepsTheKeysTypedAhead) {
+    fresh_machine();
+    for (uint16_t word : {0x1E61, 0x4B00}) hl_type_ahead(word);
+    EXPECT_EQ(kbd_read_word(), 0x1E61);  // scan code and character
+    EXPECT_EQ(kbd_read_word(), 0x4B00);
+    EXPECT_TRUE(ring_empty());
+}
+
 TEST(Keyboard, InjectionLeavesExactlyThatKey) {
     fresh_machine();
     // Move the ring's head away from its start, then leave keys waiting.
     for (int i = 0; i < 5; i++) hl_type_ahead(0x1E61);
-    for (int i = 0; i < 5; i++) sys_int16_read_key();
+    for (int i = 0; i < 5; i++) pc_int16_read_key();
     hl_type_ahead(0x1F73);
     hl_type_ahead(0x2064);
     kbd_inject(0x4B00);
@@ -85,16 +94,16 @@ TEST(Keyboard, InstallAndRemoveAreIdempotent) {
     fresh_machine();
     kbd_remove_handler();
     EXPECT_TRUE(hl_calls_of(0x21, 0x2509).empty());
-    InterruptRoutine bios = sys_int21_get_kbd_vector();
+    InterruptRoutine bios = pc_int21_get_kbd_vector();
     kbd_install_handler();
     kbd_install_handler();
     EXPECT_EQ(kbd_saved_vector, bios);
-    EXPECT_EQ(sys_int21_get_kbd_vector(), &kbd_scan_handler);
+    EXPECT_EQ(pc_int21_get_kbd_vector(), &kbd_scan_handler);
     EXPECT_EQ(hl_calls_of(0x21, 0x2509).size(), 1u);
     kbd_remove_handler();
     kbd_remove_handler();
     EXPECT_EQ(kbd_handler_installed, 0);
-    EXPECT_EQ(sys_machine_kbd_hooked(), 0);
+    EXPECT_EQ(host_kbd_hooked(), 0);
     EXPECT_EQ(hl_calls_of(0x21, 0x2509).size(), 2u);
 }
 
@@ -132,7 +141,7 @@ TEST(Keyboard, ScanHandlerKeepsTheTableOfHeldKeys) {
         for (uint16_t code = 0; code < KBD_SCAN_CODES; code++)
             if (kbd_key_down[code]) held.push_back(uint8_t(code));
         EXPECT_EQ(held, c.held) << c.what;
-        EXPECT_EQ(hl_port_writes(SYS_PORT_PIC), std::vector<uint8_t>(c.bytes.size(), 0x20)) << c.what;
+        EXPECT_EQ(hl_port_writes(PC_PORT_PIC), std::vector<uint8_t>(c.bytes.size(), 0x20)) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 // The line input field: modes, length limit, Backspace, Enter and Esc, echo.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -25,7 +26,7 @@ void type(const std::string& text) {
 // A page of one colour and English glyphs of one dot at their top left.
 void fresh_field() {
     fresh_machine();
-    std::memset(sys_display_memory, BACKGROUND, 64000);
+    std::memset(pc_display_memory, BACKGROUND, 64000);
     for (int i = 0; i < 94; i++) fnt_english[i * 16] = 0x80;
     fnt_special[0] = 0x80;
 }
@@ -116,7 +117,33 @@ TEST(LineInput, BackspaceOnAnEmptyFieldLeavesTheScreenAlone) {
     hl_queue_key(ESC);
     char buffer[3] = "";
     txt_input_line(40, 30, buffer, 15, 'n', 2);
-    for (int i = 0; i < 64000; i++) ASSERT_EQ(sys_display_memory[i], BACKGROUND) << i;
+    for (int i = 0; i < 64000; i++) ASSERT_EQ(pc_display_memory[i], BACKGROUND) << i;
+}
+
+// A field may reach the right edge or the bottom rows: the echo leaves out
+// what falls off the page, and Backspace clears only the part of the cell on
+// it (a range-checked build does not stop there).
+TEST(LineInput, BackspaceAtThePagesEdgesClearsTheCellOnThePage) {
+    const struct {
+        const char* what;
+        int16_t x, y;
+    } cases[] = {{"right edge", 316, 30}, {"bottom rows", 40, 190}, {"corner", 315, 195}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_field();
+        type("AB");
+        hl_queue_key(BACKSPACE);
+        hl_queue_key(BACKSPACE);
+        hl_queue_key(ENTER);
+        char buffer[9];
+        ASSERT_EQ(txt_input_line(c.x, c.y, buffer, 15, 'x', 8), 13);
+        EXPECT_STREQ(buffer, "");
+        for (int y = 0; y < 200; y++)
+            for (int x = 0; x < 320; x++) {
+                const bool in_cells = x >= c.x && x < c.x + 16 && y >= c.y && y < c.y + 16;
+                ASSERT_EQ(pixel(x, y), in_cells ? 7 : BACKGROUND) << x << ", " << y;
+            }
+    }
 }
 
 }  // namespace

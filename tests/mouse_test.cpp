@@ -3,6 +3,7 @@
 #include "headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "machine/pc.h"
 #include "screen/screen.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
@@ -60,6 +61,7 @@ TEST(Mouse, SlotsFollowClicksDoubleClicksAndDrags) {
         const char* log;
         uint8_t left_down, right_down, double_clicked, dragging;
     };
+    // clang-format off
     const Case cases[] = {
         {"click", {{0, 1, PX, PY}, {0, 0, PX, PY}}, "L", 0, 0, 0, 0},
         {"double click 2 ticks apart", {{0, 1, PX, PY}, {0, 0, PX, PY}, {2, 1, PX, PY}}, "LLD", 1, 0, 1, 0},
@@ -75,6 +77,7 @@ TEST(Mouse, SlotsFollowClicksDoubleClicksAndDrags) {
         {"a pause that wraps the tick count",
          {{0, 1, PX, PY}, {0, 0, PX, PY}, {40000, 1, PX, PY}}, "LL", 1, 0, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         start_shown();
         replay(c.events);
@@ -112,36 +115,36 @@ TEST(Mouse, HiddenCursorMovesNothingButDragsStillReachTheSlots) {
     replay({{0, 1, 70, 80}});
     EXPECT_EQ(slot_log, "GL");
     EXPECT_EQ(mou_x, 0);
-    for (uint8_t pixel : sys_display_memory) ASSERT_EQ(pixel, 0);
+    for (uint8_t pixel : pc_display_memory) ASSERT_EQ(pixel, 0);
 }
 
 // ---- the cursor on page 0 ------------------------------------------------------
 
 std::vector<uint8_t> patterned_page0() {
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) sys_display_memory[i] = uint8_t(i * 7 % 251);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) pc_display_memory[i] = uint8_t(i * 7 % 251);
     return page_copy();
 }
 
 bool page0_is(const std::vector<uint8_t>& page) {
-    return std::memcmp(page.data(), sys_display_memory, SYS_PAGE_BYTES) == 0;
+    return std::memcmp(page.data(), pc_display_memory, PC_PAGE_BYTES) == 0;
 }
 
 // Page 0 holds `before` with the cursor image at (x, y), cut to the clip window.
 void expect_cursor_at(const std::vector<uint8_t>& before, const ImageBlock16& image, int16_t x, int16_t y) {
-    for (int py = 0; py < SYS_SCREEN_HEIGHT; py++)
-        for (int px = 0; px < SYS_SCREEN_WIDTH; px++) {
-            int i = py * SYS_SCREEN_WIDTH + px;
+    for (int py = 0; py < PC_SCREEN_HEIGHT; py++)
+        for (int px = 0; px < PC_SCREEN_WIDTH; px++) {
+            int i = py * PC_SCREEN_WIDTH + px;
             int cx = px - x, cy = py - y;
             bool inside = cx >= 0 && cx < 16 && cy >= 0 && cy < 16 && px >= scr_clip.left &&
                           px <= scr_clip.right && py >= scr_clip.top && py <= scr_clip.bottom;
             uint8_t shape = inside ? image.pixels[cy * 16 + cx] : 0xFF;
             uint8_t want = shape != 0xFF ? shape : before[size_t(i)];
-            ASSERT_EQ(sys_display_memory[i], want) << "pixel " << px << ", " << py;
+            ASSERT_EQ(pc_display_memory[i], want) << "pixel " << px << ", " << py;
         }
 }
 
 void show_at(int16_t x, int16_t y) {
-    sys_int33_set_position(uint16_t(x * 2), uint16_t(y));
+    pc_int33_set_position(uint16_t(x * 2), uint16_t(y));
     mou_show();
 }
 
@@ -152,11 +155,13 @@ TEST(Mouse, CursorNearTheEdgesSavesWhatItCoversAndPutsItBack) {
         uint16_t saved_w, saved_h;
     };
     const ClipWindow whole = {0, 319, 0, 199}, inner = {100, 200, 50, 150};
+    // clang-format off
     const Case cases[] = {
         {whole, 0, 0, 16, 16},      {whole, 310, 195, 10, 5},  {whole, 319, 199, 1, 1},
         {inner, 95, 45, 11, 11},    {inner, 195, 145, 6, 6},   {inner, 90, 100, 6, 16},
         {inner, 150, 40, 16, 6},    {inner, 250, 20, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         mou_init();
@@ -183,9 +188,9 @@ TEST(Mouse, ShowingTwiceDrawsOnceAndHidingTwiceRestoresOnce) {
     EXPECT_EQ(hl_calls_of(0x33, 0x0003).size(), 1u);
     mou_hide();
     EXPECT_TRUE(page0_is(before));
-    sys_display_memory[PY * SYS_SCREEN_WIDTH + PX] = 1;  // drawn while hidden
+    pc_display_memory[PY * PC_SCREEN_WIDTH + PX] = 1;  // drawn while hidden
     mou_hide();
-    EXPECT_EQ(sys_display_memory[PY * SYS_SCREEN_WIDTH + PX], 1);
+    EXPECT_EQ(pc_display_memory[PY * PC_SCREEN_WIDTH + PX], 1);
 }
 
 TEST(Mouse, MovingTheCursorDrawsOnPage0AndKeepsTheActivePage) {
@@ -194,7 +199,7 @@ TEST(Mouse, MovingTheCursorDrawsOnPage0AndKeepsTheActivePage) {
     ASSERT_EQ(scr_alloc_pages(1), 0);
     scr_active_page = 1;
     std::vector<uint8_t> before = patterned_page0();
-    std::memset(scr_page_address(1), 3, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(1), 3, PC_PAGE_BYTES);
     static std::vector<int16_t> seen;
     seen.clear();
     mou_handlers.on_move = [] { seen.insert(seen.end(), {mou_x, mou_y, scr_active_page}); };
@@ -206,7 +211,7 @@ TEST(Mouse, MovingTheCursorDrawsOnPage0AndKeepsTheActivePage) {
     mou_hide();
     EXPECT_TRUE(page0_is(before));
     const uint8_t* page1 = scr_page_address(1);
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) ASSERT_EQ(page1[i], 3);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) ASSERT_EQ(page1[i], 3);
     scr_free_pages();
 }
 
@@ -221,7 +226,7 @@ TEST(Mouse, NewCursorShapeIsDrawnAtTheDriversPosition) {
     EXPECT_TRUE(page0_is(before));
     mou_set_cursor(&mou_arrow_image);
     mou_show();
-    sys_int33_set_position(2 * 40, 30);  // the pointer moves without an event
+    pc_int33_set_position(2 * 40, 30);  // the pointer moves without an event
     mou_set_cursor(&square);
     expect_cursor_at(before, square, 40, 30);
     EXPECT_EQ(mou_x, 40);
@@ -313,7 +318,7 @@ TEST(Mouse, StateAndButtonsComeFromTheDriver) {
     };
     for (const Case& c : cases) {
         fresh_machine();  // no event routine: the driver only keeps the state
-        sys_host_mouse(c.held, 203, 50);
+        host_mouse(c.held, 203, 50);
         EXPECT_EQ(mou_buttons_down(c.mask), c.down) << c.held << " " << c.mask;
         int16_t x = 0, y = 0;
         EXPECT_EQ(mou_get_state(&x, &y), c.held);

@@ -2,9 +2,9 @@
 // entries, and the default palette's contents.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "system/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -19,10 +19,21 @@ std::vector<uint8_t> table_bytes(const uint8_t* table, uint16_t first, uint16_t 
 }
 
 std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
-    return table_bytes(sys_machine_dac(), first, entries);
+    return table_bytes(host_dac(), first, entries);
+}
+
+TEST(Palette, GetAllReadsTheWholeDacFromEntryZero) {
+    fresh_machine();
+    uint8_t table[PAL_TABLE_BYTES], back[PAL_TABLE_BYTES];
+    for (uint16_t i = 0; i < PAL_TABLE_BYTES; i++) table[i] = uint8_t((i * 7 + 3) & 63);
+    pal_set_all(table);
+    pal_get_color(200);  // the read index left elsewhere
+    pal_get_all(back);
+    EXPECT_EQ(table_bytes(back, 0, PAL_ENTRIES), table_bytes(table, 0, PAL_ENTRIES));
 }
 
 TEST(Palette, DefaultTableHoldsTheNamedColours) {
+    // clang-format off
     struct Entry { uint16_t index; uint8_t r, g, b; };
     const Entry entries[] = {
         {0, 0x00, 0x00, 0x00},   {6, 0x2A, 0x15, 0x00},   {15, 0x3F, 0x3F, 0x3F},
@@ -31,6 +42,7 @@ TEST(Palette, DefaultTableHoldsTheNamedColours) {
         {223, 0x0A, 0x08, 0x03}, {224, 0x00, 0x00, 0x00}, {232, 0x31, 0x0A, 0x0A},
         {247, 0x0B, 0x0A, 0x31}, {254, 0x31, 0x0A, 0x0A}, {255, 0x3F, 0x3F, 0x3F},
     };
+    // clang-format on
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.index);
         const uint8_t* p = pal_default_table + e.index * 3;
@@ -58,17 +70,17 @@ TEST(Palette, DefaultTableRampsFallAndStayInSixBits) {
 TEST(Palette, FullLoadWritesIndexThenWaitsForRetraceThenAllBytes) {
     fresh_machine();
     pal_set_default();
-    EXPECT_EQ(hl_port_writes(SYS_PORT_DAC_WRITE), std::vector<uint8_t>{0});
-    EXPECT_EQ(hl_port_writes(SYS_PORT_DAC_DATA), table_bytes(pal_default_table, 0, 256));
+    EXPECT_EQ(hl_port_writes(PC_PORT_DAC_WRITE), std::vector<uint8_t>{0});
+    EXPECT_EQ(hl_port_writes(PC_PORT_DAC_DATA), table_bytes(pal_default_table, 0, 256));
     EXPECT_EQ(dac_bytes(0, 256), table_bytes(pal_default_table, 0, 256));
     // The last status read before the first data byte showed the retrace.
     const std::vector<ServiceCall>& calls = hl_calls();
     size_t first_data = 0;
-    while (calls[first_data].kind != SYS_CALL_OUT || calls[first_data].dx != SYS_PORT_DAC_DATA) first_data++;
+    while (calls[first_data].kind != HOST_CALL_OUT || calls[first_data].dx != PC_PORT_DAC_DATA) first_data++;
     ASSERT_GT(first_data, 0u);
     const ServiceCall& status = calls[first_data - 1];
-    EXPECT_EQ(status.kind, SYS_CALL_IN);
-    EXPECT_EQ(status.dx, SYS_PORT_STATUS);
+    EXPECT_EQ(status.kind, HOST_CALL_IN);
+    EXPECT_EQ(status.dx, PC_PORT_STATUS);
     EXPECT_TRUE(status.ax & 0x08);
 }
 
@@ -83,18 +95,20 @@ TEST(Palette, SetAllLoadsTheCallersTable) {
 TEST(Palette, RangeWrapsAndIsBoundedToOneTurn) {
     uint8_t table[2 * PAL_TABLE_BYTES];
     for (uint16_t i = 0; i < sizeof table; i++) table[i] = uint8_t(1 + i % 63);
+    // clang-format off
     struct Case { uint8_t start; uint16_t count; size_t bytes_sent; };
     const Case cases[] = {{250, 10, 30}, {0, 0, 0}, {7, 300, 768}, {255, 1, 3}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
         fresh_machine();
         pal_set_range(table, c.start, c.count);
-        EXPECT_EQ(hl_port_writes(SYS_PORT_DAC_DATA).size(), c.bytes_sent);
+        EXPECT_EQ(hl_port_writes(PC_PORT_DAC_DATA).size(), c.bytes_sent);
         const uint16_t sent = uint16_t(c.bytes_sent / 3);
         for (uint16_t k = 0; k < 256; k++) {
             const uint16_t entry = uint16_t((c.start + k) % 256);
             const uint8_t want = k < sent ? table[k * 3] : 0;
-            ASSERT_EQ(sys_machine_dac()[entry * 3], want) << "entry " << entry;
+            ASSERT_EQ(host_dac()[entry * 3], want) << "entry " << entry;
         }
     }
     fresh_machine();
@@ -105,13 +119,13 @@ TEST(Palette, RangeWrapsAndIsBoundedToOneTurn) {
 TEST(Palette, SetColorThenGetColorGivesItBackWithoutWaiting) {
     fresh_machine();
     pal_set_color(77, 0x11, 0x22, 0x33);
-    EXPECT_EQ(hl_port_writes(SYS_PORT_DAC_WRITE), std::vector<uint8_t>{77});
-    EXPECT_EQ(hl_port_writes(SYS_PORT_DAC_DATA), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
+    EXPECT_EQ(hl_port_writes(PC_PORT_DAC_WRITE), std::vector<uint8_t>{77});
+    EXPECT_EQ(hl_port_writes(PC_PORT_DAC_DATA), (std::vector<uint8_t>{0x11, 0x22, 0x33}));
     const uint8_t* got = pal_get_color(77);
     EXPECT_EQ(got, pal_color_buffer);
     EXPECT_EQ((std::array<uint8_t, 3>{got[0], got[1], got[2]}), (std::array<uint8_t, 3>{0x11, 0x22, 0x33}));
-    EXPECT_EQ(hl_port_writes(SYS_PORT_DAC_READ), std::vector<uint8_t>{77});
-    for (const ServiceCall& c : hl_calls()) EXPECT_NE(c.dx, SYS_PORT_STATUS);
+    EXPECT_EQ(hl_port_writes(PC_PORT_DAC_READ), std::vector<uint8_t>{77});
+    for (const ServiceCall& c : hl_calls()) EXPECT_NE(c.dx, PC_PORT_STATUS);
 }
 
 }  // namespace

@@ -2,13 +2,13 @@
 // and bounds, damaged files, and every picture the writers write read back.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "picture/picture.h"
 #include "screen/screen.h"
 #include "support/files.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
-#include "system/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 constexpr uint8_t CANARY = 0xEE;
 
-Bytes dac() { return Bytes(sys_machine_dac(), sys_machine_dac() + PAL_TABLE_BYTES); }
+Bytes dac() { return Bytes(host_dac(), host_dac() + PAL_TABLE_BYTES); }
 
 void add_le(Bytes& b, uint32_t v, int bytes) {
     for (int i = 0; i < bytes; i++) b.push_back(uint8_t(v >> (8 * i)));
@@ -63,7 +63,7 @@ Bytes picture_file(const std::vector<Record>& records, uint8_t count) {
     return f;
 }
 
-Bytes flat(uint8_t colour) { return Bytes(SYS_PAGE_BYTES, colour); }
+Bytes flat(uint8_t colour) { return Bytes(PC_PAGE_BYTES, colour); }
 
 Bytes ramp_palette() {
     Bytes p(PAL_TABLE_BYTES);
@@ -85,7 +85,7 @@ class Picture : public ::testing::Test {
 protected:
     void SetUp() override {
         fresh_machine();
-        std::memset(sys_display_memory, CANARY, SYS_PAGE_BYTES);
+        std::memset(pc_display_memory, CANARY, PC_PAGE_BYTES);
         pal_set_all(ramp_palette().data());
     }
     std::string path(const char* name) const { return dir.file(name); }
@@ -104,6 +104,7 @@ TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {
     cut_palette.resize(PIC_HEADER_BYTES + 4 + 700);
     Bytes cut_header = picture_file({grey}, 1);
     cut_header.resize(20);
+    // clang-format off
     struct Case { const char* what; Bytes file; uint16_t number; uint8_t status; };
     const std::vector<Case> cases = {
         {"a space for the magic's zero", spaced, 0, PIC_NOT_PICTURE},
@@ -116,6 +117,7 @@ TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {
         {"palette cut short", cut_palette, 0, PIC_BAD_RECORD},
         {"header cut before the offset", cut_header, 0, PIC_BAD_RECORD},
     };
+    // clang-format on
     const Bytes dac_before = dac();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,15 +127,17 @@ TEST_F(Picture, LoaderStatusesLeavePageAndPaletteUntouched) {
         EXPECT_EQ(dac(), dac_before);
     }
     EXPECT_EQ(pic_load(path("NONE.TVX").c_str(), 0), PIC_NO_FILE);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST_F(Picture, NumbersCountInTheirLowByte) {
     std::vector<Record> records;
     for (uint8_t i = 0; i < 3; i++) records.push_back({flat(uint8_t(10 + i)), false, {}});
     write_file(path("THREE.TVX"), picture_file(records, 3));
+    // clang-format off
     struct Case { uint16_t number; uint8_t status; uint8_t colour; };
     const Case cases[] = {{2, 0, 12}, {3, PIC_NO_NUMBER, 12}, {258, 0, 12}, {256, 0, 10}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         EXPECT_EQ(pic_load(path("THREE.TVX").c_str(), c.number), c.status);
@@ -156,11 +160,11 @@ TEST_F(Picture, PaletteFlagDecidesWhetherTheDacChanges) {
 TEST_F(Picture, LoadsIntoTheActivePage) {
     ASSERT_EQ(scr_alloc_pages(2), 0);
     Bytes data;
-    fill_groups(data, SYS_PAGE_BYTES, 0x5A);
+    fill_groups(data, PC_PAGE_BYTES, 0x5A);
     write_file(path("P.TVX"), picture_file({{data, true, {}}}, 1));
     scr_active_page = 2;
     ASSERT_EQ(pic_load(path("P.TVX").c_str(), 0), 0);
-    EXPECT_EQ(Bytes(scr_page_address(2), scr_page_address(2) + SYS_PAGE_BYTES), flat(0x5A));
+    EXPECT_EQ(Bytes(scr_page_address(2), scr_page_address(2) + PC_PAGE_BYTES), flat(0x5A));
     EXPECT_EQ(page_copy(), flat(CANARY));
     scr_free_pages();
 }
@@ -174,15 +178,17 @@ TEST_F(Picture, DamagedPixelDataLoadsWhatIsThereAndSaysSo) {
     Bytes long_length = picture_file({{packed, true, pal}}, 1);
     long_length[PIC_HEADER_BYTES] = 0xFF;  // claims more data than the file holds
     long_length[PIC_HEADER_BYTES + 1] = 0xFF;
+    // clang-format off
     struct Case { const char* what; Bytes file; uint8_t colour; uint32_t pixels; };
     const std::vector<Case> cases = {
         {"raw, cut short", raw, 7, 1000},
         {"compressed, data length beyond the file", long_length, 9, 640},
         {"compressed, data ends early", picture_file({{packed, true, pal}}, 1), 9, 640},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::memset(sys_display_memory, CANARY, SYS_PAGE_BYTES);
+        std::memset(pc_display_memory, CANARY, PC_PAGE_BYTES);
         pal_set_all(ramp_palette().data());
         write_file(path("D.TVX"), c.file);
         EXPECT_EQ(pic_load(path("D.TVX").c_str(), 0), PIC_DATA_SHORT);
@@ -191,16 +197,16 @@ TEST_F(Picture, DamagedPixelDataLoadsWhatIsThereAndSaysSo) {
         EXPECT_EQ(page_copy(), want);
         EXPECT_EQ(dac(), pal);
     }
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST_F(Picture, NoBufferMeansNothingTouched) {
     Bytes data;
-    fill_groups(data, SYS_PAGE_BYTES, 1);
+    fill_groups(data, PC_PAGE_BYTES, 1);
     write_file(path("P.TVX"), picture_file({{data, true, Bytes(PAL_TABLE_BYTES, 2)}}, 1));
     write_file(path("S.PCX"), {0xC3, 0x0A});
     const Bytes dac_before = dac();
-    sys_machine_fail_allocs_after(0);
+    hl_fail_allocs_after(0);
     EXPECT_EQ(pic_load(path("P.TVX").c_str(), 0), PIC_NO_MEMORY);
     EXPECT_EQ(pic_load_packed_screen(path("S.PCX").c_str()), PIC_NO_MEMORY);
     EXPECT_EQ(page_copy(), flat(CANARY));
@@ -210,11 +216,11 @@ TEST_F(Picture, NoBufferMeansNothingTouched) {
 // Decodes into a page of our own with guard bytes after it, to see that no
 // group writes past the page.
 struct GuardedPage {
-    Bytes memory = Bytes(SYS_PAGE_BYTES + 256, CANARY);
+    Bytes memory = Bytes(PC_PAGE_BYTES + 256, CANARY);
     GuardedPage() { scr_page_segment[1] = memory.data(); }
-    ~GuardedPage() { scr_page_segment[1] = sys_display_memory; }
+    ~GuardedPage() { scr_page_segment[1] = pc_display_memory; }
     bool guard_intact() const {
-        for (size_t i = SYS_PAGE_BYTES; i < memory.size(); i++)
+        for (size_t i = PC_PAGE_BYTES; i < memory.size(); i++)
             if (memory[i] != CANARY) return false;
         return true;
     }
@@ -230,20 +236,22 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
     then_singles.push_back(0xFF);
     Bytes singles_out(literal129.begin() + 1, literal129.end());
     singles_out.insert(singles_out.end(), 7, 2);
+    // clang-format off
     struct Case { const char* what; Bytes data; Bytes start; uint32_t fill; uint8_t status; uint32_t written; };
     const std::vector<Case> cases = {
         {"81h repeats 128 times, 00h copies one", {0x81, 5, 0x00, 7}, [] { Bytes b(128, 5); b.push_back(7); return b; }(),
-         SYS_PAGE_BYTES - 129, 0, SYS_PAGE_BYTES},
-        {"FFh repeats twice", {0xFF, 9}, {9, 9}, SYS_PAGE_BYTES - 2, 0, SYS_PAGE_BYTES},
-        {"80h copies 129 bytes", literal129, Bytes(literal129.begin() + 1, literal129.end()), SYS_PAGE_BYTES - 129, 0,
-         SYS_PAGE_BYTES},
-        {"a repeat past the last pixel is cut", {0x81, 3}, {3, 3}, SYS_PAGE_BYTES - 2, PIC_DATA_SHORT, SYS_PAGE_BYTES},
+         PC_PAGE_BYTES - 129, 0, PC_PAGE_BYTES},
+        {"FFh repeats twice", {0xFF, 9}, {9, 9}, PC_PAGE_BYTES - 2, 0, PC_PAGE_BYTES},
+        {"80h copies 129 bytes", literal129, Bytes(literal129.begin() + 1, literal129.end()), PC_PAGE_BYTES - 129, 0,
+         PC_PAGE_BYTES},
+        {"a repeat past the last pixel is cut", {0x81, 3}, {3, 3}, PC_PAGE_BYTES - 2, PIC_DATA_SHORT, PC_PAGE_BYTES},
         {"data that ends early", {0xFE, 4}, {4, 4, 4}, 0, PIC_DATA_SHORT, 3},
         {"data that ends early after a long literal", then_singles, singles_out, 0, PIC_DATA_SHORT, 136},
         {"a literal cut by the data's end", {0x05, 1, 2}, {1, 2}, 0, PIC_DATA_SHORT, 2},
         {"a repeat without its colour", {0xFE}, {}, 0, PIC_DATA_SHORT, 0},
         {"no data", {}, {}, 0, PIC_DATA_SHORT, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GuardedPage page;
@@ -253,7 +261,7 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
         const size_t length = data.size();
         data.resize(length + 300, 0x00);  // readable bytes that must not be taken
         EXPECT_EQ(pic_unpack(data.data(), uint32_t(length), 1), c.status);
-        Bytes want(SYS_PAGE_BYTES, CANARY);
+        Bytes want(PC_PAGE_BYTES, CANARY);
         std::fill(want.begin(), want.begin() + c.fill, 0x44);
         std::copy(c.start.begin(), c.start.end(), want.begin() + c.fill);
         std::fill(want.begin() + c.fill + c.start.size(), want.begin() + c.written, c.start.empty() ? CANARY : c.start.back());
@@ -263,15 +271,17 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
 }
 
 TEST_F(Picture, PackedScreenRunsAndBounds) {
+    // clang-format off
     struct Case { const char* what; Bytes data; Bytes start; uint32_t fill; uint8_t status; };
     const std::vector<Case> cases = {
-        {"C3h 0Ah gives three pixels of 10", {0xC3, 10}, {10, 10, 10}, SYS_PAGE_BYTES - 3, 0},
-        {"C0h 0Ah gives none, 0Ah gives one", {0xC0, 10, 10}, {10}, SYS_PAGE_BYTES - 1, 0},
-        {"bytes after the last pixel are not read", {10, 0xFF, 1}, {10}, SYS_PAGE_BYTES - 1, 0},
-        {"a run past the last pixel is cut", {0xC5, 6}, {6, 6}, SYS_PAGE_BYTES - 2, PIC_DATA_SHORT},
+        {"C3h 0Ah gives three pixels of 10", {0xC3, 10}, {10, 10, 10}, PC_PAGE_BYTES - 3, 0},
+        {"C0h 0Ah gives none, 0Ah gives one", {0xC0, 10, 10}, {10}, PC_PAGE_BYTES - 1, 0},
+        {"bytes after the last pixel are not read", {10, 0xFF, 1}, {10}, PC_PAGE_BYTES - 1, 0},
+        {"a run past the last pixel is cut", {0xC5, 6}, {6, 6}, PC_PAGE_BYTES - 2, PIC_DATA_SHORT},
         {"a run without its colour", {0xC5}, {}, 0, PIC_DATA_SHORT},
         {"data that ends early", {0xC2, 3}, {3, 3}, 0, PIC_DATA_SHORT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Bytes data;
@@ -281,7 +291,7 @@ TEST_F(Picture, PackedScreenRunsAndBounds) {
         }
         data.insert(data.end(), c.data.begin(), c.data.end());
         write_file(path("S.PCX"), data);
-        std::memset(sys_display_memory, CANARY, SYS_PAGE_BYTES);
+        std::memset(pc_display_memory, CANARY, PC_PAGE_BYTES);
         EXPECT_EQ(pic_load_packed_screen(path("S.PCX").c_str()), c.status);
         Bytes want = flat(CANARY);
         std::fill(want.begin(), want.begin() + c.fill, 0x44);
@@ -293,23 +303,23 @@ TEST_F(Picture, PackedScreenRunsAndBounds) {
 
 TEST_F(Picture, PackedScreenReadsOnlyItsFirst65535Bytes) {
     Bytes data;
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) data.insert(data.end(), {0xC1, uint8_t(i % 7)});
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) data.insert(data.end(), {0xC1, uint8_t(i % 7)});
     write_file(path("BIG.PCX"), data);  // 128000 bytes
     EXPECT_EQ(pic_load_packed_screen(path("BIG.PCX").c_str()), PIC_DATA_SHORT);
     const Bytes page = page_copy();
     EXPECT_EQ(page[32766], 32766 % 7);  // the pairs that lie within 65535 bytes
     EXPECT_EQ(page[32767], CANARY);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 // Pictures the writer must get right: flat areas, runs of two, no runs at all,
 // noise, runs of three and literals interleaved, and a drawn-looking page.
 std::vector<Bytes> sample_pictures() {
     std::vector<Bytes> pictures = {flat(0), flat(255)};
-    Bytes pairs(SYS_PAGE_BYTES), ramp(SYS_PAGE_BYTES), noise(SYS_PAGE_BYTES), mixed(SYS_PAGE_BYTES),
-        single_pair(SYS_PAGE_BYTES), drawn(SYS_PAGE_BYTES, 7);
+    Bytes pairs(PC_PAGE_BYTES), ramp(PC_PAGE_BYTES), noise(PC_PAGE_BYTES), mixed(PC_PAGE_BYTES),
+        single_pair(PC_PAGE_BYTES), drawn(PC_PAGE_BYTES, 7);
     std::mt19937 random(1234);
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) {
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) {
         pairs[i] = uint8_t(i / 2 % 2 ? 0xC7 : 0x11);
         ramp[i] = uint8_t(i);
         noise[i] = uint8_t(random());
@@ -356,7 +366,7 @@ TEST_F(Picture, WrittenFilesLoadBackByteForByte) {
         EXPECT_EQ(page_copy(), pictures[i % pictures.size()]);
         EXPECT_EQ(dac(), sources[i].palette ? palettes[i % pictures.size()] : ramp_palette());
     }
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST_F(Picture, WrittenPackedScreensLoadBack) {
@@ -379,11 +389,11 @@ TEST_F(Picture, WriterRefusalsKeepTheOldFile) {
     write_file(path("OLD.TVX"), {9, 9});
     EXPECT_EQ(pic_write_file(path("OLD.TVX").c_str(), sources.data(), 0), PIC_WRITE_BAD_COUNT);
     EXPECT_EQ(pic_write_file(path("OLD.TVX").c_str(), sources.data(), 65), PIC_WRITE_BAD_COUNT);
-    sys_machine_fail_allocs_after(2);
+    hl_fail_allocs_after(2);
     EXPECT_EQ(pic_write_file(path("OLD.TVX").c_str(), sources.data(), 3), PIC_WRITE_NO_MEMORY);
     EXPECT_EQ(pic_write_packed_screen(path("OLD.TVX").c_str(), pixels.data()), PIC_WRITE_NO_MEMORY);
-    sys_machine_fail_allocs_after(-1);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    hl_fail_allocs_after(-1);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
     EXPECT_EQ(read_file(path("OLD.TVX")), (Bytes{9, 9}));
     EXPECT_EQ(pic_write_file(path("NO/DIR.TVX").c_str(), sources.data(), 1), PIC_WRITE_FAILED);
     EXPECT_EQ(pic_write_packed_screen(path("NO/DIR.PCX").c_str(), pixels.data()), PIC_WRITE_FAILED);
@@ -424,7 +434,7 @@ TEST_F(Picture, PackedScreenReadsPcxImageDataAsNetpbmDoes) {
     const Bytes reference = read_file(back);
     ASSERT_EQ(reference.size(), ppm.size());  // the same 15-byte header and 320 x 200 pixels
     const Bytes page = page_copy();
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) {
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) {
         const uint8_t* rgb = &file[palette_at + page[i] * 3];
         ASSERT_EQ(Bytes(rgb, rgb + 3), Bytes(&reference[15 + i * 3], &reference[15 + i * 3 + 3])) << "pixel " << i;
     }

@@ -23,7 +23,7 @@ void load_background() {
 
 TEST(Background, LoadsWithTheDefaultPalette) {
     load_background();
-    EXPECT_EQ(std::memcmp(sys_machine_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(host_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
 }
 
 // Colour c sits in column c / 16 and row c % 16; the edit screen draws the
@@ -56,6 +56,7 @@ std::set<uint8_t> colours_in(int x1, int y1, int x2, int y2) {
 
 TEST(Background, AreasThatTheScreensDrawHoldNoArtwork) {
     load_background();
+    // clang-format off
     struct Area { int x1, y1, x2, y2; const char* what; };
     const Area face_areas[] = {
         {16, 23, 147, 176, "icon panel, filled with the face colour by both screens"},
@@ -63,6 +64,7 @@ TEST(Background, AreasThatTheScreensDrawHoldNoArtwork) {
         {250, 21, 297, 36, "counter: two digits, \"/\", two digits"},
         {250, 21, 298, 32, "counter background, put back after every key"},
     };
+    // clang-format on
     for (const Area& a : face_areas)
         EXPECT_EQ(colours_in(a.x1, a.y1, a.x2, a.y2), std::set<uint8_t>{7}) << a.what;
     for (int b = 0; b < 3; b++) {

@@ -1,5 +1,6 @@
 // Pages: the page table, off-screen pages on the heap, copies, the clip window.
 
+#include "machine/pc.h"
 #include "screen/screen.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,13 @@
 #include <cstring>
 
 #include "headless.h"
+#include "machine/host.h"
 #include "screen/draw.h"
 #include "support/fresh.h"
-#include "system/host.h"
 
 namespace {
 
-bool on_display(int16_t page) { return scr_page_segment[page] == sys_display_memory; }
+bool on_display(int16_t page) { return scr_page_segment[page] == pc_display_memory; }
 
 TEST(Screen, AllocRefusesCountsOutsideOneToThreeAndChangesNothing) {
     for (uint16_t count : {0, 4, 0xFFFF}) {
@@ -24,7 +25,7 @@ TEST(Screen, AllocRefusesCountsOutsideOneToThreeAndChangesNothing) {
         EXPECT_EQ(scr_active_page, 2);
         EXPECT_EQ(scr_page_count, 0);
         for (int16_t i = 0; i < SCR_PAGES; i++) EXPECT_TRUE(on_display(i));
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 
@@ -34,12 +35,12 @@ TEST(Screen, AllocGivesHeapPagesAndLeavesTheRestOnTheDisplay) {
     ASSERT_EQ(scr_alloc_pages(2), 0);
     EXPECT_EQ(scr_active_page, 0);
     EXPECT_EQ(scr_page_count, 2);
-    EXPECT_EQ(scr_page_address(0), sys_display_memory);
+    EXPECT_EQ(scr_page_address(0), pc_display_memory);
     EXPECT_FALSE(on_display(1));
     EXPECT_FALSE(on_display(2));
     EXPECT_NE(scr_page_segment[1], scr_page_segment[2]);
     EXPECT_TRUE(on_display(3));
-    EXPECT_EQ(sys_machine_blocks_in_use(), 2);
+    EXPECT_EQ(hl_blocks_in_use(), 2);
     for (int16_t i = 1; i <= 2; i++) {  // aligned, and the whole page inside its block
         const auto* block = static_cast<const uint8_t*>(scr_page_block[i]);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(scr_page_segment[i]) % SCR_PAGE_ALIGN, 0u);
@@ -52,35 +53,35 @@ TEST(Screen, AllocGivesHeapPagesAndLeavesTheRestOnTheDisplay) {
     gfx_put_pixel(7, 9, 42);
     scr_active_page = 1;
     gfx_put_pixel(8, 9, 43);
-    EXPECT_EQ(sys_display_memory[9 * 320 + 7], 42);
-    EXPECT_EQ(sys_display_memory[9 * 320 + 8], 0);
+    EXPECT_EQ(pc_display_memory[9 * 320 + 7], 42);
+    EXPECT_EQ(pc_display_memory[9 * 320 + 8], 0);
     EXPECT_EQ(scr_page_address(1)[9 * 320 + 8], 43);
     scr_free_pages();
 }
 
 TEST(Screen, ExhaustedHeapLeavesNoPageEntryBehind) {
     fresh_machine();
-    sys_machine_fail_allocs_after(2);  // the third page cannot be had
+    hl_fail_allocs_after(2);  // the third page cannot be had
     scr_active_page = 1;
     EXPECT_EQ(scr_alloc_pages(3), 2);
     EXPECT_EQ(scr_page_count, 0);
     EXPECT_EQ(scr_active_page, 0);
     for (int16_t i = 0; i < SCR_PAGES; i++) EXPECT_TRUE(on_display(i));
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);  // the two it had were given back
+    EXPECT_EQ(hl_blocks_in_use(), 0);  // the two it had were given back
 }
 
 TEST(Screen, FreeingTwiceOrAllocatingAgainNeverLosesOrRepeatsABlock) {
     fresh_machine();
     ASSERT_EQ(scr_alloc_pages(3), 0);
     ASSERT_EQ(scr_alloc_pages(1), 0);  // the three held before are given back
-    EXPECT_EQ(sys_machine_blocks_in_use(), 1);
+    EXPECT_EQ(hl_blocks_in_use(), 1);
     EXPECT_TRUE(on_display(2));
     EXPECT_TRUE(on_display(3));
     scr_active_page = 1;
     scr_free_pages();
     scr_active_page = 1;
     scr_free_pages();  // nothing left to give back; page 0 still the display
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
     EXPECT_EQ(scr_active_page, 0);
     EXPECT_EQ(scr_page_count, 1);  // kept until the next alloc
     for (int16_t i = 0; i < SCR_PAGES; i++) EXPECT_TRUE(on_display(i));
@@ -99,11 +100,11 @@ TEST(Screen, CopyAndShowMoveWholePages) {
     scr_active_page = 2;
     scr_show_page(2);
     EXPECT_EQ(scr_active_page, 0);
-    EXPECT_EQ(std::memcmp(sys_display_memory, scr_page_address(1), SCR_PAGE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(pc_display_memory, scr_page_address(1), SCR_PAGE_BYTES), 0);
     scr_active_page = 1;
     scr_show_page(0);
     EXPECT_EQ(scr_active_page, 0);
-    EXPECT_EQ(std::memcmp(sys_display_memory, scr_page_address(1), SCR_PAGE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(pc_display_memory, scr_page_address(1), SCR_PAGE_BYTES), 0);
     scr_free_pages();
 }
 

@@ -14,7 +14,8 @@ if(TARGET tovrenk_sdl)
   find_package(X11 REQUIRED)
   add_executable(sdl_close_window ${CMAKE_CURRENT_SOURCE_DIR}/sdl/close_window.c)
   target_link_libraries(sdl_close_window PRIVATE X11::X11)
-
+endif()
+if(TARGET marrowby AND TARGET sdl_close_window)
   add_test(NAME sdl_window
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_test.sh $<TARGET_FILE:marrowby>
             ${PROJECT_SOURCE_DIR}/samples/tango.ico $<TARGET_FILE:sdl_close_window>)

@@ -60,16 +60,25 @@ std::vector<std::string> directory_entries(const std::string& dir) {
 }
 
 TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
+    // file_name holds a path of up to 4095 bytes, ".ICO" included.
+    const std::string longest_bare(4091, 'A'), too_long_bare(4092, 'A');
+    const std::string longest_dotted = std::string(4091, 'A') + ".ICO", too_long_dotted = longest_dotted + "X";
+    const std::string longest_named = longest_bare + ".ICO";
+    // clang-format off
     struct Case { const char* argument; uint8_t status; const char* name; };
     const Case cases[] = {
         {"ICONS", 0, "ICONS.ICO"},         {"ICONS.DAT", 0, "ICONS.DAT"},
         {"..\\ICONS", 0, "..\\ICONS"},     {"ABCDEFGH", 0, "ABCDEFGH.ICO"},
-        {"ABCDEFGH.ICO", 0, "ABCDEFGH.ICO"}, {"ABCDEFGHI", 1, "KEPT"},
-        {"ABCDEFGHI.ICO", 1, "KEPT"},     {"A_VERY_LONG_FILE_NAME_INDEED.ICO", 1, "KEPT"},
+        {"ABCDEFGH.ICO", 0, "ABCDEFGH.ICO"}, {"ABCDEFGHI", 0, "ABCDEFGHI.ICO"},
+        {"art/toolbar-icons", 0, "art/toolbar-icons.ICO"},
+        {"A_VERY_LONG_FILE_NAME_INDEED.ICO", 0, "A_VERY_LONG_FILE_NAME_INDEED.ICO"},
+        {longest_bare.c_str(), 0, longest_named.c_str()}, {too_long_bare.c_str(), 1, "KEPT"},
+        {longest_dotted.c_str(), 0, longest_dotted.c_str()}, {too_long_dotted.c_str(), 1, "KEPT"},
         {nullptr, 1, "KEPT"},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.argument ? c.argument : "(null)");
+        SCOPED_TRACE(c.argument ? std::string(c.argument).substr(0, 40) : "(null)");
         std::strcpy(ed_set.file_name, "KEPT");
         std::memset(&ed_set.buffers, 0xAB, sizeof ed_set.buffers);
         EXPECT_EQ(ed_name_from_argument(c.argument), c.status);
@@ -116,6 +125,7 @@ TEST_F(Store, ReadTakesCountsAndRefusesWhatIsNoIconSetFile) {
     spaced[15] = ' ';
     Bytes cut = set_file(3, 0);
     cut.resize(17);
+    // clang-format off
     struct Case { const char* what; Bytes file; uint8_t result; int16_t count; };
     const std::vector<Case> cases = {
         {"count 200 reads 42", set_file(200, 45), 1, 42},
@@ -124,6 +134,7 @@ TEST_F(Store, ReadTakesCountsAndRefusesWhatIsNoIconSetFile) {
         {"ends before the count byte", cut, 0, 5},
         {"empty file", {}, 0, 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ed_clear_slots();
@@ -164,8 +175,10 @@ TEST_F(Store, SaveKeepsTheOldFilesPermissionsAndGivesNewFilesTheUmask) {
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(st.st_size, 22 + 2 * 256);
 
+    // clang-format off
     struct Case { mode_t umask; mode_t mode; };
     const Case cases[] = {{022, 0644}, {027, 0640}, {002, 0644}};
+    // clang-format on
     const mode_t old_mask = umask(0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.umask);

@@ -4,9 +4,9 @@
 #include "headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "support/fresh.h"
-#include "system/platform.h"
 #include "system/system.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ TEST(System, Mode13hSwitchesThenLoadsTheDefaultPalette) {
     EXPECT_EQ(hl_mode(), 0x13);
     const uint8_t* entry6 = pal_get_color(6);
     EXPECT_EQ((std::vector<uint8_t>(entry6, entry6 + 3)), (std::vector<uint8_t>{0x2A, 0x15, 0x00}));
-    EXPECT_EQ(std::memcmp(sys_machine_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
+    EXPECT_EQ(std::memcmp(host_dac(), pal_default_table, PAL_TABLE_BYTES), 0);
 }
 
 TEST(System, VideoServicesPassTheirRegisters) {
@@ -45,8 +45,10 @@ TEST(System, VideoServicesPassTheirRegisters) {
 }
 
 TEST(System, DelayPassesMicrosecondsInCxDx) {
+    // clang-format off
     struct Case { uint16_t ms, cx, dx; };
     const Case cases[] = {{200, 0x0003, 0x0D40}, {65535, 0x03E7, 0xFC18}, {0, 0, 0}, {1, 0, 0x03E8}};
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
         fresh_machine();
@@ -69,18 +71,18 @@ TEST(System, ShutdownOnlyUndoesWhatWasSetUp) {
     fresh_machine();
     mou_init();
     kbd_install_handler();
-    ASSERT_EQ(sys_machine_kbd_hooked(), 1);
+    ASSERT_EQ(host_kbd_hooked(), 1);
     hl_clear_calls();
     sys_shutdown();
     EXPECT_EQ(hl_calls().front().ax, 0x0003);  // text mode first
     EXPECT_EQ(hl_calls_of(0x33, 0x0000).size(), 1u);
     std::vector<uint8_t> vectors;  // then the mouse driver, then the keyboard vector
     for (const ServiceCall& c : hl_calls())
-        if (c.kind == SYS_CALL_INT) vectors.push_back(c.vector);
+        if (c.kind == HOST_CALL_INT) vectors.push_back(c.vector);
     EXPECT_EQ(vectors, (std::vector<uint8_t>{0x10, 0x33, 0x21}));
     EXPECT_EQ(mou_installed, 0);
     EXPECT_EQ(kbd_handler_installed, 0);
-    EXPECT_EQ(sys_machine_kbd_hooked(), 0);
+    EXPECT_EQ(host_kbd_hooked(), 0);
 }
 
 TEST(System, ByteOrderHelpers) {
@@ -101,12 +103,14 @@ TEST(System, ByteOrderHelpers) {
 }
 
 TEST(System, ProgramDirCutsAfterTheLastSeparator) {
+    // clang-format off
     struct Case { const char* path; const char* dir; };
     const Case cases[] = {
         {"C:\\TOOLS\\EDIT.EXE", "C:\\TOOLS\\"}, {"\\EDIT.EXE", "\\"},
         {"/usr/local/bin/marrowby", "/usr/local/bin/"}, {"games/dos\\EDIT.EXE", "games/dos\\"},
         {"EDIT.EXE", ""}, {"", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         char buffer[40];
@@ -127,8 +131,10 @@ TEST(System, ProgramPathIsTheRealExecutableNotTheNameItWasStartedBy) {
 }
 
 TEST(System, IntTextCoversTheWholeRange) {
+    // clang-format off
     struct Case { int16_t value; const char* text; };
     const Case cases[] = {{-32768, "-32768"}, {0, "0"}, {32767, "32767"}, {-1, "-1"}, {10, "10"}};
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_STREQ(sys_int_text(c.value), c.text);
         EXPECT_EQ(sys_int_text(c.value), sys_int_text_buffer);

@@ -2,6 +2,7 @@
 // and glyphs at the page's edges.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -34,7 +35,7 @@ void dot16(uint8_t* table, int glyph, int column, int row) {
 Pixels pixels_of(uint8_t colour) {
     Pixels found;
     for (int i = 0; i < 64000; i++)
-        if (sys_display_memory[i] == colour) found.insert({i % 320, i / 320});
+        if (pc_display_memory[i] == colour) found.insert({i % 320, i / 320});
     return found;
 }
 
@@ -42,7 +43,7 @@ Pixels pixels_of(uint8_t colour) {
 // left; the jamo of 가 and 각 dot the columns 0, 1, 2 of their first row.
 void small_font() {
     fresh_machine();
-    std::memset(sys_display_memory, BACKGROUND, 64000);
+    std::memset(pc_display_memory, BACKGROUND, 64000);
     for (int c = 0x21; c <= 0x7E; c++) dot8(uint8_t(c), 0, 0);
     fnt_special[0] = 0x80;
     dot16(fnt_initials, 0, 0, 0);       // ㄱ, set 0 (가)
@@ -59,6 +60,7 @@ struct PenCase {
 };
 
 TEST(TextDraw, PenAdvancesByByteAndLineFeedsReturnToTheStart) {
+    // clang-format off
     const PenCase cases[] = {
         {"empty text", "", {}},
         {"a line feed after a letter", "A\nB", {{10, 20}, {10, 38}}},
@@ -74,6 +76,7 @@ TEST(TextDraw, PenAdvancesByByteAndLineFeedsReturnToTheStart) {
         {"a lead byte before the end draws nothing", "A\x88", {{10, 20}}},
         {"a code without a glyph draws nothing", "\x89\x01" "A", {{26, 20}}},
     };
+    // clang-format on
     for (const PenCase& c : cases) {
         SCOPED_TRACE(c.what);
         small_font();
@@ -150,11 +153,13 @@ TEST(TextDraw, GlyphsAtThePageEdgesKeepToThePage) {
         int x, y;
         int x1, y1, x2, y2;  // the part that lies on the page
     };
+    // clang-format off
     const Case cases[] = {
         {-4, -5, 0, 0, 11, 10},       {312, 190, 312, 190, 319, 199}, {-15, 100, 0, 100, 0, 115},
         {319, 0, 319, 0, 319, 15},    {-16, 0, 0, 0, -1, -1},         {320, 0, 0, 0, -1, -1},
         {0, 200, 0, 0, -1, -1},       {0, -16, 0, 0, -1, -1},         {-32768, -32768, 0, 0, -1, -1},
     };
+    // clang-format on
     uint8_t solid[32];
     std::memset(solid, 0xFF, sizeof solid);
     for (const Case& c : cases) {

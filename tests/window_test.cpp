@@ -2,6 +2,7 @@
 // and windows that put back what lay under them.
 
 #include "headless.h"
+#include "machine/pc.h"
 #include "support/fresh.h"
 #include "support/screen_page.h"
 #include "tovrenk.h"
@@ -17,9 +18,10 @@ constexpr uint8_t UNTOUCHED = 200;
 
 TEST(WinFrame, EdgesFaceAndEngravedLineMeetWhereTheyShould) {
     fresh_machine();
-    std::memset(sys_display_memory, UNTOUCHED, SYS_PAGE_BYTES);
+    std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
     const int x1 = 10, y1 = 20, x2 = 40, y2 = 50;
     ASSERT_EQ(win_frame(x1, y1, x2, y2), WIN_OK);
+    // clang-format off
     struct Case { int x, y; uint8_t colour; const char* where; };
     const Case cases[] = {
         {x1, y1, 15, "top-left corner"},         {x2, y1, 15, "top-right corner is the lit top row"},
@@ -37,10 +39,12 @@ TEST(WinFrame, EdgesFaceAndEngravedLineMeetWhereTheyShould) {
         {x1 - 1, y1, UNTOUCHED, "left of the frame"}, {x2 + 1, y2, UNTOUCHED, "right of the frame"},
         {x1, y1 - 1, UNTOUCHED, "above the frame"},   {x2, y2 + 1, UNTOUCHED, "below the frame"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(pixel(c.x, c.y), c.colour) << c.where << " (" << c.x << ", " << c.y << ")";
 }
 
 TEST(WinFrame, RefusesDifferencesOutsideItsLimitsAndDrawsNothing) {
+    // clang-format off
     struct Case { int16_t x1, y1, x2, y2; uint8_t status; };
     const Case cases[] = {
         {10, 10, 22, 40, WIN_BAD_WIDTH},   // x2 - x1 = 12
@@ -51,6 +55,7 @@ TEST(WinFrame, RefusesDifferencesOutsideItsLimitsAndDrawsNothing) {
         {0, 0, 40, 201, WIN_BAD_HEIGHT},
         {10, 10, 12, 12, WIN_BAD_WIDTH},   // width is checked first
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         fill_pattern();
@@ -63,6 +68,7 @@ TEST(WinFrame, RefusesDifferencesOutsideItsLimitsAndDrawsNothing) {
 }
 
 TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
+    // clang-format off
     struct Case { int16_t x1, y1, x2, y2; uint8_t status; };
     const Case cases[] = {
         {0, 0, 319, 199, WIN_BAD_WIDTH},  // 320 pixels across, though the frame would take it
@@ -72,6 +78,7 @@ TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
         {10, 40, 40, 10, WIN_BAD_HEIGHT},
         {10, 10, 40, 21, WIN_BAD_HEIGHT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         fill_pattern();
@@ -80,13 +87,15 @@ TEST(WinOpen, SizeChecksCountPixelsAndLeaveEverythingAsItWas) {
         ImageBlock* block = &caller_block;  // what the caller held must survive
         EXPECT_EQ(win_open(c.x1, c.y1, c.x2, c.y2, &block), c.status);
         EXPECT_EQ(block, &caller_block);
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
         EXPECT_EQ(page_copy(), before);
     }
 }
 
 TEST(WinOpen, ThirteenPixelsAreSavedButNotFramed) {
+    // clang-format off
     struct Case { int16_t x2, y2; };
+    // clang-format on
     for (Case c : {Case{22, 40}, Case{40, 22}}) {
         fresh_machine();
         fill_pattern();
@@ -98,7 +107,7 @@ TEST(WinOpen, ThirteenPixelsAreSavedButNotFramed) {
         EXPECT_EQ(block->h, c.y2 - 10 + 1);
         EXPECT_EQ(page_copy(), before);
         win_close(10, 10, block);
-        EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+        EXPECT_EQ(hl_blocks_in_use(), 0);
     }
 }
 
@@ -106,7 +115,7 @@ TEST(WinOpen, ExhaustedHeapReportsItsOwnStatusAndDrawsNothing) {
     fresh_machine();
     fill_pattern();
     std::vector<uint8_t> before = page_copy();
-    sys_machine_fail_allocs_after(0);
+    hl_fail_allocs_after(0);
     ImageBlock* block = nullptr;
     EXPECT_EQ(win_open(10, 10, 100, 100, &block), WIN_NO_MEMORY);
     EXPECT_EQ(block, nullptr);
@@ -130,6 +139,7 @@ TEST(WinOpen, LargestWindowSavesEveryPixelItCovers) {
 }
 
 TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
+    // clang-format off
     struct Case { uint16_t width, height; int16_t x1, y1, x2, y2; };
     const Case cases[] = {
         {16, 14, 152, 93, 168, 107},
@@ -139,9 +149,10 @@ TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
         {312, 176, 4, 12, 316, 188},
         {318, 198, 1, 1, 319, 199},
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
-        std::memset(sys_display_memory, UNTOUCHED, SYS_PAGE_BYTES);
+        std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
         int16_t x1 = -1, y1 = -1;
         ImageBlock* block = nullptr;
         ASSERT_EQ(win_open_centred(&x1, &y1, &block, c.width, c.height), WIN_OK) << c.width << "x" << c.height;
@@ -162,6 +173,7 @@ TEST(WinOpenCentred, CornersForOddAndEvenSizes) {
 }
 
 TEST(WinOpenCentred, StoresTheCornerEvenWhenTheWindowIsRefused) {
+    // clang-format off
     struct Case { uint16_t width, height; int16_t x1, y1; uint8_t status; };
     const Case cases[] = {
         {319, 100, 0, 50, WIN_BAD_WIDTH},  // 320 pixels across
@@ -169,6 +181,7 @@ TEST(WinOpenCentred, StoresTheCornerEvenWhenTheWindowIsRefused) {
         {11, 100, 154, 50, WIN_BAD_WIDTH},
         {400, 100, int16_t(0xFFB0 >> 1), 50, WIN_BAD_WIDTH},  // 320 - 400 wraps before the halving
     };
+    // clang-format on
     for (const Case& c : cases) {
         fresh_machine();
         int16_t x1 = -1, y1 = -1;
@@ -193,15 +206,15 @@ TEST(WinClose, StackedWindowsClosedInReverseRestoreThePageByteForByte) {
     EXPECT_EQ(page_copy(), with_lower);
     win_close(20, 20, lower);
     EXPECT_EQ(page_copy(), before);
-    EXPECT_EQ(sys_machine_blocks_in_use(), 0);
+    EXPECT_EQ(hl_blocks_in_use(), 0);
 }
 
 TEST(WinOpen, SavesAndFramesTheActivePage) {
     fresh_machine();
     ASSERT_EQ(scr_alloc_pages(1), 0);
-    std::memset(sys_display_memory, UNTOUCHED, SYS_PAGE_BYTES);
+    std::memset(pc_display_memory, UNTOUCHED, PC_PAGE_BYTES);
     scr_active_page = 1;
-    std::memset(scr_page_address(1), 44, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(1), 44, PC_PAGE_BYTES);
     ImageBlock* block = nullptr;
     ASSERT_EQ(win_open(10, 10, 60, 60, &block), WIN_OK);
     EXPECT_EQ(scr_page_address(1)[10 * 320 + 10], 15);

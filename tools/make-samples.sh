@@ -32,14 +32,14 @@ color_wheel comment computer cup cut disk email emoticon_smile error eye flag_re
 lightbulb lock magnifier music palette pencil picture printer star world wrench"
 
 # make_set NAME DIRECTORY ICONS: the set NAME.ico and its sheet NAME.png (twice
-# the size, colour 255 transparent); prints the mapping figures.
+# the size, colour 255 transparent as always); prints the mapping figures.
 make_set() {
     name=$1 dir=$2
     files=""
     for i in $3; do files="$files $dir/$i.png"; done
     # shellcheck disable=SC2086 # one word per file
     "$CONVERT" png-to-set $files "samples/$name.ico" --stats
-    "$CONVERT" set-to-png "samples/$name.ico" "samples/$name.png" --scale 2 --transparent
+    "$CONVERT" set-to-png "samples/$name.ico" "samples/$name.png" --scale 2
 }
 
 # list ICONS: the icons in set order, numbered from 0.
@@ -57,9 +57,11 @@ Sample icon sets
 ================
 
 Made by tools/make-samples.sh from Debian's icon packages through
-marrowby-convert (png-to-set, mapped to the default palette in OKLab without
-dithering; transparent pixels become colour 255). Each set has a PNG sheet
-beside it, six icons a row at twice the size, colour 255 transparent.
+marrowby-convert (png-to-set, mapped to the default palette in OKLab with a
+toe near black, without dithering; pixels with alpha below 128 become colour
+255, the blank, and other pixels that are not opaque are laid over its colour,
+white, first). Each set has a PNG sheet beside it, six icons a row at twice
+the size, colour 255 transparent.
 
     ./build.sh run                      opens samples/tango.ico
     marrowby-convert set-to-png samples/silk.ico silk.png

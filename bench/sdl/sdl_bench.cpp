@@ -6,8 +6,9 @@
 
 #include "sdl_local.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -17,14 +18,14 @@
 
 namespace {
 
-constexpr int FRAME_BYTES = SYS_PAGE_BYTES * 4;
+constexpr int FRAME_BYTES = PC_PAGE_BYTES * 4;
 
 // A page of every colour and a DAC of 6-bit ramps, as a busy screen would be.
 struct Sample {
-    uint8_t page[SYS_PAGE_BYTES];
+    uint8_t page[PC_PAGE_BYTES];
     uint8_t dac[768];
     Sample() {
-        for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320);
+        for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320);
         for (int i = 0; i < 768; i++) dac[i] = uint8_t((i * 5) & 63);
     }
 };
@@ -32,22 +33,22 @@ struct Sample {
 const Sample sample;
 
 void BM_PageToArgb(benchmark::State& state) {
-    std::vector<uint32_t> out(SYS_PAGE_BYTES);
+    std::vector<uint32_t> out(PC_PAGE_BYTES);
     for (auto _ : state) {
-        sdl_page_to_argb(sample.page, sample.dac, out.data(), SYS_SCREEN_WIDTH * 4);
+        sdl_page_to_argb(sample.page, sample.dac, out.data(), PC_SCREEN_WIDTH * 4);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * SYS_PAGE_BYTES);
+    state.SetBytesProcessed(int64_t(state.iterations()) * PC_PAGE_BYTES);
 }
 BENCHMARK(BM_PageToArgb);
 
 SDL_Surface* indexed_sample() {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, 8,
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 8,
                                                       SDL_PIXELFORMAT_INDEX8);
-    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++)
+    for (int y = 0; y < PC_SCREEN_HEIGHT; y++)
         std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch,
-                    sample.page + y * SYS_SCREEN_WIDTH, SYS_SCREEN_WIDTH);
+                    sample.page + y * PC_SCREEN_WIDTH, PC_SCREEN_WIDTH);
     return src;
 }
 
@@ -55,7 +56,7 @@ void set_palette(SDL_Surface* src) {
     SDL_Color colours[256];
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = sample.dac + i * 3;
-        colours[i] = {sdl_dac_level(c[0]), sdl_dac_level(c[1]), sdl_dac_level(c[2]), 255};
+        colours[i] = {pal_widen(c[0]), pal_widen(c[1]), pal_widen(c[2]), 255};
     }
     SDL_SetPaletteColors(src->format->palette, colours, 0, 256);
 }
@@ -64,7 +65,7 @@ void set_palette(SDL_Surface* src) {
 // into the surface's palette each frame, as a present would have to.
 void sdl_blit(benchmark::State& state, bool new_palette) {
     SDL_Surface* src = indexed_sample();
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, 32,
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
     set_palette(src);
     for (auto _ : state) {
@@ -73,7 +74,7 @@ void sdl_blit(benchmark::State& state, bool new_palette) {
         benchmark::DoNotOptimize(dst->pixels);
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * SYS_PAGE_BYTES);
+    state.SetBytesProcessed(int64_t(state.iterations()) * PC_PAGE_BYTES);
     SDL_FreeSurface(dst);
     SDL_FreeSurface(src);
 }
@@ -105,7 +106,7 @@ struct Window {
             state.SkipWithError("no display: run under Xvfb");
             return;
         }
-        sys_int10_set_mode(0x13);
+        pc_int10_set_mode(0x13);
         sdl_set_window_size(w, h);
         SDL_PumpEvents();
         open = true;
@@ -155,7 +156,7 @@ void BM_PresentCursorRows3x(benchmark::State& state) {
     Sample frame;
     sdl_present_now(frame.page, frame.dac);
     for (auto _ : state) {
-        for (int y = 100; y < 116; y++) frame.page[y * SYS_SCREEN_WIDTH + 150] ^= 1;
+        for (int y = 100; y < 116; y++) frame.page[y * PC_SCREEN_WIDTH + 150] ^= 1;
         sdl_present_now(frame.page, frame.dac);
     }
     state.SetItemsProcessed(int64_t(state.iterations()));
@@ -211,7 +212,7 @@ void BM_StartToFirstFrame(benchmark::State& state) {
             state.SkipWithError("no display: run under Xvfb");
             return;
         }
-        sys_int10_set_mode(0x13);
+        pc_int10_set_mode(0x13);
         sdl_present_now(sample.page, sample.dac);
         state.PauseTiming();
         sdl_stop();

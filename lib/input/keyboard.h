@@ -2,14 +2,15 @@
 // optional key-state handler that replaces the keyboard interrupt.
 #pragma once
 
-#include "system/platform.h"
-
 #include <cstdint>
 
 // A key as the program's loops see it: a non-zero character byte alone
 // (Enter 000Dh, Esc 001Bh), or for an extended key the BIOS word with the
 // scan code high and 0 low (Left 4B00h, F1 3B00h).
 using KeyCode = uint16_t;
+
+// A keyboard interrupt routine, as the keyboard vector holds it.
+using KbdRoutine = void (*)();
 
 constexpr uint16_t KBD_SCAN_CODES = 128;  // entries of kbd_key_down
 
@@ -25,7 +26,11 @@ extern uint8_t kbd_handler_installed;
 
 // The keyboard routine that kbd_install_handler replaced; put back by
 // kbd_remove_handler.
-extern InterruptRoutine kbd_saved_vector;
+extern KbdRoutine kbd_saved_vector;
+
+// Puts the globals above back to their start values (nothing held, no handler,
+// no saved routine) without touching the vector. Called by the tests' fresh machine.
+void kbd_reset_state();
 
 // Discards every waiting key without waiting. Called by applications before
 // a question that typed-ahead keys must not answer.
@@ -48,6 +53,11 @@ KeyCode kbd_poll_key();
 // BIOS word (scan code and character). Called by applications that tell
 // keys apart by their scan code.
 uint16_t kbd_flush_and_read();
+
+// Waits for the next key and returns its whole BIOS word (scan code high,
+// character low); keys typed ahead stay for the next call. Called by
+// programs that show or tell apart every key.
+uint16_t kbd_read_word();
 
 // Makes kbd_scan_handler the keyboard interrupt routine, with a cleared key
 // table; does nothing when it already is. Called by programs that read held keys.

@@ -2,20 +2,21 @@
 
 #include "input/mouse.h"
 
+#include "machine/pc.h"
 #include "screen/screen.h"
-#include "system/platform.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr uint16_t MOU_EVENT_MASK = SYS_MOUSE_MOVED | SYS_MOUSE_LEFT_DOWN | SYS_MOUSE_LEFT_UP |
-                                    SYS_MOUSE_RIGHT_DOWN | SYS_MOUSE_RIGHT_UP;
+constexpr uint16_t MOU_EVENT_MASK = PC_MOUSE_MOVED | PC_MOUSE_LEFT_DOWN | PC_MOUSE_LEFT_UP |
+                                    PC_MOUSE_RIGHT_DOWN | PC_MOUSE_RIGHT_UP;
 constexpr uint16_t MOU_LEFT = 1, MOU_RIGHT = 2, MOU_BOTH = 3;
 constexpr int16_t MOU_CURSOR_REACH = IMG_ICON_SIZE - 1;  // last pixel from the corner
 
 constexpr uint8_t T = 0xFF;  // transparent
+// clang-format off
 constexpr ImageBlock16 arrow = {
     {IMG_ICON_SIZE, IMG_ICON_SIZE},
     {
@@ -37,6 +38,12 @@ constexpr ImageBlock16 arrow = {
         T, T, T, T, T, T, 0, 0, T, T, T, T, T, T, T, T,
     },
 };
+// clang-format on
+
+// The start values of the module's globals that do not start as zero: the
+// definitions below take them and mou_reset_state puts them back.
+constexpr int16_t START_CLICK_TICKS = 3;
+constexpr const ImageBlock16& START_CURSOR = arrow;
 
 }  // namespace
 
@@ -44,7 +51,7 @@ MouseHandlers mou_handlers = {};
 int16_t mou_x = 0, mou_y = 0;
 uint8_t mou_installed = 0;
 uint8_t mou_visible = 0;
-int16_t mou_click_ticks = 3;
+int16_t mou_click_ticks = START_CLICK_TICKS;
 uint16_t mou_release_tick = 0;
 uint16_t mou_click_armed = 0;
 uint8_t mou_left_down = 0, mou_right_down = 0;
@@ -53,8 +60,20 @@ uint8_t mou_dragging = 0;
 uint8_t mou_moved = 0;
 ImageBlock16 mou_background = {};
 int16_t mou_background_x = 0, mou_background_y = 0;
-constinit ImageBlock16 mou_cursor_image = arrow;
+constinit ImageBlock16 mou_cursor_image = START_CURSOR;
 const ImageBlock16 mou_arrow_image = arrow;
+
+void mou_reset_state() {
+    mou_handlers = MouseHandlers{};
+    mou_x = 0, mou_y = 0;
+    mou_installed = 0, mou_visible = 0;
+    mou_click_ticks = START_CLICK_TICKS, mou_release_tick = 0, mou_click_armed = 0;
+    mou_left_down = 0, mou_right_down = 0;
+    mou_double_clicked = 0, mou_dragging = 0, mou_moved = 0;
+    mou_background = ImageBlock16{};
+    mou_background_x = 0, mou_background_y = 0;
+    mou_cursor_image = START_CURSOR;
+}
 
 namespace {
 
@@ -65,7 +84,7 @@ void call(MouseRoutine routine) {
 // The driver's position in screen pixels; returns its buttons.
 uint16_t driver_state(int16_t* x, int16_t* y) {
     uint16_t x2 = 0, dy = 0;
-    uint16_t buttons = sys_int33_get_state(&x2, &dy);
+    uint16_t buttons = pc_int33_get_state(&x2, &dy);
     *x = int16_t(x2 >> 1);
     *y = int16_t(dy);
     return buttons;
@@ -108,7 +127,7 @@ void move_cursor(int16_t x, int16_t y) {
 // press comes fewer than mou_click_ticks later. A negative difference means
 // the 16-bit count wrapped during a long pause: no double click.
 uint8_t double_click_due() {
-    int16_t since = int16_t(uint16_t(sys_bios_ticks() - mou_release_tick));
+    int16_t since = int16_t(uint16_t(pc_bios_ticks() - mou_release_tick));
     return since >= 0 && since < mou_click_ticks;
 }
 
@@ -139,7 +158,7 @@ void on_left_held() {
 void on_released() {
     mou_left_down = 0, mou_right_down = 0;
     mou_double_clicked = 0, mou_dragging = 0;
-    if (mou_click_armed == 1 && mou_moved != 1) mou_release_tick = sys_bios_ticks();
+    if (mou_click_armed == 1 && mou_moved != 1) mou_release_tick = pc_bios_ticks();
 }
 
 void on_buttons(uint16_t buttons) {
@@ -155,8 +174,8 @@ void on_buttons(uint16_t buttons) {
 
 void mou_init() {
     mou_handlers = MouseHandlers{};
-    sys_int33_reset();
-    sys_int33_set_event_routine(MOU_EVENT_MASK, mou_event_handler);
+    pc_int33_reset();
+    pc_int33_set_event_routine(MOU_EVENT_MASK, mou_event_handler);
     mou_installed = 1;
 }
 
@@ -181,14 +200,14 @@ void mou_hide() {
 }
 
 void mou_reset() {
-    sys_int33_reset();
+    pc_int33_reset();
     mou_hide();
     mou_installed = 0;
 }
 
 void mou_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    sys_int33_set_y_range(uint16_t(std::max(top, scr_clip.top)), uint16_t(std::min(bottom, scr_clip.bottom)));
-    sys_int33_set_x_range(uint16_t(2 * std::max(left, scr_clip.left)),
+    pc_int33_set_y_range(uint16_t(std::max(top, scr_clip.top)), uint16_t(std::min(bottom, scr_clip.bottom)));
+    pc_int33_set_x_range(uint16_t(2 * std::max(left, scr_clip.left)),
                           uint16_t(2 * std::min(right, scr_clip.right)));
 }
 
@@ -199,12 +218,12 @@ uint8_t mou_buttons_down(uint16_t mask) {
     return (driver_state(&x, &y) & mask) == mask;
 }
 
-void mou_set_position(int16_t x, int16_t y) { sys_int33_set_position(uint16_t(x), uint16_t(y)); }
+void mou_set_position(int16_t x, int16_t y) { pc_int33_set_position(uint16_t(x), uint16_t(y)); }
 
-void mou_set_ratio(uint16_t vertical, uint16_t horizontal) { sys_int33_set_ratio(horizontal, vertical); }
+void mou_set_ratio(uint16_t vertical, uint16_t horizontal) { pc_int33_set_ratio(horizontal, vertical); }
 
 void mou_set_sensitivity(uint16_t horizontal, uint16_t vertical, uint16_t threshold) {
-    sys_int33_set_sensitivity(horizontal, vertical, threshold);
+    pc_int33_set_sensitivity(horizontal, vertical, threshold);
 }
 
 uint8_t mou_in_rect(int16_t left, int16_t top, int16_t right, int16_t bottom) {

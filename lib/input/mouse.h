@@ -66,6 +66,11 @@ extern ImageBlock16 mou_cursor_image;
 // The library's arrow, 16 x 16, colour 255 transparent: mou_cursor_image's start value.
 extern const ImageBlock16 mou_arrow_image;
 
+// Puts every global above back to its start value (no slot, not installed,
+// hidden, the arrow as the cursor) without calling the driver. Called by the
+// tests' fresh machine.
+void mou_reset_state();
+
 // Empties the slots, resets the driver and makes it call mou_event_handler on
 // every movement, press and release. The cursor stays hidden. Called by the
 // editor's start-up.

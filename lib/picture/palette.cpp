@@ -2,8 +2,11 @@
 
 #include "picture/palette.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
 
+#include <cstring>
+
+// clang-format off
 const uint8_t pal_default_table[PAL_TABLE_BYTES] = {
     // 0-15
     0x00, 0x00, 0x00,  0x00, 0x00, 0x2A,  0x00, 0x2A, 0x00,  0x00, 0x2A, 0x2A,
@@ -86,39 +89,47 @@ const uint8_t pal_default_table[PAL_TABLE_BYTES] = {
     0x16, 0x0A, 0x31,  0x21, 0x0A, 0x31,  0x2C, 0x0A, 0x31,  0x31, 0x0A, 0x2B,
     0x31, 0x0A, 0x20,  0x31, 0x0A, 0x15,  0x31, 0x0A, 0x0A,  0x3F, 0x3F, 0x3F,
 };
+// clang-format on
 
-uint8_t pal_color_buffer[3];
+uint8_t pal_color_buffer[3];  // starts as zeros, as pal_reset_state leaves it
+
+void pal_reset_state() { std::memset(pal_color_buffer, 0, sizeof pal_color_buffer); }
 
 namespace {
 
 // Waits until the status port shows a vertical retrace; no wait when one is
 // already under way.
 void wait_for_retrace() {
-    while (!(sys_inp(SYS_PORT_STATUS) & 0x08)) {
+    while (!(pc_inp(PC_PORT_STATUS) & 0x08)) {
     }
 }
 
 // Sets the write index, waits for the retrace, then sends the bytes in one run.
 void load_entries(const uint8_t* table, uint8_t start, uint16_t count) {
-    sys_outp(SYS_PORT_DAC_WRITE, start);
+    pc_outp(PC_PORT_DAC_WRITE, start);
     wait_for_retrace();
     const uint32_t bytes = uint32_t(count) * 3;
-    for (uint32_t i = 0; i < bytes; i++) sys_outp(SYS_PORT_DAC_DATA, table[i]);
+    for (uint32_t i = 0; i < bytes; i++) pc_outp(PC_PORT_DAC_DATA, table[i]);
 }
 
 }  // namespace
 
 uint8_t* pal_get_color(uint8_t index) {
-    sys_outp(SYS_PORT_DAC_READ, index);
-    for (uint8_t& c : pal_color_buffer) c = sys_inp(SYS_PORT_DAC_DATA);
+    pc_outp(PC_PORT_DAC_READ, index);
+    for (uint8_t& c : pal_color_buffer) c = pc_inp(PC_PORT_DAC_DATA);
     return pal_color_buffer;
 }
 
+void pal_get_all(uint8_t* table) {
+    pc_outp(PC_PORT_DAC_READ, 0);
+    for (uint16_t i = 0; i < PAL_TABLE_BYTES; i++) table[i] = pc_inp(PC_PORT_DAC_DATA);
+}
+
 void pal_set_color(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
-    sys_outp(SYS_PORT_DAC_WRITE, index);
-    sys_outp(SYS_PORT_DAC_DATA, red);
-    sys_outp(SYS_PORT_DAC_DATA, green);
-    sys_outp(SYS_PORT_DAC_DATA, blue);
+    pc_outp(PC_PORT_DAC_WRITE, index);
+    pc_outp(PC_PORT_DAC_DATA, red);
+    pc_outp(PC_PORT_DAC_DATA, green);
+    pc_outp(PC_PORT_DAC_DATA, blue);
 }
 
 void pal_set_all(const uint8_t* table) { load_entries(table, 0, PAL_ENTRIES); }

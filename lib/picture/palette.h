@@ -11,6 +11,11 @@
 constexpr uint16_t PAL_ENTRIES = 256;      // entries in the DAC
 constexpr uint16_t PAL_TABLE_BYTES = 768;  // bytes of a full palette
 
+// A 6-bit DAC level as the 8-bit level that a display shows: the six bits
+// moved up and their top two repeated below, so 0 stays 0 and 63 becomes 255.
+// Called by the backends' frames and screenshots and by the tools' PNGs.
+constexpr uint8_t pal_widen(uint8_t level) { return uint8_t(level << 2 | level >> 4); }
+
 // The built-in palette: text colours, greys, ramps of every hue, skin tones,
 // muted hues and white at 255. Loaded by pal_set_default (sys_set_mode13h).
 extern const uint8_t pal_default_table[PAL_TABLE_BYTES];
@@ -18,9 +23,17 @@ extern const uint8_t pal_default_table[PAL_TABLE_BYTES];
 // The entry last read by pal_get_color, red, green, blue; overwritten by each call.
 extern uint8_t pal_color_buffer[3];
 
+// Puts pal_color_buffer back to its start value (zeros). Called by the tests'
+// fresh machine.
+void pal_reset_state();
+
 // Reads one DAC entry into pal_color_buffer and returns it. No retrace wait.
 // Called by programs that look at the colour table (the colour picker).
 uint8_t* pal_get_color(uint8_t index);
+
+// Reads the whole DAC, 768 6-bit bytes from entry 0, into `table`. No retrace
+// wait. Called by programs that keep the palette a picture brought (the converter).
+void pal_get_all(uint8_t* table);
 
 // Writes one DAC entry (6-bit values). No retrace wait. Called by programs
 // that change one colour.

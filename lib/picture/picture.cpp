@@ -2,9 +2,9 @@
 
 #include "picture/picture.h"
 
+#include "machine/pc.h"
 #include "picture/palette.h"
 #include "screen/screen.h"
-#include "system/platform.h"
 
 #include <sys/stat.h>
 
@@ -89,7 +89,7 @@ void unpack_exact(const uint8_t* in, const uint8_t* end, uint8_t*& out, const ui
 
 uint8_t pic_unpack(const uint8_t* data, uint32_t length, int16_t page) {
     uint8_t* out = scr_page_address(page);
-    const uint8_t* const out_end = out + SYS_PAGE_BYTES;
+    const uint8_t* const out_end = out + PC_PAGE_BYTES;
     const uint8_t* in = data;
     bool cut = false;
     unpack_fast(in, data + length, out, out_end);
@@ -100,7 +100,7 @@ uint8_t pic_unpack(const uint8_t* data, uint32_t length, int16_t page) {
 uint8_t pic_unpack_screen(const uint8_t* data, uint32_t length, uint8_t* pixels) {
     const uint8_t* const end = data + length;
     uint8_t* out = pixels;
-    uint8_t* const out_end = pixels + SYS_PAGE_BYTES;
+    uint8_t* const out_end = pixels + PC_PAGE_BYTES;
     bool cut = false;
     while (out < out_end && data < end) {
         const uint8_t b = *data++;
@@ -148,12 +148,12 @@ uint8_t seek_record(std::FILE* f, uint8_t number) {
 uint8_t load_packed_pixels(std::FILE* f, uint16_t length, const uint8_t* palette) {
     const long left = file_length(f) - std::ftell(f);
     const uint32_t n = uint32_t(std::clamp<long>(left, 0, length));
-    uint8_t* data = static_cast<uint8_t*>(sys_far_alloc(n));
+    uint8_t* data = static_cast<uint8_t*>(pc_far_alloc(n));
     if (!data) return PIC_NO_MEMORY;
     if (palette) pal_set_all(palette);
     const uint32_t got = uint32_t(std::fread(data, 1, n, f));
     const uint8_t status = pic_unpack(data, got, scr_active_page);
-    sys_far_free(data);
+    pc_far_free(data);
     return got < length ? PIC_DATA_SHORT : status;
 }
 
@@ -166,8 +166,8 @@ uint8_t load_record(std::FILE* f) {
     if (head[2]) return load_packed_pixels(f, uint16_t(head[0] | head[1] << 8), has_palette ? palette : nullptr);
     if (has_palette) pal_set_all(palette);
     // A raw picture cut short leaves the rest of the page as it was.
-    const size_t got = std::fread(scr_active_page_address(), 1, SYS_PAGE_BYTES, f);
-    return got < SYS_PAGE_BYTES ? PIC_DATA_SHORT : 0;
+    const size_t got = std::fread(scr_active_page_address(), 1, PC_PAGE_BYTES, f);
+    return got < PC_PAGE_BYTES ? PIC_DATA_SHORT : 0;
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ uint8_t pic_load_packed_screen(const char* path) {
     if (!f) return PIC_NO_FILE;
     const long length = file_length(f);
     const uint32_t n = uint32_t(std::clamp<long>(length, 0, PIC_PACKED_SCREEN_MAX));
-    uint8_t* data = static_cast<uint8_t*>(sys_far_alloc(n));
+    uint8_t* data = static_cast<uint8_t*>(pc_far_alloc(n));
     if (!data) {
         std::fclose(f);
         return PIC_NO_MEMORY;
@@ -194,6 +194,6 @@ uint8_t pic_load_packed_screen(const char* path) {
     const uint32_t got = uint32_t(std::fread(data, 1, n, f));
     std::fclose(f);
     const uint8_t status = pic_unpack_screen(data, got, scr_active_page_address());
-    sys_far_free(data);
+    pc_far_free(data);
     return status;
 }

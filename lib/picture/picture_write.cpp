@@ -3,9 +3,8 @@
 
 #include "picture/picture.h"
 
+#include "machine/pc.h"
 #include "picture/palette.h"
-#include "system/platform.h"
-#include "system/system.h"
 
 #include <cstring>
 
@@ -21,7 +20,7 @@ constexpr uint32_t JOIN_BELOW = 8;
 
 // Equal bytes from `at` on, at most `limit` and within the page.
 uint32_t run_length(const uint8_t* pixels, uint32_t at, uint32_t limit) {
-    const uint32_t end = at + limit < SYS_PAGE_BYTES ? at + limit : SYS_PAGE_BYTES;
+    const uint32_t end = at + limit < PC_PAGE_BYTES ? at + limit : PC_PAGE_BYTES;
     uint32_t i = at + 1;
     while (i < end && pixels[i] == pixels[at]) i++;
     return i - at;
@@ -46,7 +45,7 @@ void put_le32(uint8_t* p, uint32_t v) {
 uint32_t pic_pack(const uint8_t* pixels, uint8_t* out) {
     uint8_t* const start = out;
     uint32_t literal = 0, literal_count = 0;
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES;) {
+    for (uint32_t i = 0; i < PC_PAGE_BYTES;) {
         const uint32_t run = run_length(pixels, i, MAX_REPEAT);
         if (run >= 3 && !(literal_count && run < JOIN_BELOW)) {
             if (literal_count) out = put_literal(out, pixels + literal, literal_count);
@@ -70,7 +69,7 @@ uint32_t pic_pack(const uint8_t* pixels, uint8_t* out) {
 
 uint32_t pic_pack_screen(const uint8_t* pixels, uint8_t* out) {
     uint8_t* const start = out;
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES;) {
+    for (uint32_t i = 0; i < PC_PAGE_BYTES;) {
         const uint32_t run = run_length(pixels, i, MAX_SCREEN_RUN);
         if (run > 1 || pixels[i] >= 0xC0) *out++ = uint8_t(0xC0 | run);
         *out++ = pixels[i];
@@ -92,10 +91,10 @@ struct RecordParts {
 // Codes one picture and fills its record head; returns its record's size, or
 // 0 when no buffer could be had.
 uint32_t prepare_record(const PictureSource& picture, RecordParts& record) {
-    uint32_t data = SYS_PAGE_BYTES;
+    uint32_t data = PC_PAGE_BYTES;
     record.packed = nullptr;
     if (picture.compressed) {
-        record.packed = static_cast<uint8_t*>(sys_far_alloc(PIC_PACK_MAX));
+        record.packed = static_cast<uint8_t*>(pc_far_alloc(PIC_PACK_MAX));
         if (!record.packed) return 0;
         data = pic_pack(picture.pixels, record.packed);
     }
@@ -117,13 +116,13 @@ uint16_t gather_parts(const uint8_t* header, const PictureSource* pictures, cons
         if (pictures[i].palette) parts[n++] = {pictures[i].palette, PAL_TABLE_BYTES};
         const uint16_t length = uint16_t(records[i].head[0] | records[i].head[1] << 8);
         if (records[i].packed) parts[n++] = {records[i].packed, length};
-        else parts[n++] = {pictures[i].pixels, SYS_PAGE_BYTES};
+        else parts[n++] = {pictures[i].pixels, PC_PAGE_BYTES};
     }
     return n;
 }
 
 void free_records(RecordParts* records, uint16_t count) {
-    for (uint16_t i = 0; i < count; i++) sys_far_free(records[i].packed);
+    for (uint16_t i = 0; i < count; i++) pc_far_free(records[i].packed);
 }
 
 }  // namespace
@@ -147,20 +146,20 @@ uint8_t pic_write_file(const char* path, const PictureSource* pictures, uint16_t
     }
     FilePart parts[1 + 3 * PIC_MAX_PICTURES];
     const uint16_t n = gather_parts(header, pictures, records, count, parts);
-    const uint8_t status = sys_replace_file(path, parts, n);
+    const uint8_t status = pc_replace_file(path, parts, n);
     free_records(records, count);
     return status ? PIC_WRITE_FAILED : 0;
 }
 
 uint8_t pic_write_packed_screen(const char* path, const uint8_t* pixels) {
-    uint8_t* packed = static_cast<uint8_t*>(sys_far_alloc(PIC_PACK_SCREEN_MAX));
+    uint8_t* packed = static_cast<uint8_t*>(pc_far_alloc(PIC_PACK_SCREEN_MAX));
     if (!packed) return PIC_WRITE_NO_MEMORY;
     const uint32_t size = pic_pack_screen(pixels, packed);
     uint8_t status = PIC_WRITE_TOO_LARGE;
     if (size <= PIC_PACKED_SCREEN_MAX) {
         const FilePart part = {packed, size};
-        status = sys_replace_file(path, &part, 1) ? PIC_WRITE_FAILED : 0;
+        status = pc_replace_file(path, &part, 1) ? PIC_WRITE_FAILED : 0;
     }
-    sys_far_free(packed);
+    pc_far_free(packed);
     return status;
 }

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "machine/pc.h"
 #include "screen/screen.h"
-#include "system/platform.h"
 
 namespace {
 
@@ -203,14 +203,14 @@ uint16_t gfx_noise_run(uint8_t* out, uint32_t count, uint16_t state) {
 
 void gfx_noise_fill() {
     uint8_t* page = scr_active_page_address();
-    gfx_noise_run(page, SCR_PAGE_BYTES, sys_inpw(SYS_PORT_TIMER0));
+    gfx_noise_run(page, SCR_PAGE_BYTES, pc_inpw(PC_PORT_TIMER0));
 }
 
 void gfx_noise_fill_clip() {
     uint8_t* page = scr_active_page_address();
     const ClipWindow w = scr_clip;
     SCR_RANGECHECK(within_page({w.left, w.top, w.right, w.bottom}));
-    uint16_t state = sys_inpw(SYS_PORT_TIMER0);
+    uint16_t state = pc_inpw(PC_PORT_TIMER0);
     each_row(page, Rect{w.left, w.top, w.right, w.bottom},
              [&state](uint8_t* row, uint32_t n) { state = gfx_noise_run(row, n, state); });
 }

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "machine/pc.h"
 #include "screen/screen.h"
-#include "system/platform.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void capture_size(int x1, int y1, int x2, int y2, int& w, int& h) {
 // A far-heap block for w x h pixels, also stored through out; null when the
 // heap is exhausted.
 ImageBlock* new_block(int w, int h, ImageBlock** out) {
-    *out = static_cast<ImageBlock*>(sys_far_alloc(img_block_bytes(uint16_t(w), uint16_t(h))));
+    *out = static_cast<ImageBlock*>(pc_far_alloc(img_block_bytes(uint16_t(w), uint16_t(h))));
     return *out;
 }
 
@@ -189,6 +189,8 @@ void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageB
     clipped_size(x1, y1, x2, y2, cols, rows);
     capture_clipped(page, x1, y1, cols, rows, block);
 }
+
+void img_free(ImageBlock* block) { pc_far_free(block); }
 
 void img_put(int16_t x, int16_t y, const ImageBlock* block) {
     uint8_t* page = scr_active_page_address();

@@ -48,7 +48,7 @@ inline uint32_t img_block_bytes(uint16_t w, uint16_t h) {
 
 // A new far-heap block holding the rectangle (x1, y1)-(x2, y2) of the active
 // page, stored through out (null when the heap is exhausted); the caller frees
-// it with sys_far_free. Not clipped: pixels off the page come out as 0, so
+// it with img_free. Not clipped: pixels off the page come out as 0, so
 // the block put back at the same corner restores what was on the page; a
 // rectangle of more pixels than a page gives a 0 x 0 block. Called by
 // win_open and the editor's counter.
@@ -65,6 +65,10 @@ void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock*
 // The same into the caller's buffer. Called by the mouse cursor (the area
 // under it, at most 16 x 16).
 void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block);
+
+// Gives a block from img_get or img_get_clipped back to the far heap; null is
+// ignored. Called by the editor's counter when its loop ends.
+void img_free(ImageBlock* block);
 
 // ---- Puts ------------------------------------------------------------------------
 

@@ -2,17 +2,44 @@
 
 #include "screen/screen.h"
 
+#include "machine/pc.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-int16_t scr_active_page = 0;
-uint16_t scr_page_count = 0;
-PageTable scr_page_segment = {sys_display_memory, sys_display_memory, sys_display_memory,
-                              sys_display_memory};
+static_assert(SCR_WIDTH == PC_SCREEN_WIDTH && SCR_HEIGHT == PC_SCREEN_HEIGHT && SCR_PAGE_BYTES == PC_PAGE_BYTES);
+
+namespace {
+
+// The start values of the module's globals: the definitions below take them
+// and scr_reset_state puts them back.
+struct ScreenStart {
+    int16_t active_page;
+    uint16_t page_count;
+    uint8_t transparent_colour;
+    ClipWindow clip;
+};
+constexpr ScreenStart START = {0, 0, 255, {0, SCR_WIDTH - 1, 0, SCR_HEIGHT - 1}};
+constexpr uint8_t* START_PAGE = pc_display_memory;  // every entry of the page table
+
+}  // namespace
+
+int16_t scr_active_page = START.active_page;
+uint16_t scr_page_count = START.page_count;
+PageTable scr_page_segment = {START_PAGE, START_PAGE, START_PAGE, START_PAGE};
 void* scr_page_block[SCR_PAGES] = {};
-uint8_t scr_transparent_colour = 255;
-ClipWindow scr_clip = {0, 319, 0, 199};
+uint8_t scr_transparent_colour = START.transparent_colour;
+ClipWindow scr_clip = START.clip;
+
+void scr_reset_state() {
+    scr_active_page = START.active_page;
+    scr_page_count = START.page_count;
+    for (uint8_t*& page : scr_page_segment) page = START_PAGE;
+    for (void*& block : scr_page_block) block = nullptr;
+    scr_transparent_colour = START.transparent_colour;
+    scr_clip = START.clip;
+}
 
 namespace {
 
@@ -22,9 +49,9 @@ namespace {
 void release_pages() {
     for (int16_t i = 1; i < SCR_PAGES; i++) {
         if (!scr_page_block[i]) continue;
-        sys_far_free(scr_page_block[i]);
+        pc_far_free(scr_page_block[i]);
         scr_page_block[i] = nullptr;
-        scr_page_segment[i] = sys_display_memory;
+        scr_page_segment[i] = pc_display_memory;
     }
 }
 
@@ -49,7 +76,7 @@ uint8_t scr_alloc_pages(uint16_t count) {
     scr_page_count = count;
     scr_active_page = 0;
     for (uint16_t i = 1; i <= count; i++) {
-        void* block = sys_far_alloc(SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
+        void* block = pc_far_alloc(SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
         if (!block) {
             release_pages();
             scr_page_count = 0;

@@ -1,7 +1,7 @@
 // screen.h: the four drawing pages, the active page, the clip window and the
 // transparent colour of sprites.
 //
-// Page 0 is the display memory (sys_display_memory); pages 1-3 are the
+// Page 0 is the display memory (pc_display_memory); pages 1-3 are the
 // display memory too until scr_alloc_pages gives them 64000-byte blocks of
 // their own from the far heap. Every drawing operation reads scr_active_page
 // and its entry in scr_page_segment once, at its start, so the mouse handler
@@ -9,8 +9,6 @@
 #pragma once
 
 #include <cstdint>
-
-#include "system/platform.h"
 
 // ---- Types -----------------------------------------------------------------
 
@@ -24,9 +22,9 @@ struct ClipWindow {
 };
 
 constexpr int16_t SCR_PAGES = 4;                     // entries of the page table
-constexpr int16_t SCR_WIDTH = SYS_SCREEN_WIDTH;      // pixels a row
-constexpr int16_t SCR_HEIGHT = SYS_SCREEN_HEIGHT;    // rows a page
-constexpr uint32_t SCR_PAGE_BYTES = SYS_PAGE_BYTES;  // bytes a page, row after row
+constexpr int16_t SCR_WIDTH = 320;         // pixels a row, as mode 13h shows them
+constexpr int16_t SCR_HEIGHT = 200;        // rows a page
+constexpr uint32_t SCR_PAGE_BYTES = 64000; // bytes a page, row after row
 
 // The page table: where each page's first pixel lies. Pixel (x, y) is the
 // byte at y * 320 + x from there.
@@ -41,7 +39,7 @@ extern int16_t scr_active_page;
 // Off-screen pages set up by the last successful scr_alloc_pages; 0 at start.
 extern uint16_t scr_page_count;
 
-// The page table; every entry is sys_display_memory at start and whenever
+// The page table; every entry is pc_display_memory at start and whenever
 // it has no heap page. Entry 0 never changes. Read by every drawing operation.
 extern PageTable scr_page_segment;
 
@@ -58,6 +56,11 @@ extern uint8_t scr_transparent_colour;
 // The clip window, 0, 319, 0, 199 at start. Set by scr_set_clip; read by the
 // clipped captures and puts, gfx_noise_fill_clip and mou_set_range.
 extern ClipWindow scr_clip;
+
+// Puts every global above back to its start value, as the program finds them
+// when it is loaded; heap pages are forgotten, not given back. Called by the
+// tests' fresh machine.
+void scr_reset_state();
 
 // ---- Operations ----------------------------------------------------------------
 

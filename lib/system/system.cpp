@@ -1,41 +1,45 @@
-// system.cpp: video mode, waits, byte order, the program's directory and
-// number texts. Replacing files is in replace_file.cpp.
+// system.cpp: video mode, waits, byte order, the program's directory, number
+// texts and replacing a file, on the machine's services.
 
 #include "system/system.h"
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "machine/pc.h"
 #include "picture/palette.h"
-#include "system/platform.h"
-
-#include <unistd.h>
 
 #include <charconv>
 #include <cstring>
 
+// Both text buffers start empty (all zeros), as sys_reset_state leaves them.
 char sys_program_path_buffer[SYS_PATH_BYTES];
 char sys_int_text_buffer[18];
+
+void sys_reset_state() {
+    std::memset(sys_program_path_buffer, 0, sizeof sys_program_path_buffer);
+    std::memset(sys_int_text_buffer, 0, sizeof sys_int_text_buffer);
+}
 
 // ---- Video mode ------------------------------------------------------------
 
 void sys_set_mode13h() {
-    sys_int10_set_mode(0x13);
+    pc_int10_set_mode(0x13);
     pal_set_default();
 }
 
 void sys_shutdown() {
-    sys_int10_set_mode(0x03);
+    pc_int10_set_mode(0x03);
     if (mou_installed == 1) mou_reset();
     if (kbd_handler_installed == 1) kbd_remove_handler();
 }
 
-void sys_set_video_mode(uint8_t mode) { sys_int10_set_mode(mode); }
+void sys_set_video_mode(uint8_t mode) { pc_int10_set_mode(mode); }
 
-void sys_video_refresh(uint8_t value) { sys_int10_refresh(value); }
+void sys_video_refresh(uint8_t value) { pc_int10_refresh(value); }
 
 void sys_delay_ms(uint16_t ms) {
     const uint32_t us = uint32_t(ms) * 1000u;
-    sys_int15_wait(uint16_t(us >> 16), uint16_t(us & 0xFFFF));
+    pc_int15_wait(uint16_t(us >> 16), uint16_t(us & 0xFFFF));
 }
 
 // ---- Byte order ------------------------------------------------------------
@@ -58,11 +62,7 @@ void sys_split_word(uint16_t value, uint8_t* high, uint8_t* low) {
 // ---- The program's own path --------------------------------------------------
 
 char* sys_program_path(const char* argv0) {
-    ssize_t n = readlink("/proc/self/exe", sys_program_path_buffer, SYS_PATH_BYTES);
-    if (n > 0 && n < SYS_PATH_BYTES) {
-        sys_program_path_buffer[n] = 0;
-        return sys_program_path_buffer;
-    }
+    if (pc_program_path(sys_program_path_buffer, SYS_PATH_BYTES)) return sys_program_path_buffer;
     sys_program_path_buffer[0] = 0;
     if (argv0 && std::strlen(argv0) < SYS_PATH_BYTES) std::strcpy(sys_program_path_buffer, argv0);
     return sys_program_path_buffer;
@@ -83,3 +83,18 @@ char* sys_int_text(int16_t value) {
     *std::to_chars(sys_int_text_buffer, last, value).ptr = 0;
     return sys_int_text_buffer;
 }
+
+// ---- Replacing a file ----------------------------------------------------------
+
+static_assert(SYS_REPLACE_NO_TEMP == PC_REPLACE_NO_TEMP && SYS_REPLACE_NO_WRITE == PC_REPLACE_NO_WRITE &&
+              SYS_REPLACE_NO_RENAME == PC_REPLACE_NO_RENAME);
+
+uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count) {
+    return pc_replace_file(path, parts, count);
+}
+
+// ---- The window's close button ----------------------------------------------
+
+uint8_t sys_take_close_request() { return pc_take_close_request(); }
+
+uint8_t sys_close_requested() { return pc_close_requested(); }

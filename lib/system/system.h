@@ -1,6 +1,11 @@
-// system.h: video mode, waits, byte order, the program's directory, number
-// texts, and replacing a file without losing the old one.
+// system.h: the system helpers of programs: video mode, waits, byte order,
+// the program's directory, number texts, and replacing a file without losing
+// the old one. They stand above the keyboard, the mouse and the palette,
+// which sys_set_mode13h and sys_shutdown call, and reach the PC through the
+// machine's services.
 #pragma once
+
+#include "machine/file_part.h"
 
 #include <cstdint>
 
@@ -61,6 +66,18 @@ char* sys_program_path(const char* argv0);
 // path stays empty. Called by the start-up to find the data files.
 void sys_program_dir(char* path);
 
+// ---- The window's close button ----------------------------------------------
+
+// 1 once after each click of the window's close button (the click also types
+// Esc), then 0 until the next click; a power-on machine has none. Called by
+// the editor, which answers a click wherever the user is with its quit question.
+uint8_t sys_take_close_request();
+
+// 1 while a click of the close button waits for sys_take_close_request, which
+// it leaves waiting. Called by the edit screen, which ends on it so that the
+// set screen asks the quit question.
+uint8_t sys_close_requested();
+
 // ---- Number text -------------------------------------------------------------
 
 // Holds the text that sys_int_text returns; overwritten by each call.
@@ -70,23 +87,19 @@ extern char sys_int_text_buffer[18];
 // Called by the editor's counter and coordinate readout.
 char* sys_int_text(int16_t value);
 
-// ---- Replacing a file ----------------------------------------------------------
+// Empties sys_program_path_buffer and sys_int_text_buffer, as the program
+// finds them when it is loaded. Called by the tests' fresh machine.
+void sys_reset_state();
 
-// One piece of the contents given to sys_replace_file.
-struct FilePart {
-    const void* data;
-    uint32_t size;
-};
+// ---- Replacing a file ----------------------------------------------------------
 
 // Statuses of sys_replace_file.
 constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;   // no temporary file could be made beside it
 constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;  // writing or flushing it to the disk failed
 constexpr uint8_t SYS_REPLACE_NO_RENAME = 3; // it could not be put in the file's place
 
-// Writes the parts, in order, as the whole new contents of `path`: into a
-// temporary file in the same directory, flushed to the disk, given the old
-// file's permissions (a new file gets 0644 less the umask), then renamed over
-// the old one; a symbolic link is followed, so the file it names is replaced.
-// Returns 0 when done; on any failure the old file is untouched and the
-// temporary file removed. Called by ed_save_set and the picture writer.
+// Writes the parts, in order, as the whole new contents of `path`, as
+// pc_replace_file does: a temporary file beside it, flushed, renamed over the
+// old one, a symbolic link followed. Returns 0 when done; on any failure the
+// old file is untouched. Called by ed_save_set and the converter.
 uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count);

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
+// The glyph tables and the decoder's state start as zeros and nulls (no font
+// loaded, nothing decoded), as fnt_reset_state leaves them.
 uint8_t fnt_initials[FNT_INITIALS_BYTES];
 uint8_t fnt_medials[FNT_MEDIALS_BYTES];
 uint8_t fnt_finals[FNT_FINALS_BYTES];
@@ -37,6 +39,16 @@ int8_t fnt_ascii_index = 0;
 const uint8_t* fnt_initial_glyph = nullptr;
 const uint8_t* fnt_medial_glyph = nullptr;
 const uint8_t* fnt_final_glyph = nullptr;
+
+void fnt_reset_state() {
+    std::memset(fnt_initials, 0, sizeof fnt_initials);
+    std::memset(fnt_medials, 0, sizeof fnt_medials);
+    std::memset(fnt_finals, 0, sizeof fnt_finals);
+    std::memset(&fnt_latin_store, 0, sizeof fnt_latin_store);
+    fnt_text_cursor = nullptr;
+    fnt_initial = fnt_medial = fnt_final = fnt_ascii_index = 0;
+    fnt_initial_glyph = fnt_medial_glyph = fnt_final_glyph = nullptr;
+}
 
 namespace {
 
@@ -75,7 +87,7 @@ bool build_path(char* path, const char* directory, const char* name) {
 // name is missing, the path does not fit or the file cannot be opened.
 uint8_t load_named(const char* directory, const char* name, uint8_t (*loader)(const char*),
                    uint8_t failure) {
-    static char path[FNT_PATH_BYTES];
+    char path[FNT_PATH_BYTES];
     if (!name || !build_path(path, directory, name)) return failure;
     return loader(path) == 0 ? 0 : failure;
 }

@@ -102,6 +102,10 @@ extern const uint8_t* fnt_initial_glyph;
 extern const uint8_t* fnt_medial_glyph;
 extern const uint8_t* fnt_final_glyph;
 
+// Puts the glyph tables and the decoding state back to their start values:
+// every table zero, nothing decoded. Called by the tests' fresh machine.
+void fnt_reset_state();
+
 // Decodes the character at fnt_text_cursor and moves the cursor past it:
 // returns 1 for a Hangul code (jamo numbers set), 0 for an ASCII byte
 // (fnt_ascii_index set). A lead byte directly before the terminating zero is

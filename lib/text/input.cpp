@@ -4,9 +4,11 @@
 
 #include "input/keyboard.h"
 #include "screen/draw.h"
+#include "screen/screen.h"
 #include "text/font.h"
 #include "text/text.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -26,6 +28,16 @@ bool mode_accepts(uint8_t mode, uint8_t k) {
     }
 }
 
+// Clears the cell of one character (8 x 16 from x, y) to the window face.
+// The echo leaves out glyph pixels that fall off the page, so the cell is
+// cut to the page as well: a field may reach the right edge or the bottom rows.
+void erase_cell(int x, int y) {
+    const int x2 = std::min(x + 7, SCR_WIDTH - 1), y2 = std::min(y + 15, SCR_HEIGHT - 1);
+    x = std::max(x, 0), y = std::max(y, 0);
+    if (x > x2 || y > y2) return;
+    gfx_box(int16_t(x), int16_t(y), int16_t(x2), int16_t(y2), FIELD_FACE_COLOUR);
+}
+
 }  // namespace
 
 uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint16_t mode,
@@ -40,7 +52,7 @@ uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint
         if (k == KEY_BACKSPACE && length > 0) {
             text[--length] = 0;
             pen_x -= 8;
-            gfx_box(int16_t(pen_x), y, int16_t(pen_x + 7), int16_t(y + 15), FIELD_FACE_COLOUR);
+            erase_cell(pen_x, y);
         }
         if (length < limit && mode_accepts(uint8_t(mode), k)) {
             text[length++] = char(k);

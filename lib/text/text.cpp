@@ -8,7 +8,13 @@
 
 #include <bit>
 
-uint16_t txt_shadow_colour = 0;
+namespace {
+constexpr uint16_t START_SHADOW_COLOUR = 0;  // txt_shadow_colour's start value
+}
+
+uint16_t txt_shadow_colour = START_SHADOW_COLOUR;
+
+void txt_reset_state() { txt_shadow_colour = START_SHADOW_COLOUR; }
 
 namespace {
 

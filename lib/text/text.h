@@ -13,6 +13,9 @@
 // Read by txt_draw_shadowed.
 extern uint16_t txt_shadow_colour;
 
+// Puts txt_shadow_colour back to its start value. Called by the tests' fresh machine.
+void txt_reset_state();
+
 // Draws the text at (x, y) in the colour, waiting `delay` ms after each
 // character (0 for none). Called by the editor's screens and prompts.
 void txt_draw(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay);

@@ -50,6 +50,8 @@ constexpr char YES_NO_BAR[] = "  \x91\x41        \xb4\x61\x93\xa1\xb6\x61";
 
 constexpr ChoiceLayout CONFIRM_QUIT = {64, 72, 256, 127, QUIT_QUESTION, 72, 80, QUIT_BAR, 72, 102,
                                        {183, 88}, 50, 101, 119, DLG_NO, 0};
+// dlg_confirm's window reaches this far to the left and right, room for 28 bytes a line.
+constexpr int16_t CONFIRM_WIDE_X1 = 40, CONFIRM_WIDE_X2 = 280;
 constexpr ChoiceLayout YES_NO = {80, 84, 240, 115, nullptr, 0, 0, YES_NO_BAR, 87, 92,
                                  {182, 88}, 50, 91, 108, DLG_YES, KEY_SPACE};
 
@@ -130,6 +132,17 @@ uint8_t dlg_message_box(LineList lines, uint16_t count) {
 
 uint8_t dlg_confirm_quit() {
     return run_choice(CONFIRM_QUIT);
+}
+
+uint8_t dlg_confirm(const char* question) {
+    int16_t more_lines = 0;
+    for (const char* c = question; *c; c++) more_lines += *c == '\n';
+    ChoiceLayout d = CONFIRM_QUIT;
+    d.x1 = CONFIRM_WIDE_X1, d.x2 = CONFIRM_WIDE_X2;
+    d.y1 = int16_t(CONFIRM_QUIT.y1 - LINE_HEIGHT * more_lines);
+    d.question = question;
+    d.question_x = int16_t(d.x1 + WIN_INSET), d.question_y = int16_t(d.y1 + WIN_INSET);
+    return run_choice(d);
 }
 
 uint8_t dlg_yes_no() {

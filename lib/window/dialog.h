@@ -35,6 +35,13 @@ uint8_t dlg_message_box(LineList lines, uint16_t count);
 // Enter ends it. Returns DLG_YES or DLG_NO. Called by the icon set screen.
 uint8_t dlg_confirm_quit();
 
+// Asks `question` (lines parted by line feeds, at most 3 of at most 28 bytes)
+// above the choice bar of dlg_confirm_quit, "no" chosen at first. The window
+// grows upwards and sideways, the choice bar and the two answer boxes stay
+// where dlg_confirm_quit has them, so the same mouse routines point at them.
+// Returns DLG_YES or DLG_NO. Called by the editor before it saves over a file.
+uint8_t dlg_confirm(const char* question);
+
 // The same choice bar without a question in a smaller window, "yes" chosen at
 // first; Enter or Space ends it. Returns DLG_YES or DLG_NO.
 uint8_t dlg_yes_no();

@@ -2,9 +2,9 @@
 
 #include "window/window.h"
 
+#include "machine/pc.h"
 #include "screen/draw.h"
 #include "screen/image.h"
-#include "system/platform.h"
 
 namespace {
 
@@ -69,14 +69,14 @@ uint8_t win_open(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock** bl
 void win_close(int16_t x1, int16_t y1, ImageBlock* block) {
     if (block == nullptr) return;
     img_put(x1, y1, block);
-    sys_far_free(block);
+    pc_far_free(block);
 }
 
 // Unsigned 16-bit halving: x2 - x1 is the width for odd and even widths alike.
 uint8_t win_open_centred(int16_t* x1, int16_t* y1, ImageBlock** block, uint16_t width, uint16_t height) {
-    *x1 = int16_t(uint16_t(SYS_SCREEN_WIDTH - width) >> 1);
-    *y1 = int16_t(uint16_t(SYS_SCREEN_HEIGHT - height) >> 1);
-    int16_t x2 = int16_t(uint16_t(width + SYS_SCREEN_WIDTH) >> 1);
-    int16_t y2 = int16_t(uint16_t(height + SYS_SCREEN_HEIGHT) >> 1);
+    *x1 = int16_t(uint16_t(PC_SCREEN_WIDTH - width) >> 1);
+    *y1 = int16_t(uint16_t(PC_SCREEN_HEIGHT - height) >> 1);
+    int16_t x2 = int16_t(uint16_t(width + PC_SCREEN_WIDTH) >> 1);
+    int16_t y2 = int16_t(uint16_t(height + PC_SCREEN_HEIGHT) >> 1);
     return win_open(*x1, *y1, x2, y2, block);
 }

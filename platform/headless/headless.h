@@ -5,12 +5,14 @@
 // a time only while the program waits for a key (INT 16h AH=00h). The clock
 // is virtual: it moves only when the script advances it or the program waits
 // through the BIOS wait, so double clicks and delays are deterministic. Every
-// service and port call is recorded with its registers.
+// service and port call is recorded with its registers, and the far heap
+// counts its blocks and fails on request.
 #pragma once
 
-#include "system/host.h"
+#include "machine/host.h"
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -36,6 +38,14 @@ void hl_queue_mouse(uint16_t buttons, uint16_t x2, uint16_t y);
 
 // The same in screen pixels: x is doubled for the driver.
 void hl_queue_mouse_px(uint16_t buttons, int16_t x, int16_t y);
+
+// A click of the window's close button: Esc typed and the click noted, as
+// the SDL window does.
+void hl_queue_close();
+
+// Runs `call` when the script reaches it: between two deliveries, while the
+// program waits for a key. Tests look at the screen and the model with it.
+void hl_queue_call(std::function<void()> call);
 
 // Moves the virtual clock on by whole BIOS ticks when the script reaches it.
 void hl_queue_ticks(uint16_t ticks);
@@ -70,6 +80,13 @@ uint8_t hl_refresh_off();
 // Where the driver last put the host pointer (INT 33h AX=0004h), driver units.
 uint16_t hl_pointer_x2();
 uint16_t hl_pointer_y();
+
+// Far heap faults for tests: after `allocations` more successful blocks, every
+// further pc_far_alloc fails; a negative value never fails (the default).
+void hl_fail_allocs_after(int32_t allocations);
+
+// Far heap blocks handed out and not given back since hl_start.
+int32_t hl_blocks_in_use();
 
 // Writes page 0 through the DAC (6-bit values widened to 8) as an RGB PNG,
 // scaled by an integer factor. Returns 0 when written, 1 when it could not be.

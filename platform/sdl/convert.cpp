@@ -1,6 +1,6 @@
-// convert.cpp: page bytes through the DAC into pixels, and the 4:3 box.
+// convert.cpp: page bytes through the DAC into pixels.
 //
-// The DAC's 6-bit values are widened to 8 bits (sdl_dac_level) into a
+// The DAC's 6-bit values are widened to 8 bits (pal_widen) into a
 // 256-entry look-up table; each page byte is then one look-up, and scaling
 // by a whole factor is done in the same pass: four looked-up pixels are
 // spread over K vectors by shuffles, so each window pixel costs a quarter of
@@ -8,7 +8,8 @@
 
 #include "sdl_local.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <cstring>
 #include <utility>
@@ -96,15 +97,15 @@ void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint
 void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = dac + i * 3;
-        lut[i] = 0xFF000000u | uint32_t(sdl_dac_level(c[0])) << 16 | uint32_t(sdl_dac_level(c[1])) << 8 |
-                 sdl_dac_level(c[2]);
+        lut[i] = 0xFF000000u | uint32_t(pal_widen(c[0])) << 16 | uint32_t(pal_widen(c[1])) << 8 |
+                 pal_widen(c[2]);
     }
 }
 
 void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows) {
     for (int y = 0; y < rows; y++) {
         uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
-        scale_row<1>(page + y * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, SYS_SCREEN_WIDTH);
+        scale_row<1>(page + y * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, PC_SCREEN_WIDTH);
     }
 }
 
@@ -118,7 +119,7 @@ SdlBox sdl_scale_area(const SdlLayout& l, const uint8_t* page, const uint32_t* l
         int y = l.box.y + l.row_start[r], n = l.row_start[r + 1] - l.row_start[r];
         if (n == 0) continue;  // a box lower than the page leaves rows out
         uint8_t* row = base + int64_t(y) * pitch;
-        scale_row(l, page + r * SYS_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, a.x1, a.x2);
+        scale_row(l, page + r * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, a.x1, a.x2);
         for (int i = 1; i < n; i++) std::memcpy(row + int64_t(i) * pitch, row, size_t(out.w) * 4);
     }
     return out;
@@ -127,34 +128,5 @@ SdlBox sdl_scale_area(const SdlLayout& l, const uint8_t* page, const uint32_t* l
 void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
     uint32_t lut[256];
     sdl_dac_to_argb(dac, lut);
-    sdl_convert_rows(page, lut, pixels, pitch, SYS_SCREEN_HEIGHT);
-}
-
-SdlBox sdl_fit_box(int w, int h) {
-    if (w <= 0 || h <= 0) return {0, 0, 0, 0};
-    int bh = w * 3 / 4 < h ? w * 3 / 4 : h;
-    int bw = bh * 4 / 3 < w ? bh * 4 / 3 : w;
-    return {(w - bw) / 2, (h - bh) / 2, bw, bh};
-}
-
-namespace {
-
-// The screen pixel under the centre of window pixel `d` of a box `size` wide
-// that shows `pixels`, rounded down also left of the box (-0.2 is -1, not 0).
-int32_t to_screen(int64_t d, int size, int pixels) {
-    if (size <= 0) return 0;
-    int64_t n = (2 * d + 1) * pixels, q = 2 * int64_t(size);
-    return int32_t(n >= 0 ? n / q : -((-n + q - 1) / q));
-}
-
-}  // namespace
-
-void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y) {
-    *x = to_screen(wx - box.x, box.w, SYS_SCREEN_WIDTH);
-    *y = to_screen(wy - box.y, box.h, SYS_SCREEN_HEIGHT);
-}
-
-void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy) {
-    *wx = box.x + int((int64_t(x) * 2 + 1) * box.w / (2 * SYS_SCREEN_WIDTH));
-    *wy = box.y + int((int64_t(y) * 2 + 1) * box.h / (2 * SYS_SCREEN_HEIGHT));
+    sdl_convert_rows(page, lut, pixels, pitch, PC_SCREEN_HEIGHT);
 }

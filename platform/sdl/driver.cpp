@@ -2,7 +2,7 @@
 
 #include "sdl_local.h"
 
-#include "system/host.h"
+#include "machine/host.h"
 
 #include <sys/stat.h>
 
@@ -66,7 +66,8 @@ std::string choose_drivers() {
 }
 
 const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump,
-                           sdl_clock_us,       sleep_us,              sdl_move_pointer,  nullptr};
+                           sdl_clock_us,       sleep_us,              sdl_move_pointer,  nullptr,
+                           nullptr,            nullptr};
 
 }  // namespace
 
@@ -96,8 +97,8 @@ uint8_t sdl_start() {
     SDL_StartTextInput();
     start_time = std::chrono::steady_clock::now();
     sdl_events_reset();
-    sys_set_host(&driver);
-    sys_machine_reset();
+    host_set_driver(&driver);
+    host_machine_reset();
     return 0;
 }
 

@@ -7,8 +7,8 @@
 
 #include "sdl_local.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,24 +20,32 @@ namespace {
 // each ("key 1E61", "mouse 1 320 100"), for the window test.
 const bool trace = std::getenv("MARROWBY_TRACE") != nullptr;
 
-uint8_t text_wanted = 0;  // the last press's text input is to be typed
-uint8_t text_scan = 0;    // and paired with this scan code
+// The handshake of a key press with the text input that SDL sends after it:
+// the press says whether that text is typed and with which scan code; the
+// text input takes it once.
+struct TextAwaited {
+    uint8_t wanted;  // the last press's text input is to be typed
+    uint8_t scan;    // and paired with this scan code
+};
+constexpr TextAwaited NO_TEXT = {0, 0};
+
+TextAwaited awaited = NO_TEXT;
 uint16_t buttons = 0;   // driver buttons held: bit 0 left, bit 1 right
 
 void type(uint16_t word) {
     if (trace) std::printf("key %04X\n", word), std::fflush(stdout);
-    sys_host_key(word);
+    host_key(word);
 }
 
 void scan_bytes(SDL_Scancode code, bool release) {
     uint8_t bytes[2];
     int n = sdl_key_scan_bytes(code, release, bytes);
-    for (int i = 0; i < n; i++) sys_host_scan(bytes[i]);
+    for (int i = 0; i < n; i++) host_scan(bytes[i]);
 }
 
 void screenshot() {
     char name[32];
-    if (sdl_write_screenshot(".", sys_display_memory, sys_machine_dac(), name) == 0)
+    if (sdl_write_screenshot(".", pc_display_memory, host_dac(), name) == 0)
         std::fprintf(stderr, "marrowby: wrote %s\n", name);
     else
         std::fprintf(stderr, "marrowby: could not write a screenshot here\n");
@@ -62,15 +70,16 @@ bool key_down(const SDL_KeyboardEvent& e) {
     scan_bytes(e.keysym.scancode, false);
     SdlKeyPress p = sdl_key_press(e.keysym.scancode, e.keysym.sym, e.keysym.mod);
     if (p.word) type(p.word);
-    text_wanted = p.text, text_scan = p.text_scan;
+    awaited = TextAwaited{p.text, p.text_scan};
     return true;
 }
 
 bool text_input(const SDL_TextInputEvent& e) {
-    if (!text_wanted) return false;
-    text_wanted = 0;
+    const TextAwaited text = awaited;
+    awaited = NO_TEXT;
+    if (!text.wanted) return false;
     uint16_t words[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-    int n = sdl_text_words(e.text, text_scan, words, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    int n = sdl_text_words(e.text, text.scan, words, SDL_TEXTINPUTEVENT_TEXT_SIZE);
     for (int i = 0; i < n; i++) type(words[i]);
     return n > 0;
 }
@@ -79,7 +88,7 @@ void mouse_at(int wx, int wy) {
     int32_t x = 0, y = 0;
     sdl_box_to_screen(sdl_video_window_box(), wx, wy, &x, &y);
     if (trace) std::printf("mouse %u %ld %ld\n", buttons, long(x * 2), long(y)), std::fflush(stdout);
-    sys_host_mouse(buttons, x * 2, y);
+    host_mouse(buttons, x * 2, y);
 }
 
 uint16_t button_bit(uint8_t sdl_button) {
@@ -99,8 +108,10 @@ bool mouse_button(const SDL_MouseButtonEvent& e, bool down) {
     return true;
 }
 
-// The close button types Esc, which the program answers with its quit question.
+// The close button types Esc and notes the click, which the program answers
+// with its quit question wherever the user is.
 bool close_button() {
+    host_close();
     type(0x011B);
     scan_bytes(SDL_SCANCODE_ESCAPE, false);
     scan_bytes(SDL_SCANCODE_ESCAPE, true);
@@ -168,6 +179,6 @@ void sdl_pump(uint32_t timeout_us) {
 void sdl_move_pointer(uint16_t x2, uint16_t y) { sdl_video_warp(x2 / 2, y); }
 
 void sdl_events_reset() {
-    text_wanted = 0, text_scan = 0;
+    awaited = NO_TEXT;
     buttons = 0;
 }

@@ -34,6 +34,7 @@ struct KeyName {
     KeyEntry entry;
 };
 
+// clang-format off
 constexpr KeyName KEY_NAMES[] = {
     {SDL_SCANCODE_ESCAPE, {0x01, KEY_CHAR, 0x1B}},
     {SDL_SCANCODE_1, {0x02, KEY_TEXT, 0}}, {SDL_SCANCODE_2, {0x03, KEY_TEXT, 0}},
@@ -108,6 +109,7 @@ constexpr KeyName KEY_NAMES[] = {
     {SDL_SCANCODE_LGUI, {0x5B, KEY_E0, 0}}, {SDL_SCANCODE_RGUI, {0x5C, KEY_E0, 0}},
     {SDL_SCANCODE_APPLICATION, {0x5D, KEY_E0, 0}},
 };
+// clang-format on
 
 constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> make_key_table() {
     std::array<KeyEntry, SDL_NUM_SCANCODES> table{};

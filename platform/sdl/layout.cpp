@@ -8,7 +8,7 @@
 
 #include "sdl_local.h"
 
-#include "system/platform.h"
+#include "machine/pc.h"
 
 namespace {
 
@@ -30,18 +30,18 @@ void starts(int* start, int size, int pixels) {
 
 SdlBox sdl_picture_box(int w, int h) {
     SdlBox fit = sdl_fit_box(w, h);
-    int k = fit.w / SYS_SCREEN_WIDTH;
-    if (k < 1 || k * SYS_SCREEN_WIDTH * 8 < fit.w * 7) return fit;
-    int bw = k * SYS_SCREEN_WIDTH, bh = k * 240;
+    int k = fit.w / PC_SCREEN_WIDTH;
+    if (k < 1 || k * PC_SCREEN_WIDTH * 8 < fit.w * 7) return fit;
+    int bw = k * PC_SCREEN_WIDTH, bh = k * 240;
     return {(w - bw) / 2, (h - bh) / 2, bw, bh};
 }
 
 void sdl_layout(SdlLayout* l, int w, int h) {
     l->box = sdl_picture_box(w, h);
-    l->factor = l->box.w % SYS_SCREEN_WIDTH == 0 ? l->box.w / SYS_SCREEN_WIDTH : 0;
+    l->factor = l->box.w % PC_SCREEN_WIDTH == 0 ? l->box.w / PC_SCREEN_WIDTH : 0;
     l->columns.assign(l->factor ? 0 : size_t(l->box.w), 0);
     for (int x = 0; x < int(l->columns.size()); x++)
-        l->columns[x] = uint16_t(source_of(x, l->box.w, SYS_SCREEN_WIDTH));
-    starts(l->column_start, l->box.w, SYS_SCREEN_WIDTH);
-    starts(l->row_start, l->box.h, SYS_SCREEN_HEIGHT);
+        l->columns[x] = uint16_t(source_of(x, l->box.w, PC_SCREEN_WIDTH));
+    starts(l->column_start, l->box.w, PC_SCREEN_WIDTH);
+    starts(l->row_start, l->box.h, PC_SCREEN_HEIGHT);
 }

@@ -23,10 +23,6 @@ void sdl_stop();
 
 // ---- For the benchmarks and the backend's tests --------------------------------
 
-// A 6-bit DAC level as the 8 bits shown (63 is 255). Called by the frame
-// conversion, the screenshot and the benchmarks.
-inline uint8_t sdl_dac_level(uint8_t v6) { return uint8_t(v6 << 2 | v6 >> 4); }
-
 // Converts a 320 x 200 page through a 768-byte 6-bit DAC into ARGB8888
 // pixels, `pitch` bytes a row. Called by the present and the benchmarks.
 void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch);

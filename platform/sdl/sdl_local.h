@@ -1,6 +1,7 @@
 // sdl_local.h: the pieces of the SDL backend that meet each other.
 //
-// video.cpp owns the window and the frames, convert.cpp the pixels, keys.cpp the key tables,
+// video.cpp owns the window and the frames, convert.cpp the pixels, window_box.cpp the
+// 4:3 box and the mouse mapping through it, keys.cpp the key tables,
 // events.cpp the event wait and the mouse, driver.cpp the HostDriver and the
 // clock. Only files under platform/sdl include this header.
 #pragma once

@@ -6,9 +6,9 @@
 
 #include "sdl.h"
 
-#include "system/platform.h"
-
-#include <png.h>
+#include "machine/pc.h"
+#include "picture/palette.h"
+#include "png/png_writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -34,26 +34,13 @@ FILE* create_numbered(const char* dir, char* name, std::string* path) {
 }
 
 bool write_png(FILE* f, const uint8_t* page, const uint8_t* dac) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        return false;
-    }
-    png_color palette[256];
-    for (int i = 0; i < 256; i++) {
-        const uint8_t* c = dac + i * 3;
-        palette[i] = {sdl_dac_level(c[0]), sdl_dac_level(c[1]), sdl_dac_level(c[2])};
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, palette, 256);
-    png_write_info(png, info);
-    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) png_write_row(png, page + y * SYS_SCREEN_WIDTH);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    uint8_t palette[768];
+    for (int i = 0; i < 768; i++) palette[i] = pal_widen(dac[i]);
+    PngwImage image;
+    image.width = PC_SCREEN_WIDTH, image.height = PC_SCREEN_HEIGHT;
+    image.palette = palette, image.entries = 256;
+    image.pixels = page;
+    return pngw_write_stream(f, image) == 0;
 }
 
 }  // namespace

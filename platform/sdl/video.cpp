@@ -12,8 +12,8 @@
 
 #include "sdl_local.h"
 
-#include "system/host.h"
-#include "system/platform.h"
+#include "machine/host.h"
+#include "machine/pc.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,7 +42,7 @@ struct Video {
     uint8_t prefer_renderer = 0;  // the benchmarks' choice for the next window
     uint64_t last_us = 0;     // when the last frame was shown
     uint64_t period_us = 16667;
-    uint8_t page[SYS_PAGE_BYTES];  // what the last frame showed
+    uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
     uint32_t colours[256];  // that DAC in the window's pixel format
     const uint8_t* want_page = nullptr;  // what the due frame should show
@@ -78,10 +78,10 @@ void set_colours(const uint8_t* dac) {
 // The first and last page column where row y differs from the copy; false
 // where it does not.
 bool changed_columns(const uint8_t* page, int y, int* x1, int* x2) {
-    const uint8_t* was = v.page + y * SYS_SCREEN_WIDTH;
-    const uint8_t* now = page + y * SYS_SCREEN_WIDTH;
-    if (std::memcmp(was, now, SYS_SCREEN_WIDTH) == 0) return false;
-    int a = 0, b = SYS_SCREEN_WIDTH - 1;
+    const uint8_t* was = v.page + y * PC_SCREEN_WIDTH;
+    const uint8_t* now = page + y * PC_SCREEN_WIDTH;
+    if (std::memcmp(was, now, PC_SCREEN_WIDTH) == 0) return false;
+    int a = 0, b = PC_SCREEN_WIDTH - 1;
     while (was[a] == now[a]) a++;
     while (was[b] == now[b]) b--;
     *x1 = a, *x2 = b;
@@ -108,16 +108,16 @@ int changed_runs(const uint8_t* page, const uint8_t* dac, SdlArea* runs) {
     if (!v.filled || std::memcmp(v.dac, dac, sizeof v.dac) != 0) {
         set_colours(dac);
         std::memcpy(v.dac, dac, sizeof v.dac);
-        std::memcpy(v.page, page, SYS_PAGE_BYTES);
+        std::memcpy(v.page, page, PC_PAGE_BYTES);
         v.filled = 1;
-        runs[0] = {0, 0, SYS_SCREEN_WIDTH - 1, SYS_SCREEN_HEIGHT - 1};
+        runs[0] = {0, 0, PC_SCREEN_WIDTH - 1, PC_SCREEN_HEIGHT - 1};
         return 1;
     }
     int n = 0, x1 = 0, x2 = 0;
-    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) {
+    for (int y = 0; y < PC_SCREEN_HEIGHT; y++) {
         if (!changed_columns(page, y, &x1, &x2)) continue;
         add_row(runs, &n, y, x1, x2);
-        std::memcpy(v.page + y * SYS_SCREEN_WIDTH + x1, page + y * SYS_SCREEN_WIDTH + x1, size_t(x2 - x1 + 1));
+        std::memcpy(v.page + y * PC_SCREEN_WIDTH + x1, page + y * PC_SCREEN_WIDTH + x1, size_t(x2 - x1 + 1));
     }
     return n;
 }
@@ -177,12 +177,12 @@ bool update_texture(const uint8_t* page, const uint8_t* dac) {
     SdlArea runs[MAX_RUNS];
     int n = changed_runs(page, dac, runs);
     if (n == 0) return false;
-    SDL_Rect rows{0, runs[0].y1, SYS_SCREEN_WIDTH, runs[n - 1].y2 - runs[0].y1 + 1};
+    SDL_Rect rows{0, runs[0].y1, PC_SCREEN_WIDTH, runs[n - 1].y2 - runs[0].y1 + 1};
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
     uint32_t* out = static_cast<uint32_t*>(pixels);
-    sdl_convert_rows(page + rows.y * SYS_SCREEN_WIDTH, v.colours, out, pitch, rows.h);
+    sdl_convert_rows(page + rows.y * PC_SCREEN_WIDTH, v.colours, out, pitch, rows.h);
     SDL_UnlockTexture(v.texture);
     return true;
 }
@@ -207,7 +207,7 @@ bool open_renderer() {
     v.renderer = SDL_CreateRenderer(v.window, -1, 0);
     if (v.renderer)
         v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING,
-                                      SYS_SCREEN_WIDTH, SYS_SCREEN_HEIGHT);
+                                      PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT);
     v.draw = draw_renderer;
     return v.texture != nullptr;
 }
@@ -247,7 +247,7 @@ uint8_t sdl_video_open() {
     SDL_SetWindowMinimumSize(v.window, 320, 240);
     sdl_x11_attach(v.window);
     read_refresh_period();
-    v.want_page = sys_display_memory, v.want_dac = sys_machine_dac();
+    v.want_page = pc_display_memory, v.want_dac = host_dac();
     return 0;
 }
 

@@ -17,8 +17,6 @@
 #include <iterator>
 #include <stdexcept>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
 
 std::vector<std::string> Scratch::names() const {
@@ -28,6 +26,18 @@ std::vector<std::string> Scratch::names() const {
     return out;
 }
 
+std::vector<std::string> in_scratch(const Scratch& s, const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (const std::string& a : args) out.push_back(a.size() > 1 && a[0] == '@' ? s.path(a.substr(1)) : a);
+    return out;
+}
+
+std::map<std::string, Bytes> snapshot(const Scratch& s) {
+    std::map<std::string, Bytes> files;
+    for (const std::string& name : s.names()) files[name] = read_file(s.path(name));
+    return files;
+}
+
 namespace {
 
 std::string slurp(const std::string& path) {
@@ -35,13 +45,13 @@ std::string slurp(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs argv[0] (searched on PATH) with stdout and stderr sent to files.
-Outcome spawn(const std::vector<std::string>& args) {
+// Runs argv[0] (searched on PATH) with stdin from a file and stdout and stderr sent to files.
+Outcome spawn(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
     Scratch logs;
     std::string out = logs.path("out"), err = logs.path("err");
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&fa, 0, input.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<char*> argv;
@@ -58,10 +68,10 @@ Outcome spawn(const std::vector<std::string>& args) {
 
 }  // namespace
 
-Outcome run_convert(const std::vector<std::string>& args) {
+Outcome run_convert(const std::vector<std::string>& args, const std::string& input) {
     std::vector<std::string> all{CONVERT_PROGRAM};
     all.insert(all.end(), args.begin(), args.end());
-    return spawn(all);
+    return spawn(all, input);
 }
 
 bool have_tool(const std::string& name) {
@@ -71,8 +81,9 @@ bool have_tool(const std::string& name) {
 Outcome run_tool(const std::vector<std::string>& args) { return spawn(args); }
 
 Bytes set_file_bytes(const std::vector<Bytes>& icons, int count) {
-    Bytes b = {'T', 'o', 'v', 'r', 'e', 'n', 'k', ' ', 'I', 'c', 'o', 'n', '_', '_', '_', 0, 1,
-               uint8_t(count < 0 ? icons.size() : size_t(count)), 16, 0, 16, 0};
+    Bytes b = {'T', 'o', 'v', 'r', 'e', 'n', 'k', ' ', 'I',
+               'c', 'o', 'n', '_', '_', '_', 0,   1,   uint8_t(count < 0 ? icons.size() : size_t(count)),
+               16,  0,   16,  0};
     for (const Bytes& icon : icons) b.insert(b.end(), icon.begin(), icon.end());
     return b;
 }
@@ -85,8 +96,7 @@ void write_png(const std::string& path, uint32_t w, uint32_t h, uint32_t format,
     img.height = h;
     img.format = format;
     img.colormap_entries = colormap_entries;
-    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0,
-                                 colormap.empty() ? nullptr : colormap.data()))
+    if (!png_image_write_to_file(&img, path.c_str(), 0, pixels.data(), 0, colormap.empty() ? nullptr : colormap.data()))
         throw std::runtime_error("cannot write fixture " + path);
 }
 

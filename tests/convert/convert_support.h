@@ -5,6 +5,7 @@
 #include "support/files.h"
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,15 @@ struct Scratch {
     std::vector<std::string> names() const;  // the files in it, sorted
 };
 
-// Runs the converter with these arguments (no shell), capturing its output.
-Outcome run_convert(const std::vector<std::string>& args);
+// The arguments with every word "@name" turned into the path of `name` in the scratch directory.
+std::vector<std::string> in_scratch(const Scratch& s, const std::vector<std::string>& args);
+
+// Every file in the directory (links as the bytes they lead to), by name.
+std::map<std::string, Bytes> snapshot(const Scratch& s);
+
+// Runs the converter with these arguments (no shell), standard input read
+// from the file `input`, capturing its output.
+Outcome run_convert(const std::vector<std::string>& args, const std::string& input = "/dev/null");
 
 // Runs any program found on PATH; false when it is not there.
 bool have_tool(const std::string& name);

@@ -22,12 +22,14 @@ TEST(ConvertIcons, SetToPngAndBackKeepsEveryByte) {
         std::vector<std::string> out_options, in_options;
         uint32_t width, height;
     };
+    // clang-format off
     const Case cases[] = {
         {7, {}, {}, 96, 32},                                              // six a row, padded
         {3, {"--columns", "2", "--scale", "3"}, {"--scale", "3"}, 96, 96},
         {42, {"--transparent"}, {}, 96, 112},
         {1, {"--columns", "8"}, {}, 16, 16},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Scratch s;
         Bytes set = set_file_bytes(sample_icons(c.icons));
@@ -97,12 +99,12 @@ Bytes mapped_indexes(const std::vector<ColourCase>& cases, uint32_t format, int 
 void expect_indexes(const std::vector<ColourCase>& cases, const Bytes& got) {
     ASSERT_EQ(got.size(), 256u);
     for (size_t i = 0; i < cases.size(); i++)
-        EXPECT_EQ(int(got[i]), int(cases[i].index))
-            << "colour " << int(cases[i].r) << "," << int(cases[i].g) << "," << int(cases[i].b) << " alpha "
-            << int(cases[i].a);
+        EXPECT_EQ(int(got[i]), int(cases[i].index)) << "colour " << int(cases[i].r) << "," << int(cases[i].g) << ","
+                                                    << int(cases[i].b) << " alpha " << int(cases[i].a);
 }
 
 TEST(ConvertIcons, TrueColourMapsToTheNearestPaletteColour) {
+    // clang-format off
     const std::vector<ColourCase> cases = {
         {0, 0, 0, 255, 0},          // black is both 0 and 224: the first
         {255, 255, 255, 255, 15},   // white is both 15 and 255: the first
@@ -112,17 +114,62 @@ TEST(ConvertIcons, TrueColourMapsToTheNearestPaletteColour) {
         {2, 2, 250, 255, 144},      // near full blue
         {0x9a, 0x9a, 0x9a, 255, 22},  // exactly grey 26h
     };
+    // clang-format on
     expect_indexes(cases, mapped_indexes(cases, PNG_FORMAT_RGB, 3));
 }
 
-TEST(ConvertIcons, AlphaBelowHalfBecomesColour255) {
-    const std::vector<ColourCase> cases = {
-        {170, 85, 0, 0, 255},
-        {170, 85, 0, 127, 255},
-        {170, 85, 0, 128, 6},
-        {170, 85, 0, 255, 6},
+TEST(ConvertIcons, TransparencyGivesBlankAndHalfTransparencyIsLaidOverTheBackground) {
+    struct Case {
+        ColourCase colour;
+        std::vector<std::string> options;
     };
-    expect_indexes(cases, mapped_indexes(cases, PNG_FORMAT_RGBA, 4));
+    const Case cases[] = {
+        {{170, 85, 0, 0, 255}, {}},
+        {{170, 85, 0, 0, 255}, {"--alpha-threshold", "1"}},  // wholly transparent is always blank
+        {{170, 85, 0, 127, 255}, {}},
+        {{170, 85, 0, 255, 6}, {}},
+        {{255, 255, 255, 170, 15}, {}},                          // over the blank's colour, white
+        {{255, 255, 255, 170, 7}, {"--background", "#000000"}},  // 170 of white over black: grey 170
+        {{255, 255, 255, 170, 7}, {"--background", "0"}},        // a palette index names black too
+        {{255, 255, 255, 170, 255}, {"--alpha-threshold", "200"}},
+        {{0, 0, 0, 1, 15}, {"--alpha-threshold", "1"}},
+    };
+    for (const Case& c : cases) {
+        Scratch s;
+        const ColourCase& k = c.colour;
+        Bytes pixels(256 * 4, 0);
+        for (int i = 0; i < 256; i++) pixels[i * 4 + 3] = 255;
+        std::copy_n(Bytes{k.r, k.g, k.b, k.a}.begin(), 4, pixels.begin());
+        write_png(s.path("in.png"), 16, 16, PNG_FORMAT_RGBA, pixels);
+        std::vector<std::string> args = {"png-to-set", s.path("in.png"), s.path("out.ico")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        Outcome r = run_convert(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(int(read_file(s.path("out.ico"))[22]), int(k.index))
+            << int(k.r) << "," << int(k.g) << "," << int(k.b) << " alpha " << int(k.a) << " "
+            << (c.options.empty() ? "" : c.options[0] + " " + c.options[1]);
+    }
+    Outcome bad = run_convert({"png-to-set", "x.png", "y.ico", "--background", "#12345"});
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("--background takes"), std::string::npos) << bad.err;
+}
+
+TEST(ConvertIcons, ASheetDrawnEnlargedGetsAHintToGiveScale) {
+    Scratch s;
+    write_file(s.path("one.ico"), set_file_bytes({pattern_icon(3)}));
+    write_file(s.path("all.ico"), set_file_bytes(std::vector<Bytes>(42, pattern_icon(4))));
+    ASSERT_EQ(run_convert({"set-to-png", s.path("one.ico"), s.path("one.png"), "--scale", "3"}).status, 0);
+    ASSERT_EQ(run_convert({"set-to-png", s.path("all.ico"), s.path("all.png"), "--scale", "2"}).status, 0);
+    Outcome one = run_convert({"png-to-set", s.path("one.png"), s.path("a.ico")});
+    EXPECT_EQ(one.status, 0);
+    EXPECT_NE(one.err.find("one.png: warning: looks enlarged 3 times"), std::string::npos) << one.err;
+    EXPECT_NE(one.err.find("give --scale 3"), std::string::npos) << one.err;
+    Outcome all = run_convert({"png-to-set", s.path("all.png"), s.path("b.ico")});
+    EXPECT_EQ(all.status, 1);
+    EXPECT_NE(all.err.find("give --scale 2"), std::string::npos) << all.err;
+    Outcome right = run_convert({"png-to-set", s.path("all.png"), s.path("b.ico"), "--scale", "2"});
+    EXPECT_EQ(right.status, 0);
+    EXPECT_EQ(right.err, "");
 }
 
 TEST(ConvertIcons, GreyPngsMapToo) {

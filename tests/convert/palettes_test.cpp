@@ -50,7 +50,8 @@ void expect_gimp_layout(const std::vector<std::string>& lines, const std::string
     const std::regex colour(R"([ 0-9]{3} [ 0-9]{3} [ 0-9]{3}(\t.*)?)");
     size_t first = 2;
     while (first < lines.size() && (lines[first].rfind("Columns: ", 0) == 0 || lines[first][0] == '#')) first++;
-    for (size_t i = first; i < lines.size(); i++) EXPECT_TRUE(std::regex_match(lines[i], colour)) << what << ": " << lines[i];
+    for (size_t i = first; i < lines.size(); i++)
+        EXPECT_TRUE(std::regex_match(lines[i], colour)) << what << ": " << lines[i];
 }
 
 TEST(ConvertPalettes, GplExportIsLaidOutAsGimpWritesIt) {

@@ -18,11 +18,13 @@ std::vector<Bytes> mixed_icons() {
     return icons;
 }
 
-// The RGBA that an indexed PNG of these indexes shows with the default palette.
+// The RGBA that an indexed PNG of these indexes shows with the default
+// palette; a transparent blank carries its colour with blue one step off.
 Bytes expected_rgba(const Bytes& indexes, bool transparent) {
     Bytes pal = default_rgb(), out;
     for (uint8_t k : indexes) {
         out.insert(out.end(), pal.begin() + k * 3, pal.begin() + k * 3 + 3);
+        if (transparent && k == 255) out.back() ^= 1;
         out.push_back(transparent && k == 255 ? 0 : 255);
     }
     return out;
@@ -106,7 +108,7 @@ TEST(ConvertReference, ImageMagickReadsTheSamePixelsAndPalette) {
     write_file(s.path("a.ico"), set_file_bytes(icons));
     for (bool transparent : {false, true}) {
         std::vector<std::string> args = {"set-to-png", s.path("a.ico"), s.path("a.png")};
-        if (transparent) args.push_back("--transparent");
+        if (!transparent) args.push_back("--opaque");
         ASSERT_EQ(run_convert(args).status, 0);
         Outcome rgba = run_tool({"convert", s.path("a.png"), "-depth", "8", "rgba:-"});
         Bytes got(rgba.out.begin(), rgba.out.end());
@@ -114,6 +116,31 @@ TEST(ConvertReference, ImageMagickReadsTheSamePixelsAndPalette) {
         if (!transparent) {
             EXPECT_EQ(identify_colormap(s.path("a.png")), default_rgb());
         }
+    }
+}
+
+// Icons of every colour that the default palette holds once (so that a
+// colour names one index), blank and white among them, padded on the sheet.
+std::vector<Bytes> single_colour_icons() {
+    Bytes colours;
+    for (int k = 0; k < 256; k++)
+        if (k != 224 && k != 21 && k != 27 && k != 55 && k != 96 && k != 254) colours.push_back(uint8_t(k));
+    std::vector<Bytes> icons(7, Bytes(256));
+    for (size_t i = 0; i < 7 * 256; i++) icons[i / 256][i % 256] = colours[(i * 7) % colours.size()];
+    return icons;
+}
+
+TEST(ConvertReference, ASheetSavedAsRgbOrRgbaByImageMagickComesBackByteForByte) {
+    if (!have_tool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
+    Scratch s;
+    Bytes original = set_file_bytes(single_colour_icons());
+    write_file(s.path("a.ico"), original);
+    ASSERT_EQ(run_convert({"set-to-png", s.path("a.ico"), s.path("a.png")}).status, 0);
+    for (const char* form : {"PNG24:", "PNG32:", "PNG48:", "PNG64:"}) {
+        ASSERT_EQ(run_tool({"convert", s.path("a.png"), std::string(form) + s.path("im.png")}).status, 0);
+        Outcome r = run_convert({"png-to-set", s.path("im.png"), s.path("b.ico")});
+        ASSERT_EQ(r.status, 0) << form << r.err;
+        EXPECT_TRUE(read_file(s.path("b.ico")) == original) << form;
     }
 }
 

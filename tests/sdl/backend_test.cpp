@@ -4,9 +4,9 @@
 
 #include "sdl_local.h"
 
+#include "machine/host.h"
+#include "machine/pc.h"
 #include "support/files.h"
-#include "system/host.h"
-#include "system/platform.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -25,15 +25,15 @@ namespace {
 uint32_t pixel(uint8_t r, uint8_t g, uint8_t b) { return 0xFF000000u | r << 16 | g << 8 | b; }
 
 TEST(SdlConvert, WidensTheDacAndKeepsThePitch) {
-    std::vector<uint8_t> page(SYS_PAGE_BYTES), dac(768);
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i * 13);
+    std::vector<uint8_t> page(PC_PAGE_BYTES), dac(768);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 13);
     for (int i = 0; i < 768; i++) dac[i] = uint8_t(i % 64);
     const int pitch = 1300 * 4;  // rows wider than the page: the padding stays as it was
-    std::vector<uint32_t> out(1300 * SYS_SCREEN_HEIGHT, 0x12345678u);
+    std::vector<uint32_t> out(1300 * PC_SCREEN_HEIGHT, 0x12345678u);
     sdl_page_to_argb(page.data(), dac.data(), out.data(), pitch);
     auto widen = [](uint8_t v) { return uint8_t(v << 2 | v >> 4); };
-    for (int y = 0; y < SYS_SCREEN_HEIGHT; y++) {
-        for (int x = 0; x < SYS_SCREEN_WIDTH; x++) {
+    for (int y = 0; y < PC_SCREEN_HEIGHT; y++) {
+        for (int x = 0; x < PC_SCREEN_WIDTH; x++) {
             const uint8_t* c = &dac[page[y * 320 + x] * 3];
             ASSERT_EQ(out[y * 1300 + x], pixel(widen(c[0]), widen(c[1]), widen(c[2]))) << x << "," << y;
         }
@@ -42,28 +42,31 @@ TEST(SdlConvert, WidensTheDacAndKeepsThePitch) {
 }
 
 TEST(SdlConvert, SixBitLevelsReachFullRange) {
+    // clang-format off
     const struct { uint8_t six, eight; } levels[] = {{0, 0}, {1, 4}, {32, 130}, {62, 251}, {63, 255}};
+    // clang-format on
     for (auto l : levels) {
-        std::vector<uint8_t> page(SYS_PAGE_BYTES, 0), dac(768, 0);
+        std::vector<uint8_t> page(PC_PAGE_BYTES, 0), dac(768, 0);
         dac[0] = dac[1] = dac[2] = l.six;
-        std::vector<uint32_t> out(SYS_PAGE_BYTES);
+        std::vector<uint32_t> out(PC_PAGE_BYTES);
         sdl_page_to_argb(page.data(), dac.data(), out.data(), 1280);
         EXPECT_EQ(out[0], pixel(l.eight, l.eight, l.eight)) << int(l.six);
     }
 }
 
 TEST(SdlConvert, ANewDacIsUsedAtOnce) {
-    std::vector<uint8_t> page(SYS_PAGE_BYTES, 5), dac(768, 0);
-    std::vector<uint32_t> out(SYS_PAGE_BYTES);
+    std::vector<uint8_t> page(PC_PAGE_BYTES, 5), dac(768, 0);
+    std::vector<uint32_t> out(PC_PAGE_BYTES);
     sdl_page_to_argb(page.data(), dac.data(), out.data(), 1280);
     dac[15] = 63;  // entry 5, red
     sdl_page_to_argb(page.data(), dac.data(), out.data(), 1280);
-    EXPECT_EQ(out[SYS_PAGE_BYTES - 1], pixel(255, 0, 0));
+    EXPECT_EQ(out[PC_PAGE_BYTES - 1], pixel(255, 0, 0));
 }
 
 // ---- The 4:3 box and the mouse through it --------------------------------------------
 
 TEST(SdlBox, FitsFourByThreeCentred) {
+    // clang-format off
     const struct { int w, h; SdlBox box; } cases[] = {
         {960, 720, {0, 0, 960, 720}},     // exact
         {1280, 720, {160, 0, 960, 720}},  // bars left and right
@@ -71,6 +74,7 @@ TEST(SdlBox, FitsFourByThreeCentred) {
         {321, 240, {0, 0, 320, 240}},     // an odd pixel left over
         {0, 0, {0, 0, 0, 0}},             // minimised
     };
+    // clang-format on
     for (auto c : cases) {
         SdlBox b = sdl_fit_box(c.w, c.h);
         EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
@@ -82,12 +86,14 @@ TEST(SdlBox, FitsFourByThreeCentred) {
 
 TEST(SdlBox, WindowPositionsBecomeScreenPixels) {
     SdlBox b = sdl_fit_box(1280, 720);  // 960 x 720 from x 160
+    // clang-format off
     const struct { int wx, wy; int32_t x, y; } cases[] = {
         {160, 0, 0, 0}, {1119, 719, 319, 199}, {640, 360, 160, 100},
         {159, 0, -1, 0},       // the bar left of the screen is off it, not pixel 0
         {100, -5, -20, -2},    // dragged past the window's corner
         {1200, 800, 346, 222}, // and past the other one
     };
+    // clang-format on
     for (auto c : cases) {
         int32_t x = 0, y = 0;
         sdl_box_to_screen(b, c.wx, c.wy, &x, &y);
@@ -98,8 +104,8 @@ TEST(SdlBox, WindowPositionsBecomeScreenPixels) {
 
 TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
     for (SdlBox b : {sdl_fit_box(960, 720), sdl_fit_box(1000, 701), sdl_fit_box(333, 250)}) {
-        for (int y = 0; y < SYS_SCREEN_HEIGHT; y++)
-            for (int x = 0; x < SYS_SCREEN_WIDTH; x++) {
+        for (int y = 0; y < PC_SCREEN_HEIGHT; y++)
+            for (int x = 0; x < PC_SCREEN_WIDTH; x++) {
                 int wx = 0, wy = 0;
                 int32_t bx = 0, by = 0;
                 sdl_screen_to_box(b, x, y, &wx, &wy);
@@ -142,8 +148,8 @@ struct WindowPixels {
 };
 
 TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
-    std::vector<uint8_t> page(SYS_PAGE_BYTES);
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320 * 3);
+    std::vector<uint8_t> page(PC_PAGE_BYTES);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320 * 3);
     uint32_t lut[256];
     for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
     const std::pair<int, int> sizes[] = {{320, 240},  {640, 480},   {1024, 768},  {1000, 700}, {500, 375},
@@ -166,7 +172,7 @@ TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
 }
 
 TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsOfItsPagePixels) {
-    std::vector<uint8_t> page(SYS_PAGE_BYTES, 1);
+    std::vector<uint8_t> page(PC_PAGE_BYTES, 1);
     uint32_t lut[256] = {};
     lut[1] = 0xFF0000FFu;
     for (auto [w, h] : {std::pair{960, 720}, {1000, 700}}) {
@@ -190,6 +196,7 @@ TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsOfItsPagePixels) {
 // ---- Keys -------------------------------------------------------------------------------
 
 TEST(SdlKeys, PressesGiveBiosWords) {
+    // clang-format off
     const struct { SDL_Scancode code; SDL_Keycode key; uint16_t mods, word; uint8_t text, text_scan; } cases[] = {
         {SDL_SCANCODE_A, SDLK_a, 0, 0, 1, 0x1E},                // the character comes as text
         {SDL_SCANCODE_COMMA, SDLK_COMMA, KMOD_LSHIFT, 0, 1, 0x33},
@@ -217,6 +224,7 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0, 0, 0},
         {SDL_SCANCODE_INTERNATIONAL3, SDLK_UNKNOWN, 0, 0, 1, 0},  // not on the PC: its text alone
     };
+    // clang-format on
     for (auto c : cases) {
         SdlKeyPress p = sdl_key_press(c.code, c.key, c.mods);
         EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
@@ -249,12 +257,14 @@ TEST(SdlKeys, ModifiersGiveTheBiosWordsOfTheExtendedKeys) {
 }
 
 TEST(SdlKeys, ScanBytesCarryE0AndTheReleaseBit) {
+    // clang-format off
     const struct { SDL_Scancode code; bool release; std::vector<uint8_t> bytes; } cases[] = {
         {SDL_SCANCODE_A, false, {0x1E}},           {SDL_SCANCODE_A, true, {0x9E}},
         {SDL_SCANCODE_LEFT, false, {0xE0, 0x4B}},  {SDL_SCANCODE_LEFT, true, {0xE0, 0xCB}},
         {SDL_SCANCODE_KP_4, false, {0x4B}},        {SDL_SCANCODE_RCTRL, true, {0xE0, 0x9D}},
         {SDL_SCANCODE_KP_ENTER, false, {0xE0, 0x1C}}, {SDL_SCANCODE_AUDIOPLAY, false, {}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         uint8_t bytes[2];
         int n = sdl_key_scan_bytes(c.code, c.release, bytes);
@@ -263,12 +273,14 @@ TEST(SdlKeys, ScanBytesCarryE0AndTheReleaseBit) {
 }
 
 TEST(SdlKeys, TextBecomesAsciiWords) {
+    // clang-format off
     const struct { const char* text; uint8_t scan; std::vector<uint16_t> words; } cases[] = {
         {"<", 0x33, {0x333C}},
         {"ab", 0x1E, {0x1E61, 0x0062}},         // only the first is the key's own
         {"\xC3\xA9", 0x12, {}},                  // beyond ASCII: no BIOS character
         {"x\xE2\x82\xACy", 0x2D, {0x2D78, 0x0079}},
     };
+    // clang-format on
     for (const auto& c : cases) {
         uint16_t words[8];
         int n = sdl_text_words(c.text, c.scan, words, 8);
@@ -287,8 +299,8 @@ struct ShotDir : ::testing::Test {
 
 TEST_F(ShotDir, NeverWritesOverAnEarlierFile) {
     std::ofstream(dir / "marrowby000.png") << "keep";
-    std::vector<uint8_t> page(SYS_PAGE_BYTES), dac(768);
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++) page[i] = uint8_t(i / 320 + i);
+    std::vector<uint8_t> page(PC_PAGE_BYTES), dac(768);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i / 320 + i);
     for (int i = 0; i < 768; i++) dac[i] = uint8_t((i * 7) % 64);
     char name[16];
     ASSERT_EQ(sdl_write_screenshot(dir.c_str(), page.data(), dac.data(), name), 0);
@@ -305,7 +317,7 @@ TEST_F(ShotDir, NeverWritesOverAnEarlierFile) {
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
     ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr));
-    for (uint32_t i = 0; i < SYS_PAGE_BYTES; i++)
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++)
         for (int k = 0; k < 3; k++) {
             uint8_t v = dac[page[i] * 3 + k];
             ASSERT_EQ(rgb[i * 3 + k], uint8_t(v << 2 | v >> 4)) << "pixel " << i;
@@ -313,7 +325,7 @@ TEST_F(ShotDir, NeverWritesOverAnEarlierFile) {
 }
 
 TEST_F(ShotDir, ReportsADirectoryItCannotWriteIn) {
-    std::vector<uint8_t> page(SYS_PAGE_BYTES), dac(768);
+    std::vector<uint8_t> page(PC_PAGE_BYTES), dac(768);
     char name[16];
     EXPECT_EQ(sdl_write_screenshot((dir / "missing").c_str(), page.data(), dac.data(), name), 1);
 }
@@ -324,7 +336,7 @@ struct SdlEvents : ::testing::Test {
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         if (sdl_start() != 0) GTEST_SKIP() << "SDL's offscreen video driver is not available";
-        sys_int10_set_mode(0x13);
+        pc_int10_set_mode(0x13);
         sdl_set_window_size(960, 720);
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -359,7 +371,7 @@ struct SdlEvents : ::testing::Test {
     // Every key word that the pending events typed.
     static std::vector<uint16_t> typed() {
         std::vector<uint16_t> words;
-        while (sys_int16_key_ready()) words.push_back(sys_int16_read_key());
+        while (pc_int16_key_ready()) words.push_back(pc_int16_read_key());
         return words;
     }
 };
@@ -390,11 +402,11 @@ TEST_F(SdlEvents, TheCloseButtonTypesEsc) {
 }
 
 std::vector<uint8_t> scan_log;
-void log_scan() { scan_log.push_back(sys_inp(SYS_PORT_KBD_DATA)); }
+void log_scan() { scan_log.push_back(pc_inp(PC_PORT_KBD_DATA)); }
 
 TEST_F(SdlEvents, AKeyStateRoutineGetsScanBytesAndTheRingNothing) {
     scan_log.clear();
-    sys_int21_set_kbd_vector(log_scan);
+    pc_int21_set_kbd_vector(log_scan);
     key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0);
     key(SDL_SCANCODE_LEFT, SDLK_LEFT, 0, false);
     key(SDL_SCANCODE_A, SDLK_a, 0);
@@ -402,7 +414,7 @@ TEST_F(SdlEvents, AKeyStateRoutineGetsScanBytesAndTheRingNothing) {
     push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE);
     EXPECT_TRUE(typed().empty());
     EXPECT_EQ(scan_log, (std::vector<uint8_t>{0xE0, 0x4B, 0xE0, 0xCB, 0x1E, 0x01, 0x81}));
-    sys_int21_set_kbd_vector(nullptr);
+    pc_int21_set_kbd_vector(nullptr);
 }
 
 struct DriverEvent {
@@ -414,7 +426,7 @@ void log_mouse(uint16_t bx, uint16_t cx, uint16_t dx) { driver_events.push_back(
 
 TEST_F(SdlEvents, TheMouseArrivesInDriverUnits) {
     driver_events.clear();
-    sys_int33_set_event_routine(0x1F, log_mouse);
+    pc_int33_set_event_routine(0x1F, log_mouse);
     mouse(SDL_MOUSEMOTION, 96, 72);
     mouse(SDL_MOUSEBUTTONDOWN, 480, 360, SDL_BUTTON_LEFT);
     mouse(SDL_MOUSEBUTTONDOWN, 480, 360, SDL_BUTTON_RIGHT);
@@ -425,7 +437,7 @@ TEST_F(SdlEvents, TheMouseArrivesInDriverUnits) {
     typed();
     EXPECT_EQ(driver_events, (std::vector<DriverEvent>{
                                  {0, 64, 20}, {1, 320, 100}, {3, 320, 100}, {3, 639, 0}, {2, 639, 0}, {0, 639, 0}}));
-    sys_int33_reset();
+    pc_int33_reset();
 }
 
 // The window's own pixels (the software renderer draws into its surface).
@@ -443,22 +455,22 @@ uint32_t window_pixel(int x, int y) {
 void shows_page_zero_and_blanks() {
     sdl_set_window_size(1280, 720);
     SDL_PumpEvents();
-    sys_outp(SYS_PORT_DAC_WRITE, 1);
-    for (uint8_t v : {63, 32, 0, 0, 0, 63}) sys_outp(SYS_PORT_DAC_DATA, v);  // 1 orange, 2 blue
-    std::memset(sys_display_memory, 1, SYS_PAGE_BYTES);
-    sys_int15_wait(0, 0);  // a wait presents
+    pc_outp(PC_PORT_DAC_WRITE, 1);
+    for (uint8_t v : {63, 32, 0, 0, 0, 63}) pc_outp(PC_PORT_DAC_DATA, v);  // 1 orange, 2 blue
+    std::memset(pc_display_memory, 1, PC_PAGE_BYTES);
+    pc_int15_wait(0, 0);  // a wait presents
     EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
     EXPECT_EQ(window_pixel(160, 0), 0xFF8200u);
     EXPECT_EQ(window_pixel(159, 360), 0u);
-    for (int y = 100; y < 116; y++) std::memset(sys_display_memory + y * 320 + 150, 2, 16);
-    sys_int15_wait(0, 40000);  // the frame after the next display refresh
+    for (int y = 100; y < 116; y++) std::memset(pc_display_memory + y * 320 + 150, 2, 16);
+    pc_int15_wait(0, 40000);  // the frame after the next display refresh
     EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);      // pixel (150, 100)
     EXPECT_EQ(window_pixel(160 + 166 * 3, 360), 0xFF8200u);      // (166, 100)
     EXPECT_EQ(window_pixel(160 + 150 * 3, 359), 0xFF8200u);      // (150, 99)
     EXPECT_EQ(window_pixel(160 + 165 * 3 + 2, 417), 0x0000FFu);  // (165, 115)
-    sys_int10_refresh(1);
+    pc_int10_refresh(1);
     EXPECT_EQ(window_pixel(800, 360), 0u);
-    sys_int10_refresh(0);
+    pc_int10_refresh(0);
     EXPECT_EQ(window_pixel(800, 360), 0xFF8200u);
     EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);
 }

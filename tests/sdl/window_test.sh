@@ -1,12 +1,18 @@
 #!/bin/sh
-# window_test.sh MARROWBY SAMPLE CLOSE: the real program in a real X server.
+# window_test.sh MARROWBY SAMPLE CLOSE: the real editor in a real X server.
 #
-# Starts Xvfb, runs marrowby with an icon set, and drives it with real X
+# Starts Xvfb and runs marrowby on a copy of an icon set, driven with real X
 # input (XTEST, through xdotool): typed keys must reach the program as their
 # BIOS key words and the mouse as driver events (the program echoes both on
-# standard output when MARROWBY_TRACE is set); a grab of the window must show page 0 as the program's
-# own Ctrl+F5 screenshot has it; the window's close button (clicked by CLOSE,
-# as a window manager would) must type one Esc, which ends the program. Without a display the program must say so and exit with status 1.
+# standard output when MARROWBY_TRACE is set). Through them the user closes
+# the title box, copies icon 0 into buffer 2, deletes icon 1, inserts a blank
+# icon there, copies the buffer over icon 2 and saves; a grab of the window
+# must show page 0 as the program's own Ctrl+F5 screenshot has it; the
+# window's close button (clicked by CLOSE, as a window manager would) must
+# bring up the quit question, answered "네" by pointing and clicking; the
+# saved file must then hold exactly those icons. Without a display the program
+# must say so and exit with status 1; an argument that cannot name a file
+# gives status 2 before any window is asked for.
 # Exits 77 (skipped) only when no X server can be started here.
 set -u
 program=$1
@@ -53,6 +59,10 @@ status=$?
 [ $status -eq 1 ] || fail "without a display the exit status is $status, not 1"
 grep -q "no display" "$work/err" || fail "without a display stderr says: $(cat "$work/err")"
 [ -s "$work/out" ] && fail "without a display something went to stdout"
+env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 10 "$program" "" >"$work/out" 2>"$work/err"
+status=$?
+[ $status -eq 2 ] || fail "an empty file name gives exit status $status, not 2 (before the display)"
+grep -q "file name is empty" "$work/err" || fail "an empty file name: stderr says: $(cat "$work/err")"
 
 # ---- an X server -------------------------------------------------------------
 for tool in Xvfb xdotool import convert; do
@@ -65,7 +75,9 @@ DISPLAY=:$(cat "$work/display")
 export DISPLAY
 
 cd "$work" || exit 1
-MARROWBY_TRACE=1 "$program" "$sample" >"$work/out" 2>"$work/err" &
+cp "$sample" "$work/SET.ICO" || fail "could not copy $sample"
+cp "$sample" "$work/orig.ico"
+MARROWBY_TRACE=1 "$program" SET >"$work/out" 2>"$work/err" &
 program_pid=$!
 wait_for xdotool search --onlyvisible --name '^Marrowby$' || fail "no window titled Marrowby"
 window=$(xdotool search --onlyvisible --name '^Marrowby$' | head -1)
@@ -80,14 +92,69 @@ xdotool mousemove --window "$window" 480 360 click 1
 wait_for saw "mouse 1 320 100" || fail "the press did not arrive as 'mouse 1 320 100'"
 wait_for saw "mouse 0 320 100" || fail "the release did not arrive as 'mouse 0 320 100'"
 
-# ---- keys: each typed key as its BIOS word -----------------------------------------
-for case in "a 1E61" "less 333C" "Return 1C0D" "Left 4B00" "F1 3B00" "ctrl+s 1F13" "BackSpace 0E08" \
-        "Tab 0F09" "alt+x 2D00" "KP_Divide 352F"; do
+# ---- keys: each typed key as its BIOS word, each doing its work -----------------
+# a closes the title box, Tab leaves the bare picture; alt+x, the keypad's /
+# and Backspace do nothing on the set screen; F1 opens the help, Return closes
+# it; > 2 Return copies icon 0 into buffer 2; Right, Delete, Insert put a
+# blank icon in place of icon 1; Right < 2 Return copies the buffer over
+# icon 2; Left goes back to icon 1; Ctrl+S saves.
+for case in "a 1E61" "Tab 0F09" "alt+x 2D00" "KP_Divide 352F" "BackSpace 0E08" "F1 3B00" "Return 1C0D" \
+        "greater 343E" "2 0332" "Return 1C0D" "Right 4D00" "Delete 5300" "Insert 5200" "Right 4D00" \
+        "less 333C" "2 0332" "Return 1C0D" "Left 4B00" "ctrl+s 1F13"; do
     set -- $case
+    lines=$(grep -cx "key $2" "$work/out")
     xdotool key "$1"
-    wait_for saw "key $2" || fail "key $1 did not arrive as key word $2"
+    wait_for [ "$(grep -cx "key $2" "$work/out")" -gt "$lines" ] || fail "key $1 did not arrive as key word $2"
 done
 saw "key 0078" && fail "alt+x also typed its letter"
+count=$(od -An -tu1 -j17 -N1 "$work/orig.ico" | tr -d ' ')
+[ "$count" = 42 ] || fail "the sample holds $count icons, the journey wants 42"
+{
+    head -c 278 "$work/orig.ico"                        # the header and icon 0
+    head -c 256 /dev/zero | tr '\000' '\377'             # the inserted blank icon
+    tail -c +23 "$work/orig.ico" | head -c 256          # icon 0 again, from buffer 2
+    tail -c +$((23 + 3 * 256)) "$work/orig.ico"         # icons 3 to 41
+} >"$work/expected.ico"
+wait_for cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the saved set differs: $(cmp "$work/expected.ico" "$work/SET.ICO")"
+
+# ---- a fast drag on the edit screen paints a connected line ----------------------
+# Return opens icon 1, the blank one; the left button goes down on cell (0, 0)
+# and the pointer jumps to cell (12, 5) in one X motion, far apart as a fast
+# stroke arrives; Escape and Ctrl+S save. The current colour is still 0.
+# Cell (c, r) has its middle at screen pixel (29 + 7c, 63 + 7r).
+presses() { grep -c "^mouse 1 " "$work/out"; }
+moves() { grep -c "^mouse 0 " "$work/out"; }
+lines=$(grep -cx "key 1C0D" "$work/out")
+xdotool key Return
+wait_for [ "$(grep -cx "key 1C0D" "$work/out")" -gt "$lines" ] || fail "Return did not reach the program"
+n=$(moves)
+xdotool mousemove --window "$window" $((3 * 29 + 1)) $(((36 * 63 + 18) / 10))
+wait_for [ "$(moves)" -gt "$n" ] || fail "the pointer did not arrive on cell (0, 0)"
+n=$(presses)
+xdotool mousedown 1
+wait_for [ "$(presses)" -gt "$n" ] || fail "the press on cell (0, 0) did not arrive"
+n=$(presses)
+xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 98 + 18) / 10))
+wait_for [ "$(presses)" -gt "$n" ] || fail "the drag to cell (12, 5) did not arrive"
+[ "$(presses)" -eq $((n + 1)) ] || fail "the drag arrived as $(($(presses) - n)) motion events, not one far jump"
+xdotool mouseup 1
+cp "$work/SET.ICO" "$work/before_drag.ico"
+xdotool key Escape ctrl+s
+wait_for sh -c "! cmp -s '$work/before_drag.ico' '$work/SET.ICO'" || fail "the drag's icon was not saved"
+sleep 0.2
+cmp -s -n 278 "$work/SET.ICO" "$work/expected.ico" || fail "the drag changed the header or icon 0"
+cmp -s -i $((22 + 2 * 256)) "$work/SET.ICO" "$work/expected.ico" || fail "the drag changed icons after icon 1"
+# Icon 1 holds colour 0 in exactly one cell of each column 0 to 12, in rows
+# 0 to 5, each a row at most below the one before: a connected line; the rest stays 255.
+od -An -v -tu1 -j $((22 + 256)) -N 256 "$work/SET.ICO" | tr -s ' ' '\n' | grep -v '^$' >"$work/icon1"
+awk '
+    { p = NR - 1; if ($1 == 0) { c = p % 16; r = int(p / 16); n++; if (c in row) bad = 1; row[c] = r }
+      else if ($1 != 255) bad = 1 }
+    END {
+        if (bad || n != 13 || row[0] != 0 || row[12] != 5) exit 1
+        for (c = 1; c <= 12; c++) if (!(c in row) || row[c] < row[c - 1] || row[c] > row[c - 1] + 1) exit 1
+    }' "$work/icon1" || fail "the drag did not paint a connected line from (0, 0) to (12, 5): $(tr '\n' ' ' <"$work/icon1")"
+cp "$work/SET.ICO" "$work/expected.ico"
 
 # ---- the picture: the window shows page 0 through the DAC ------------------------
 xdotool mousemove --window "$window" 950 710  # the cursor off the sampled pixels
@@ -107,17 +174,24 @@ for xy in "2 2" "20 10" "100 60" "133 65" "30 110" "160 150" "300 190" "319 199"
 done
 [ "$(convert "$work/marrowby000.png" -format '%wx%h' info:)" = 320x200 ] || fail "the screenshot is not 320x200"
 
-# ---- the close button types Esc, with which the program leaves ------------------
+# ---- the close button asks the quit question; pointing at "네" and clicking quits ----
 "$close" "$window" || fail "could not click the close button"
 wait_for saw "key 011B" || fail "the close button did not arrive as key word 011B"
+sleep 0.3
+kill -0 "$program_pid" 2>/dev/null || fail "the close button ended the program without its question"
+# "네" is the box (88, 101)-(138, 119): its middle, screen pixel (113, 110).
+xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 110 + 18) / 10))
+wait_for saw "mouse 0 226 110" || fail "the pointer did not reach 네 as driver event 'mouse 0 226 110'"
+xdotool click 1
 i=0
 while kill -0 "$program_pid" 2>/dev/null; do
     i=$((i + 1))
-    [ $i -ge 100 ] && fail "the program did not end after Esc"
+    [ $i -ge 100 ] && fail "the program did not end after the click on 네"
     sleep 0.1
 done
 wait "$program_pid"
 status=$?
 program_pid=
 [ $status -eq 0 ] || fail "the program ended with status $status"
+cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "quitting changed the saved set"
 echo "window test passed"

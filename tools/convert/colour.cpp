@@ -24,11 +24,20 @@ float cv_linear_of(uint8_t v8) {
 
 Linear cv_linear(uint8_t r, uint8_t g, uint8_t b) { return {cv_linear_of(r), cv_linear_of(g), cv_linear_of(b)}; }
 
-// Linear sRGB to OKLab (Björn Ottosson's matrices).
+// The cube root of OKLab's cone responses, given the linear toe that CIE
+// L*a*b* has below (6/29)^3 of full light. The bare cube root is steepest at
+// black: it puts #101010 nearer #202020 than black, where the eye (and
+// CIEDE2000) puts it nearer black, and turns near-black outlines grey.
+float cv_cone_root(float x) {
+    constexpr float d = 6.0f / 29.0f;
+    return x > d * d * d ? std::cbrt(x) : x / (3 * d * d) + 4.0f / 29.0f;
+}
+
+// Linear sRGB to OKLab (Björn Ottosson's matrices), with the toe above.
 Lab cv_oklab(Linear c) {
-    float l = std::cbrt(0.4122214708f * c.r + 0.5363325363f * c.g + 0.0514459929f * c.b);
-    float m = std::cbrt(0.2119034982f * c.r + 0.6806995451f * c.g + 0.1073969566f * c.b);
-    float s = std::cbrt(0.0883024619f * c.r + 0.2817188376f * c.g + 0.6299787005f * c.b);
+    float l = cv_cone_root(0.4122214708f * c.r + 0.5363325363f * c.g + 0.0514459929f * c.b);
+    float m = cv_cone_root(0.2119034982f * c.r + 0.6806995451f * c.g + 0.1073969566f * c.b);
+    float s = cv_cone_root(0.0883024619f * c.r + 0.2817188376f * c.g + 0.6299787005f * c.b);
     return {0.2104542553f * l + 0.7936177850f * m - 0.0040720468f * s,
             1.9779984951f * l - 2.4285922050f * m + 0.4505937099f * s,
             0.0259040371f * l + 0.7827717662f * m - 0.8086757660f * s};
@@ -63,12 +72,12 @@ uint8_t cv_nearest_lab(const PaletteSpace& ps, Lab x) {
 
 // Maps a whole image straight to the nearest colours, no error diffusion.
 // Each colour is looked up once: images hold far fewer colours than pixels.
-Bytes cv_map_plain(const PngImage& img, const PaletteSpace& ps) {
+Bytes cv_map_plain(const PngImage& img, const PaletteSpace& ps, const MapOptions& opt) {
     Bytes out(size_t(img.width) * img.height);
     std::unordered_map<uint32_t, uint8_t> known;
     for (size_t i = 0; i < out.size(); i++) {
-        const uint8_t* p = cv_pixel_rgba(img, i);
-        if (p[3] < 128) {
+        uint8_t p[3];
+        if (!cv_pixel_over(img, i, opt, p)) {
             out[i] = 255;
             continue;
         }
@@ -81,8 +90,8 @@ Bytes cv_map_plain(const PngImage& img, const PaletteSpace& ps) {
 }
 
 // Floyd-Steinberg over one block, errors in linear light, kept in the block.
-void cv_dither_block(const PngImage& img, const PaletteSpace& ps, uint32_t x0, uint32_t y0, uint32_t w,
-                     uint32_t h, Bytes& out) {
+void cv_dither_block(const PngImage& img, const PaletteSpace& ps, const MapOptions& opt, uint32_t x0, uint32_t y0,
+                     uint32_t w, uint32_t h, Bytes& out) {
     std::vector<Linear> err(size_t(w + 2) * 2, Linear{0, 0, 0});
     for (uint32_t y = 0; y < h; y++) {
         Linear* cur = err.data() + (y % 2) * (w + 2) + 1;
@@ -90,8 +99,8 @@ void cv_dither_block(const PngImage& img, const PaletteSpace& ps, uint32_t x0, u
         for (uint32_t x = 0; x < w + 2; x++) next[int(x) - 1] = {0, 0, 0};
         for (uint32_t x = 0; x < w; x++) {
             size_t i = size_t(y0 + y) * img.width + x0 + x;
-            const uint8_t* p = cv_pixel_rgba(img, i);
-            if (p[3] < 128) {
+            uint8_t p[3];
+            if (!cv_pixel_over(img, i, opt, p)) {
                 out[i] = 255;
                 continue;
             }
@@ -127,22 +136,30 @@ bool cv_table_matches(const PngImage& img, const Palette& pal) {
     if (!img.indexed) return false;
     for (size_t i = 0; i * 4 < img.table.size(); i++)
         for (int k = 0; k < 3; k++)
-            if (img.table[i * 4 + k] != cv_widen(pal.rgb[i * 3 + k])) return false;
+            if (img.table[i * 4 + 3] != 0 && img.table[i * 4 + k] != cv_widen(pal.rgb[i * 3 + k])) return false;
     return true;
 }
 
-Bytes cv_map_image(const PngImage& img, const Palette& pal, bool dither, uint32_t cell) {
+bool cv_pixel_over(const PngImage& img, size_t i, const MapOptions& opt, uint8_t* rgb) {
+    const uint8_t* p = cv_pixel_rgba(img, i);
+    if (p[3] < opt.threshold || p[3] == 0) return false;
+    for (int k = 0; k < 3; k++) rgb[k] = uint8_t((p[k] * p[3] + opt.background[k] * (255 - p[3]) + 127) / 255);
+    return true;
+}
+
+Bytes cv_map_image(const PngImage& img, const Palette& pal, const MapOptions& opt, uint32_t cell) {
     if (cv_table_matches(img, pal)) {
         Bytes out = img.pixels;
         for (uint8_t& k : out)
-            if (size_t(k) * 4 >= img.table.size() || img.table[k * 4 + 3] < 128) k = 255;
+            if (size_t(k) * 4 >= img.table.size() || img.table[k * 4 + 3] < opt.threshold || !img.table[k * 4 + 3])
+                k = 255;
         return out;
     }
     PaletteSpace ps = cv_palette_space(pal);
-    if (!dither) return cv_map_plain(img, ps);
+    if (!opt.dither) return cv_map_plain(img, ps, opt);
     Bytes out(size_t(img.width) * img.height);
     for (uint32_t y = 0; y < img.height; y += cell)
         for (uint32_t x = 0; x < img.width; x += cell)
-            cv_dither_block(img, ps, x, y, std::min(cell, img.width - x), std::min(cell, img.height - y), out);
+            cv_dither_block(img, ps, opt, x, y, std::min(cell, img.width - x), std::min(cell, img.height - y), out);
     return out;
 }

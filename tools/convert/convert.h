@@ -7,6 +7,8 @@
 // Failures are thrown as CvError and reported by main with the file's name.
 #pragma once
 
+#include "picture/palette.h"
+
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -32,15 +34,49 @@ struct CvError : std::runtime_error {
 // ---- Files ---------------------------------------------------------------
 
 using Bytes = std::vector<uint8_t>;
+struct CvArgs;
 
-// The whole file; throws naming it when it cannot be read.
-Bytes cv_read_file(const std::string& path);
+// The largest file of each kind that the converter reads whole.
+constexpr size_t CV_MAX_SET_FILE = 22 + 255 * 256;                    // the header and 255 icons
+constexpr size_t CV_MAX_PICTURE_FILE = 274 + 64 * (4 + 768 + 64000);  // 64 raw pictures with palettes
+constexpr size_t CV_MAX_PALETTE_FILE = 1 << 20;                       // a text palette with long names
+constexpr size_t CV_MAX_FONT_FILE = 5888;                             // a Hangul font
+constexpr size_t CV_MAX_PNG_FILE = size_t(64) << 20;
+constexpr size_t CV_MAX_ANY_FILE = CV_MAX_PNG_FILE;
 
-// Writes the bytes atomically: a temporary file beside `path`, then a rename.
+// The whole file ("-" is standard input); throws naming it when it cannot be
+// read or is larger than `limit`.
+Bytes cv_read_file(const std::string& path, size_t limit);
+
+// Writes the bytes atomically: a temporary file beside `path`, then a
+// rename; "-" writes standard output.
 void cv_write_file(const std::string& path, const Bytes& bytes);
 
-// Refuses (exit 2) an output that is the same file as one of the inputs.
-void cv_check_not_input(const std::string& out, const std::vector<std::string>& inputs);
+// Writes several files, all or none: when one fails, those already written
+// get their old contents back (or are removed when they were new).
+void cv_write_files(const std::vector<std::pair<std::string, Bytes>>& files);
+
+// The kinds of file the converter reads and writes.
+enum class FileKind : uint8_t { set, png, picture, palette, packed, font, other };
+
+// "an icon set", "a PNG" ..., for messages.
+const char* cv_kind_name(FileKind kind);
+
+// The kind of file these bytes (the whole file, or its first 64 KB) are.
+FileKind cv_kind_of(const std::string& path, const Bytes& bytes);
+
+// The kind that the name's extension stands for; false for an extension of no known kind.
+bool cv_kind_of_name(const std::string& path, FileKind& kind);
+
+// The files a command reads: its input files and the --palette source.
+std::vector<std::string> cv_inputs(const std::vector<std::string>& files, const CvArgs& args);
+
+// Refuses, before any work, outputs that would overwrite an input (links
+// followed), a directory, a read-only file, or (unless --force) a file of
+// another kind or a name whose extension says another kind. Called by every
+// command that writes.
+void cv_check_outputs(const std::vector<std::string>& outputs, FileKind kind, const std::vector<std::string>& inputs,
+                      const CvArgs& args);
 
 // The name's extension in lower case, without the dot ("" when none).
 std::string cv_extension(const std::string& path);
@@ -56,7 +92,7 @@ struct Palette {
 };
 
 // 6-bit DAC level to 8 bits (the same widening the display uses) and back.
-inline uint8_t cv_widen(uint8_t v6) { return uint8_t((v6 << 2) | (v6 >> 4)); }
+inline uint8_t cv_widen(uint8_t v6) { return pal_widen(v6); }
 inline uint8_t cv_narrow(uint8_t v8) { return uint8_t((v8 * 63 + 127) / 255); }
 
 // The built-in default palette.
@@ -96,33 +132,54 @@ struct PngImage {
 // True when the bytes begin with the PNG signature.
 bool cv_is_png(const Bytes& bytes);
 
-// Reads a PNG through libpng; throws naming the file on anything damaged.
-PngImage cv_read_png(const std::string& path);
+// Called with a PNG's width and height before it is decoded; throws to refuse it.
+using PngCheck = std::function<void(uint32_t width, uint32_t height)>;
+
+// Reads a PNG ("-" for standard input) through libpng; throws naming the
+// file on anything damaged, on more than 8192 pixels a side, or when `check`
+// refuses its size.
+PngImage cv_read_png(const std::string& path, const PngCheck& check = {});
 
 // An 8-bit indexed PNG of `pixels` with the palette widened to 8 bits;
-// colour 255 gets alpha 0 through tRNS when `transparent` is set.
-Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
-                    bool transparent);
+// colour 255 gets alpha 0 through tRNS when `transparent` is set, and a
+// colour that no widened entry has (its blue one step off).
+Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal, bool transparent);
 
 // ---- Colour mapping ----------------------------------------------------------
+
+// How pixels become palette indexes: dithered or not; alpha below `threshold`
+// (and alpha 0 always) gives colour 255, the blank; other pixels that are not
+// wholly opaque are laid over `background` (8-bit RGB) first.
+struct MapOptions {
+    bool dither = false;
+    uint8_t threshold = 128;
+    uint8_t background[3] = {255, 255, 255};
+};
+
+// The options that --dither, --alpha-threshold and --background give; the
+// background is the palette's blank colour (entry 255) unless named.
+MapOptions cv_map_options(const CvArgs& args, const Palette& pal);
+
+// Pixel i laid over the background as 8-bit RGB; false when it is blank.
+bool cv_pixel_over(const PngImage& img, size_t i, const MapOptions& opt, uint8_t* rgb);
 
 // Turns a PNG into palette indexes, `cell` x `cell` blocks at a time (Floyd-
 // Steinberg errors stay inside a block). Indexed images whose colour table
 // agrees with `pal` keep their indexes; all others are mapped to the nearest
-// colour in OKLab (ties to the lower index), optionally dithered. Alpha below
-// 128 gives colour 255.
-Bytes cv_map_image(const PngImage& img, const Palette& pal, bool dither, uint32_t cell);
+// colour in OKLab with a toe near black (ties to the lower index).
+Bytes cv_map_image(const PngImage& img, const Palette& pal, const MapOptions& opt, uint32_t cell);
 
 // Pixel i of an image as RGBA; an index outside the colour table reads as
 // transparent.
 const uint8_t* cv_pixel_rgba(const PngImage& img, size_t i);
 
-// The OKLab distance between two 8-bit RGB colours (0 for the same colour,
-// about 1 from black to white).
+// The distance the mapping minimises between two 8-bit RGB colours: OKLab
+// with a toe near black (0 for the same colour, about 0.86 from black to white).
 float cv_oklab_distance(const uint8_t* rgb, const uint8_t* other);
 
 // True when every entry of an indexed PNG's table equals the same entry of
-// `pal`, widened (the PNG's indexes then mean the same colours).
+// `pal`, widened (the PNG's indexes then mean the same colours); a wholly
+// transparent entry matches whatever its colour.
 bool cv_table_matches(const PngImage& img, const Palette& pal);
 
 // ---- Command lines -----------------------------------------------------------
@@ -146,6 +203,12 @@ int cv_number(const CvArgs& args, const std::string& name, int fallback, int lo,
 // else the default palette.
 Palette cv_palette_option(const CvArgs& args);
 
+// A warning on standard error naming the file, unless --quiet.
+void cv_warn(const CvArgs& args, const std::string& file, const std::string& text);
+
+// A line on standard error saying what was done, with --verbose.
+void cv_tell(const CvArgs& args, const std::string& text);
+
 // Shrinks an image by an integer factor, keeping the top-left pixel of each
 // factor x factor block (undoes --scale).
 PngImage cv_unscale(const PngImage& img, uint32_t factor);
@@ -157,6 +220,14 @@ Bytes cv_scale_up(const Bytes& pixels, uint32_t width, uint32_t height, uint32_t
 // `target` (when not empty); the directory is removed afterwards. Lets the
 // library's short 8.3 file names reach files anywhere.
 void cv_in_scratch(const std::string& name, const std::string& target, const std::function<void()>& work);
+
+// Runs a library loader on `path`, or for "-" on standard input put into a
+// scratch file; returns the loader's status.
+uint8_t cv_with_path(const std::string& path, const std::function<uint8_t(const char*)>& load);
+
+// The file that a library writer makes, written in a scratch directory and
+// read back (empty when `status`, the writer's, is not 0).
+Bytes cv_bytes_written(const std::function<uint8_t(const char*)>& write, uint8_t& status);
 
 // The commands, each given its arguments; they return the exit status.
 int cv_set_to_png(const CvArgs& args);
@@ -178,5 +249,5 @@ struct SetShape {
 SetShape cv_set_shape(const Bytes& bytes);
 
 // Icon sets as 256-byte icons, through the editor's store and file.
-std::vector<Bytes> cv_read_set(const std::string& path);
+std::vector<Bytes> cv_read_set(const std::string& path, const CvArgs& args);
 void cv_write_set(const std::string& path, const std::vector<Bytes>& icons);

@@ -1,10 +1,12 @@
-// files.cpp: whole-file reads and atomic writes for the converter.
+// files.cpp: whole-file reads with a size limit, atomic writes, and "-" for
+// standard input and output.
 
 #include "convert.h"
 
 #include "system/system.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,26 +22,82 @@ const char* cv_replace_failure(uint8_t status) {
     return "cannot put the new file in its place";
 }
 
+// Standard input, read once and kept: several readers may ask for it.
+Bytes cv_stdin_bytes;
+bool cv_stdin_read = false;
+
+std::string cv_size_text(size_t bytes) {
+    if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+    return std::to_string(bytes) + " bytes";
+}
+
+// Reads the stream to its end, or to one byte past `limit`.
+bool cv_read_stream(FILE* f, size_t limit, Bytes& bytes) {
+    uint8_t chunk[65536];
+    size_t n;
+    while (bytes.size() <= limit && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    return !std::ferror(f);
+}
+
 }  // namespace
 
 void cv_usage_error(const std::string& why) { throw CvError("", why, CV_BAD_USAGE); }
 
-Bytes cv_read_file(const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) throw CvError(path, "cannot open: " + cv_errno_text());
+Bytes cv_read_file(const std::string& path, size_t limit) {
     Bytes bytes;
-    uint8_t chunk[65536];
-    size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
-    bool failed = std::ferror(f);
-    std::fclose(f);
-    if (failed) throw CvError(path, "cannot read: " + cv_errno_text());
+    if (path == "-") {
+        if (!cv_stdin_read && !cv_read_stream(stdin, CV_MAX_ANY_FILE, cv_stdin_bytes))
+            throw CvError("-", "cannot read standard input: " + cv_errno_text());
+        cv_stdin_read = true;
+        bytes = cv_stdin_bytes;
+    } else {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) throw CvError(path, "is a directory");
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) throw CvError(path, errno == ENOENT ? "no such file" : "cannot open: " + cv_errno_text());
+        bool read = cv_read_stream(f, limit, bytes);
+        int why = errno;
+        std::fclose(f);
+        if (!read) throw CvError(path, "cannot read: " + std::string(std::strerror(why)));
+    }
+    if (bytes.size() > limit)
+        throw CvError(path, "is larger than " + cv_size_text(limit) + ", more than such a file can be");
     return bytes;
 }
 
 void cv_write_file(const std::string& path, const Bytes& bytes) {
+    if (path == "-") {
+        if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)
+            throw CvError("-", "cannot write standard output: " + cv_errno_text());
+        return;
+    }
     FilePart part{bytes.data(), uint32_t(bytes.size())};
-    if (uint8_t status = sys_replace_file(path.c_str(), &part, 1)) throw CvError(path, cv_replace_failure(status));
+    errno = 0;
+    if (uint8_t status = sys_replace_file(path.c_str(), &part, 1)) {
+        std::string why = cv_replace_failure(status);
+        if (errno) why += ": " + cv_errno_text();
+        throw CvError(path, why);
+    }
+}
+
+void cv_write_files(const std::vector<std::pair<std::string, Bytes>>& files) {
+    std::vector<std::pair<bool, Bytes>> before;  // whether each written file existed, and what it held
+    try {
+        for (const auto& [path, bytes] : files) {
+            struct stat st;
+            bool existed = path != "-" && ::stat(path.c_str(), &st) == 0;
+            Bytes old = existed ? cv_read_file(path, CV_MAX_ANY_FILE) : Bytes();
+            cv_write_file(path, bytes);
+            before.push_back({existed, std::move(old)});
+        }
+    } catch (...) {
+        for (size_t i = 0; i < before.size(); i++) {
+            if (before[i].first) cv_write_file(files[i].first, before[i].second);
+            else ::unlink(files[i].first.c_str());
+        }
+        throw;
+    }
 }
 
 std::string cv_extension(const std::string& path) {
@@ -53,14 +111,4 @@ std::string cv_extension(const std::string& path) {
 
 bool cv_begins(const Bytes& bytes, std::string_view magic) {
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
-}
-
-void cv_check_not_input(const std::string& out, const std::vector<std::string>& inputs) {
-    struct stat o;
-    if (::stat(out.c_str(), &o) != 0) return;
-    for (const std::string& in : inputs) {
-        struct stat i;
-        if (::stat(in.c_str(), &i) == 0 && i.st_dev == o.st_dev && i.st_ino == o.st_ino)
-            throw CvError(out, "is also an input; inputs are never overwritten", CV_BAD_USAGE);
-    }
 }

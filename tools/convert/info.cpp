@@ -14,15 +14,16 @@ uint32_t cv_le32(const Bytes& b, size_t at) {
     return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
 }
 
-// A verdict line; `damaged` marks the file as bad for the exit status.
+// What was found; `verdict` is "sound" unless a fault (or a file that cannot
+// be read) made it "DAMAGED", "MISSING" or "UNREADABLE".
 struct Verdict {
-    bool damaged = false;
+    std::string verdict = "sound";
     std::vector<std::string> lines;
 };
 
 void cv_say(Verdict& v, const std::string& line) { v.lines.push_back(line); }
 void cv_fault(Verdict& v, const std::string& line) {
-    v.damaged = true;
+    v.verdict = "DAMAGED";
     v.lines.push_back("damaged: " + line);
 }
 
@@ -32,13 +33,14 @@ void cv_info_set(const Bytes& b, Verdict& v) {
     cv_say(v, "icon set file, magic \"Tovrenk Icon___\", " + std::to_string(b.size()) + " bytes");
     if (shape.count < 0) return cv_fault(v, "the file ends before the icon count");
     cv_say(v, "icon count " + std::to_string(shape.count) +
-                  (shape.count > ED_MAX_ICONS ? ", of which the first 42 are read" : ""));
+                  (shape.count > ED_MAX_ICONS ? ", above 42: not damage, the editor reads the first 42 icons" : ""));
     if (b.size() >= ED_HEADER_BYTES && (b[16] != 1 || b[18] != 16 || b[19] || b[20] != 16 || b[21]))
         cv_say(v, "header bytes 16-21 are not 1, 16, 16 (not read; the next save writes them anew)");
     if (b.size() < shape.want)
         return cv_fault(v, "the file ends inside icon " + std::to_string(shape.cut_icon) + " (" +
                                std::to_string(b.size()) + " of " + std::to_string(shape.want) + " bytes)");
-    if (b.size() > shape.want) cv_say(v, std::to_string(b.size() - shape.want) + " bytes behind the last icon, never read");
+    if (b.size() > shape.want)
+        cv_say(v, std::to_string(b.size() - shape.want) + " bytes behind the last icon, never read");
 }
 
 // A picture file: its count, and each picture's record as the loader finds it.
@@ -46,7 +48,8 @@ void cv_info_picture(const std::string& path, const Bytes& b, Verdict& v) {
     cv_say(v, "picture file, magic \"Tovrenk Picture\", " + std::to_string(b.size()) + " bytes");
     if (b.size() < PIC_HEADER_BYTES) return cv_fault(v, "the file ends inside the 274-byte header");
     int count = b[17];
-    cv_say(v, "picture count " + std::to_string(count) + (count > PIC_MAX_PICTURES ? ", of which 64 have an offset" : ""));
+    cv_say(v,
+           "picture count " + std::to_string(count) + (count > PIC_MAX_PICTURES ? ", of which 64 have an offset" : ""));
     for (int n = 0; n < std::min(count, int(PIC_MAX_PICTURES)); n++) {
         uint32_t at = cv_le32(b, 18 + size_t(n) * 4);
         std::string head = "picture " + std::to_string(n) + " at " + std::to_string(at) + ": ";
@@ -57,7 +60,7 @@ void cv_info_picture(const std::string& path, const Bytes& b, Verdict& v) {
         uint16_t length = uint16_t(b[at] | b[at + 1] << 8);
         std::string kind = b[at + 2] ? "run-length coded, " + std::to_string(length) + " bytes" : "raw";
         cv_say(v, head + "320 x 200, " + kind + (b[at + 3] ? ", with palette" : ", no palette"));
-        uint8_t status = pic_load(path.c_str(), uint16_t(n));
+        uint8_t status = cv_with_path(path, [&](const char* p) { return pic_load(p, uint16_t(n)); });
         if (status == PIC_BAD_RECORD) cv_fault(v, head + "the palette or the pixels run past the end of the file");
         if (status == PIC_DATA_SHORT) cv_fault(v, head + "the pixel data does not give 320 x 200 pixels");
     }
@@ -80,27 +83,44 @@ void cv_info_font(size_t size, Verdict& v) {
     cv_fault(v, "a font file of " + std::to_string(size) + " bytes; a font holds 5888, 1504 or 224");
 }
 
+// A palette file told by its content (a raw 6-bit dump has no header), or
+// an .act file by its name.
+bool cv_info_palette(const std::string& path, const Bytes& b, Verdict& v) {
+    std::string ext = cv_extension(path);
+    if (cv_kind_of(path, b) != FileKind::palette && ext != "gpl" && ext != "pal" && ext != "act") return false;
+    cv_decode_palette(path, b);
+    cv_say(v, "palette file, 256 entries as read");
+    return true;
+}
+
+void cv_info_other(const std::string& path, const Bytes& b, Verdict& v) {
+    if (cv_info_palette(path, b, v)) return;
+    if (cv_extension(path) == "fnt") return cv_info_font(b.size(), v);
+    if (cv_kind_of(path, b) == FileKind::packed)
+        return cv_say(v, "packed screen: no header, " + std::to_string(b.size()) + " bytes giving 320 x 200 pixels");
+    if (b.size() <= PIC_PACKED_SCREEN_MAX)
+        return cv_fault(v, "not a file this system knows (nor a packed screen: it does not give 320 x 200 pixels)");
+    cv_fault(v, "not a file this system knows");
+}
+
 Verdict cv_examine(const std::string& path) {
     Verdict v;
-    Bytes b = cv_read_file(path);
-    std::string ext = cv_extension(path);
+    Bytes b;
+    try {
+        b = cv_read_file(path, CV_MAX_ANY_FILE);
+    } catch (const CvError& e) {
+        v.verdict = std::string(e.what()) == "no such file" ? "MISSING" : "UNREADABLE";
+        v.lines.push_back(e.what());
+        return v;
+    }
     if (cv_begins(b, {ED_MAGIC, 16})) cv_info_set(b, v);
-    else if (cv_begins(b, {ED_MAGIC, 15})) cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
+    else if (cv_begins(b, {ED_MAGIC, 15}))
+        cv_fault(v, "begins like an icon set file, but byte 15 is not the magic's zero");
     else if (cv_begins(b, {PIC_MAGIC, 16})) cv_info_picture(path, b, v);
-    else if (cv_begins(b, {PIC_MAGIC, 15})) cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
+    else if (cv_begins(b, {PIC_MAGIC, 15}))
+        cv_fault(v, "begins like a picture file, but byte 15 is not the magic's zero");
     else if (cv_is_png(b)) cv_info_png(path, v);
-    else if (ext == "fnt") cv_info_font(b.size(), v);
-    else if (ext == "gpl" || ext == "pal" || ext == "act") {
-        cv_decode_palette(path, b);
-        cv_say(v, "palette file, 256 entries as read");
-    } else if (b.size() <= PIC_PACKED_SCREEN_MAX) {
-        Bytes page(64000);
-        if (pic_unpack_screen(b.data(), uint32_t(b.size()), page.data()) == 0)
-            cv_say(v, "packed screen: no header, " + std::to_string(b.size()) + " bytes giving 320 x 200 pixels");
-        else
-            cv_fault(v, "not a file this system knows (nor a packed screen: it does not give 320 x 200 pixels)");
-    } else
-        cv_fault(v, "not a file this system knows");
+    else cv_info_other(path, b, v);
     return v;
 }
 
@@ -118,8 +138,8 @@ int cv_info(const CvArgs& args) {
         }
         std::printf("%s:\n", path.c_str());
         for (const std::string& line : v.lines) std::printf("  %s\n", line.c_str());
-        std::printf("  %s\n", v.damaged ? "verdict: DAMAGED" : "verdict: sound");
-        if (v.damaged) {
+        std::printf("  verdict: %s\n", v.verdict.c_str());
+        if (v.verdict != "sound") {
             std::fprintf(stderr, "marrowby-convert: %s: %s\n", path.c_str(), v.lines.back().c_str());
             status = CV_BAD_INPUT;
         }

@@ -28,14 +28,24 @@ std::vector<std::string> cv_lines(const Bytes& bytes) {
     return lines;
 }
 
-// Reads "R G B" at the start of a line into three 8-bit values.
-bool cv_parse_rgb(const std::string& line, uint8_t* out) {
-    int r, g, b, used = 0;
-    if (std::sscanf(line.c_str(), " %d %d %d%n", &r, &g, &b, &used) != 3) return false;
-    if (used < int(line.size()) && !std::isspace(static_cast<unsigned char>(line[used]))) return false;
-    for (int v : {r, g, b})
-        if (v < 0 || v > 255) return false;
-    out[0] = uint8_t(r), out[1] = uint8_t(g), out[2] = uint8_t(b);
+// A whole number from lo to hi written in decimal digits alone; false for
+// anything else, so that no value wraps around.
+bool cv_whole(const std::string& word, int lo, int hi, int& v) {
+    if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != std::string::npos) return false;
+    v = std::stoi(word);
+    return v >= lo && v <= hi;
+}
+
+// Reads "R G B" at the start of a line into three 8-bit values; the words
+// after them (a colour's name) are not read.
+bool cv_parse_rgb(const std::string& line, uint8_t* out, std::string& bad) {
+    std::istringstream words(line);
+    for (int k = 0; k < 3; k++) {
+        std::string w;
+        int v = 0;
+        if (!(words >> w) || !cv_whole(w, 0, 255, v)) return bad = w, false;
+        out[k] = uint8_t(v);
+    }
     return true;
 }
 
@@ -46,8 +56,10 @@ Palette cv_parse_colour_lines(const std::string& path, const std::vector<std::st
     for (size_t i = first; i < lines.size(); i++) {
         if (lines[i].find_first_not_of(" \t") == std::string::npos || lines[i][0] == '#') continue;
         if (n == 256) throw CvError(path, "holds more than 256 colours");
-        if (!cv_parse_rgb(lines[i], rgb + n * 3))
-            throw CvError(path, "line " + std::to_string(i + 1) + " is not a colour (three values 0-255)");
+        std::string bad;
+        if (!cv_parse_rgb(lines[i], rgb + n * 3, bad))
+            throw CvError(path, "line " + std::to_string(i + 1) + " is not a colour (three levels 0-255)" +
+                                    (bad.empty() ? "" : ": '" + bad + "'"));
         n++;
     }
     return cv_from_8bit(rgb, 256);
@@ -61,9 +73,10 @@ Palette cv_decode_gpl(const std::string& path, const std::vector<std::string>& l
 
 Palette cv_decode_jasc(const std::string& path, const std::vector<std::string>& lines) {
     int count = 0;
-    if (lines.size() < 3 || lines[1] != "0100" || std::sscanf(lines[2].c_str(), "%d", &count) != 1 ||
-        count < 1 || count > 256)
+    if (lines.size() < 3 || lines[1] != "0100")
         throw CvError(path, "damaged JASC palette header (expected JASC-PAL, 0100, a count 1-256)");
+    if (!cv_whole(lines[2], 1, 256, count))
+        throw CvError(path, "line 3: the colour count '" + lines[2] + "' is not a number from 1 to 256");
     if (lines.size() < size_t(3 + count))
         throw CvError(path, "JASC palette announces " + std::to_string(count) + " colours but holds fewer");
     return cv_parse_colour_lines(path, std::vector<std::string>(lines.begin(), lines.begin() + 3 + count), 3);
@@ -84,8 +97,7 @@ std::string cv_encode_gpl(const Palette& pal, const std::string& title) {
     char line[64];
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = pal.rgb + i * 3;
-        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", cv_widen(c[0]), cv_widen(c[1]),
-                      cv_widen(c[2]), i);
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %d\n", cv_widen(c[0]), cv_widen(c[1]), cv_widen(c[2]), i);
         out += line;
     }
     return out;
@@ -147,10 +159,12 @@ Palette cv_decode_palette(const std::string& path, const Bytes& bytes) {
 int cv_palette(const CvArgs& args) {
     if (args.files.size() != 2) cv_usage_error("palette takes a palette source and a palette file name");
     const std::string &in = args.files[0], &out = args.files[1];
+    if (out == "-" && !cv_has(args, "--format")) cv_usage_error("writing standard output needs --format");
     PalFormat format = cv_palette_format(out, cv_text(args, "--format", ""));
-    cv_check_not_input(out, {in});
+    cv_check_outputs({out}, FileKind::palette, in == "default" ? std::vector<std::string>{} : std::vector{in}, args);
     Palette pal = cv_load_palette(in, cv_number(args, "--picture", 0, 0, 63));
     std::string title = cv_text(args, "--name", in == "default" ? "Marrowby default" : in);
     cv_write_file(out, cv_encode_palette(pal, format, title));
+    cv_tell(args, "wrote " + out);
     return 0;
 }

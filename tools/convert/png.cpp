@@ -2,6 +2,8 @@
 
 #include "convert.h"
 
+#include "png/png_writer.h"
+
 #include <png.h>
 
 #include <csetjmp>
@@ -35,13 +37,6 @@ void cv_png_read_bytes(png_structp png, png_bytep out, size_t n) {
     std::memcpy(out, src->bytes->data() + src->at, n);
     src->at += n;
 }
-
-void cv_png_write_bytes(png_structp png, png_bytep data, size_t n) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-
-void cv_png_flush(png_structp) {}
 
 // Asks libpng for RGBA8 rows whatever the file holds, or for one index byte
 // a pixel when it is a palette image.
@@ -91,13 +86,45 @@ void cv_png_read_rows(png_structp png, png_infop info, PngImage& img, std::vecto
 // that a hostile header cannot ask for gigabytes.
 constexpr uint32_t CV_PNG_MAX_SIDE = 8192;
 
+uint32_t cv_be32(const Bytes& b, size_t at) {
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+// The CRC-32 of a chunk's type and data, as PNG stores it behind them.
+uint32_t cv_crc32(const uint8_t* p, size_t n) {
+    uint32_t crc = 0xFFFFFFFFu;
+    while (n--) {
+        crc ^= *p++;
+        for (int k = 0; k < 8; k++) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+// The size that the IHDR chunk announces, read (its CRC checked) before
+// anything is decoded.
+void cv_png_size(const std::string& path, const Bytes& bytes, uint32_t& width, uint32_t& height) {
+    if (bytes.size() < 33 || cv_be32(bytes, 8) != 13 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0)
+        throw CvError(path, "damaged PNG: it does not begin with its IHDR chunk");
+    if (cv_crc32(bytes.data() + 12, 17) != cv_be32(bytes, 29))
+        throw CvError(path, "damaged PNG: the CRC of its IHDR chunk does not hold");
+    width = cv_be32(bytes, 16);
+    height = cv_be32(bytes, 20);
+    if (width > CV_PNG_MAX_SIDE || height > CV_PNG_MAX_SIDE)
+        throw CvError(path, std::to_string(width) + " x " + std::to_string(height) +
+                                " pixels; the converter reads PNGs of at most " + std::to_string(CV_PNG_MAX_SIDE) +
+                                " pixels a side");
+}
+
 }  // namespace
 
 bool cv_is_png(const Bytes& bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
 
-PngImage cv_read_png(const std::string& path) {
-    Bytes bytes = cv_read_file(path);
+PngImage cv_read_png(const std::string& path, const PngCheck& check) {
+    Bytes bytes = cv_read_file(path, CV_MAX_PNG_FILE);
     if (!cv_is_png(bytes)) throw CvError(path, "not a PNG file");
+    uint32_t width = 0, height = 0;
+    cv_png_size(path, bytes, width, height);
+    if (check) check(width, height);
     PngFault fault;
     PngSource src{&bytes, 0};
     PngImage img;
@@ -121,31 +148,21 @@ PngImage cv_read_png(const std::string& path) {
     return img;
 }
 
-Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal,
-                    bool transparent) {
-    Bytes out;
-    PngFault fault;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, cv_png_error, cv_png_warning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) throw CvError("", "out of memory");
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw CvError("", fault.message);
-    }
-    png_set_write_fn(png, &out, cv_png_write_bytes, cv_png_flush);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color plte[256];
-    for (int i = 0; i < 256; i++)
-        plte[i] = {cv_widen(pal.rgb[i * 3]), cv_widen(pal.rgb[i * 3 + 1]), cv_widen(pal.rgb[i * 3 + 2])};
-    png_set_PLTE(png, info, plte, 256);
-    png_byte alpha[256];
+Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal, bool transparent) {
+    uint8_t table[768], alpha[256];
+    for (int i = 0; i < 768; i++) table[i] = cv_widen(pal.rgb[i]);
+    // A transparent blank takes its colour one step off any widened level, so a
+    // program that keys transparency on a colour never takes white for blank.
+    if (transparent) table[255 * 3 + 2] ^= 1;
     std::memset(alpha, 0xFF, sizeof alpha);
     alpha[255] = 0;
-    if (transparent) png_set_tRNS(png, info, alpha, 256, nullptr);
-    png_write_info(png, info);
-    for (uint32_t y = 0; y < height; y++) png_write_row(png, pixels.data() + size_t(y) * width);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    PngwImage image;
+    image.width = width, image.height = height;
+    image.palette = table, image.entries = 256;
+    image.alpha = transparent ? alpha : nullptr;
+    image.pixels = pixels.data();
+    Bytes out;
+    std::string why;
+    if (pngw_write_memory(out, image, &why) != 0) throw CvError("", "damaged PNG: " + why);
     return out;
 }

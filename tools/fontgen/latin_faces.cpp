@@ -4,10 +4,12 @@
 #include <algorithm>
 
 // ⌂ ← → ↑ ↓ ▲ ▼ ┌ ┐ └ ┘ ─ │ █
+// clang-format off
 const std::vector<uint32_t> latin_special_points = {
     0x2302, 0x2190, 0x2192, 0x2191, 0x2193, 0x25B2, 0x25BC,
     0x250C, 0x2510, 0x2514, 0x2518, 0x2500, 0x2502, 0x2588,
 };
+// clang-format on
 
 std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
                                     const std::vector<uint32_t>& points, int& missing, bool narrow_only) {

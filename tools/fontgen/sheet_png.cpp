@@ -1,9 +1,7 @@
-// sheet_png.cpp: the canvas and its PNG writer (libpng).
+// sheet_png.cpp: the canvas, written through the shared PNG writer.
 #include "sheet_png.h"
 
-#include <png.h>
-
-#include <cstdio>
+#include "png/png_writer.h"
 
 Sheet sheet_new(int width, int height, uint32_t background) {
     return Sheet{width, height, std::vector<uint32_t>(size_t(width) * height, background)};
@@ -31,29 +29,24 @@ void sheet_compare(Sheet& s, int x, int y, const Cell& source, const Cell& compo
         }
 }
 
+namespace {
+
+// Row y of the sheet as RGB bytes.
+void sheet_row(const void* source, uint32_t y, uint8_t* out) {
+    const Sheet& s = *static_cast<const Sheet*>(source);
+    for (int x = 0; x < s.width; ++x) {
+        uint32_t c = s.rgb[size_t(y) * s.width + x];
+        *out++ = uint8_t(c >> 16), *out++ = uint8_t(c >> 8), *out++ = uint8_t(c);
+    }
+}
+
+}  // namespace
+
 bool sheet_write(const Sheet& s, const std::string& path) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, s.width, s.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(size_t(s.width) * 3);
-    for (int y = 0; y < s.height; ++y) {
-        for (int x = 0; x < s.width; ++x) {
-            uint32_t c = s.rgb[size_t(y) * s.width + x];
-            row[x * 3] = png_byte(c >> 16), row[x * 3 + 1] = png_byte(c >> 8), row[x * 3 + 2] = png_byte(c);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    PngwImage image;
+    image.width = uint32_t(s.width), image.height = uint32_t(s.height);
+    image.channels = 3;
+    image.row = sheet_row;
+    image.source = &s;
+    return pngw_write_file(path.c_str(), image) == 0;
 }

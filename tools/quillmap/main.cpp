@@ -96,7 +96,7 @@ void draw_background() {
 }
 
 uint8_t write_picture(const char* path) {
-    PictureSource picture = {sys_display_memory, pal_default_table, 1};
+    PictureSource picture = {scr_page_address(0), pal_default_table, 1};
     return pic_write_file(path, &picture, 1);
 }
 
@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quillmap: cannot write %s\n", argv[2]);
         return 1;
     }
-    std::memset(sys_display_memory, 0, SYS_PAGE_BYTES);
+    std::memset(scr_page_address(0), 0, SCR_PAGE_BYTES);
     if (pic_load(argv[2], 0) != 0) {
         std::fprintf(stderr, "quillmap: %s does not load back\n", argv[2]);
         return 1;

@@ -4,21 +4,22 @@
 // BIOS data area and the mouse driver's state. A backend only shows page 0
 // through the DAC, keeps time, and translates host events into BIOS key
 // words, port-60h scan bytes and mouse driver positions. No host type
-// appears here; platform/sdl and platform/headless each fill one HostDriver.
+// appears here; platform/sdl and platform/headless each fill one HostDriver
+// and call the host_ operations below. Programs never include this header.
 #pragma once
 
 #include <cstdint>
 
 // One service or port call as the machine saw it, for the backend's record.
 struct ServiceCall {
-    uint8_t kind;    // SYS_CALL_INT, SYS_CALL_IN or SYS_CALL_OUT
-    uint8_t vector;  // interrupt number for SYS_CALL_INT
+    uint8_t kind;    // HOST_CALL_INT, HOST_CALL_IN or HOST_CALL_OUT
+    uint8_t vector;  // interrupt number for HOST_CALL_INT
     uint16_t ax, bx, cx, dx;  // registers; for ports DX = port, AX = value
 };
 
-constexpr uint8_t SYS_CALL_INT = 0;  // INT vector with AX, BX, CX, DX
-constexpr uint8_t SYS_CALL_IN = 1;   // IN from port DX, AX = value read
-constexpr uint8_t SYS_CALL_OUT = 2;  // OUT to port DX, AX = value written
+constexpr uint8_t HOST_CALL_INT = 0;  // INT vector with AX, BX, CX, DX
+constexpr uint8_t HOST_CALL_IN = 1;   // IN from port DX, AX = value read
+constexpr uint8_t HOST_CALL_OUT = 2;  // OUT to port DX, AX = value written
 
 // A value for HostDriver::pump's timeout: wait until an event comes.
 constexpr uint32_t HOST_WAIT_FOREVER = 0xFFFFFFFF;
@@ -31,8 +32,8 @@ struct HostDriver {
     // Shows the 64000 bytes of page 0 through the 768 6-bit DAC bytes. Called
     // whenever the program waits; the backend skips frames that did not change.
     void (*present)(const uint8_t* page, const uint8_t* dac);
-    // Delivers host events to the machine (sys_host_key, sys_host_scan,
-    // sys_host_mouse) until at least one was delivered or timeout_us passed;
+    // Delivers host events to the machine (host_key, host_scan,
+    // host_mouse) until at least one was delivered or timeout_us passed;
     // 0 delivers only what is already pending. Called only while the program
     // waits for input (INT 16h), so mouse routines never interleave with drawing.
     void (*pump)(uint32_t timeout_us);
@@ -44,42 +45,45 @@ struct HostDriver {
     void (*move_pointer)(uint16_t x2, uint16_t y);
     // Records one service or port call; may be null.
     void (*trace)(const ServiceCall& call);
+    // The far heap (INT 21h AH=48h): a block of at least `bytes` bytes (never
+    // 0) or null when none is left. May be null: the host's heap serves.
+    void* (*far_alloc)(uint32_t bytes);
+    // Gives a block of far_alloc back (INT 21h AH=49h); never null, never
+    // the display memory. Null exactly when far_alloc is.
+    void (*far_free)(void* block);
 };
 
 // Installs the backend's driver; the machine calls nothing before it. Called
 // once by the backend's start-up (sdl_start, hl_start).
-void sys_set_host(const HostDriver* driver);
+void host_set_driver(const HostDriver* driver);
 
 // Puts the machine back in its power-on state: display memory cleared, DAC
 // zero, key ring empty, BIOS keyboard vector, mouse driver reset, text mode.
-// Called by the backends' start-up and by the test support.
-void sys_machine_reset();
+// Called by the backends' start-up (sdl_start, hl_start).
+void host_machine_reset();
 
 // A typed key as a BIOS word (scan code high, character low). The BIOS
 // handler puts it into the key ring, unless another routine holds the
-// keyboard vector, in which case the word is dropped (sys_host_scan reaches
+// keyboard vector, in which case the word is dropped (host_scan reaches
 // that routine instead). A full ring drops the key, as the BIOS does.
-void sys_host_key(uint16_t word);
+void host_key(uint16_t word);
 
 // One byte of a keyboard event as it appears at port 60h (E0h prefixes and
 // break codes included). Reaches the routine in the keyboard vector only when
 // it is not the BIOS's own (kbd_scan_handler installed); else ignored.
-void sys_host_scan(uint8_t byte);
+void host_scan(uint8_t byte);
 
 // The mouse as the driver sees it: buttons (bit 0 left, bit 1 right) and the
 // position in driver units (x 0-639, y 0-199). The machine keeps it in the
 // driver's ranges and calls the event routine when the event mask asks for it.
-void sys_host_mouse(uint16_t buttons, int32_t x2, int32_t y);
+void host_mouse(uint16_t buttons, int32_t x2, int32_t y);
+
+// The window's close button was clicked: noted for pc_take_close_request.
+// Called by the backends beside the Esc that the click types.
+void host_close();
 
 // The DAC as 768 6-bit bytes, for presenting and screenshots.
-const uint8_t* sys_machine_dac();
+const uint8_t* host_dac();
 
 // 1 while a routine other than the BIOS's own holds the keyboard vector.
-uint8_t sys_machine_kbd_hooked();
-
-// Far heap faults for tests: after `allocations` more successful blocks, every
-// further sys_far_alloc fails; a negative value never fails (the default).
-void sys_machine_fail_allocs_after(int32_t allocations);
-
-// Blocks handed out by sys_far_alloc and not given back.
-int32_t sys_machine_blocks_in_use();
+uint8_t host_kbd_hooked();

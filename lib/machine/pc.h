@@ -1,4 +1,4 @@
-// platform.h: the PC that the library runs on, one service at a time.
+// pc.h: the PC that the library runs on, one service at a time.
 //
 // Every piece of hardware or firmware that the library touches is reached
 // through these calls and through nothing else: the video BIOS, the BIOS
@@ -11,44 +11,50 @@
 // portable code: display memory, the 6-bit DAC, the BIOS key ring and tick
 // count, the mouse driver's position, ranges and event routine. A host
 // backend (platform/sdl, platform/headless) installs a HostDriver (host.h)
-// that only shows, translates and keeps time.
+// that only shows, translates and keeps time. The files and the program's
+// own path (files.cpp) are the host's, through POSIX.
+//
+// Only the library's modules, the backends and the tests include this
+// header; programs reach the PC through the library's operations.
 #pragma once
+
+#include "machine/file_part.h"
 
 #include <cstdint>
 
 // ---- Display memory ------------------------------------------------------
 
-constexpr uint16_t SYS_SCREEN_WIDTH = 320;     // mode 13h pixels a row
-constexpr uint16_t SYS_SCREEN_HEIGHT = 200;    // mode 13h rows
-constexpr uint32_t SYS_PAGE_BYTES = 64000;     // one page, 320 x 200
+constexpr uint16_t PC_SCREEN_WIDTH = 320;     // mode 13h pixels a row
+constexpr uint16_t PC_SCREEN_HEIGHT = 200;    // mode 13h rows
+constexpr uint32_t PC_PAGE_BYTES = 64000;     // one page, 320 x 200
 
 // The display memory at A000h:0000, page 0. The machine shows it through the
 // DAC whenever the program waits. Used by the page table (scr_page_segment).
-extern uint8_t sys_display_memory[SYS_PAGE_BYTES];  // 64-byte aligned in machine.cpp
+extern uint8_t pc_display_memory[PC_PAGE_BYTES];  // 64-byte aligned in machine.cpp
 
 // ---- Video BIOS, INT 10h ---------------------------------------------------
 
 // INT 10h AH=00h, AL=mode: 13h is 320 x 200 x 256 (clears the display memory),
 // 03h is 80 x 25 text. Called by sys_set_mode13h, sys_shutdown, sys_set_video_mode.
-void sys_int10_set_mode(uint8_t mode);
+void pc_int10_set_mode(uint8_t mode);
 
 // INT 10h AH=12h BL=36h, AL=0 refresh on, 1 refresh off (blank, memory kept).
 // Called by sys_video_refresh.
-void sys_int10_refresh(uint8_t al);
+void pc_int10_refresh(uint8_t al);
 
 // The video mode that INT 10h last set (03h before any call).
-uint8_t sys_bios_video_mode();
+uint8_t pc_bios_video_mode();
 
 // ---- BIOS wait, INT 15h AH=86h -------------------------------------------
 
 // Waits CX:DX microseconds; carry not reported. Called by sys_delay_ms.
-void sys_int15_wait(uint16_t cx, uint16_t dx);
+void pc_int15_wait(uint16_t cx, uint16_t dx);
 
 // ---- Keyboard BIOS, INT 16h, and the BIOS data area -------------------------
 
 // Offsets in segment 0040h of the keyboard buffer's words.
-constexpr uint16_t SYS_KBD_BUFFER_START = 0x001E;  // first of 16 words
-constexpr uint16_t SYS_KBD_BUFFER_END = 0x003E;    // one past the last word
+constexpr uint16_t PC_KBD_BUFFER_START = 0x001E;  // first of 16 words
+constexpr uint16_t PC_KBD_BUFFER_END = 0x003E;    // one past the last word
 
 // The part of the BIOS data area (segment 0040h) that the library reads and
 // writes. Head and tail are offsets in segment 0040h, as on the PC.
@@ -61,23 +67,23 @@ struct BiosDataArea {
 
 // The BIOS data area. Keys are written into it by the BIOS keyboard handler
 // (the machine) and by kbd_inject; taken from it by INT 16h.
-extern BiosDataArea sys_bios_data;
+extern BiosDataArea pc_bios_data;
 
 // The buffer word at an offset of segment 0040h (001Eh ... 003Ch).
-uint16_t& sys_bios_kbd_word(uint16_t offset);
+uint16_t& pc_bios_kbd_word(uint16_t offset);
 
 // Reads 0040h:006Ch, the low word of the tick count, brought up to date with
 // the clock first. Called by mou_event_handler.
-uint16_t sys_bios_ticks();
+uint16_t pc_bios_ticks();
 
 // INT 16h AH=00h: waits for a key and removes it; returns AH = scan code,
 // AL = character. While waiting the machine shows page 0 and delivers host
-// events (keys, mouse). Called by kbd_get_key, kbd_flush_and_read.
-uint16_t sys_int16_read_key();
+// events (keys, mouse). Called by kbd_get_key, kbd_flush_and_read, kbd_read_word.
+uint16_t pc_int16_read_key();
 
 // INT 16h AH=01h: 1 while a key waits (zero flag clear), nothing removed.
 // Delivers pending host events first. Called by kbd_get_key, kbd_poll_key.
-uint8_t sys_int16_key_ready();
+uint8_t pc_int16_key_ready();
 
 // ---- Keyboard interrupt vector, INT 21h AX=3509h / 2509h -------------------
 
@@ -85,11 +91,11 @@ uint8_t sys_int16_key_ready();
 using InterruptRoutine = void (*)();
 
 // INT 21h AX=3509h: the routine that INT 9 now calls. Called by kbd_install_handler.
-InterruptRoutine sys_int21_get_kbd_vector();
+InterruptRoutine pc_int21_get_kbd_vector();
 
 // INT 21h AX=2509h: makes INT 9 call the routine. Called by kbd_install_handler
 // and kbd_remove_handler.
-void sys_int21_set_kbd_vector(InterruptRoutine routine);
+void pc_int21_set_kbd_vector(InterruptRoutine routine);
 
 // ---- Mouse driver, INT 33h ---------------------------------------------------
 
@@ -98,61 +104,91 @@ void sys_int21_set_kbd_vector(InterruptRoutine routine);
 using MouseEventRoutine = void (*)(uint16_t bx, uint16_t cx, uint16_t dx);
 
 // Event mask bits of INT 33h AX=000Ch.
-constexpr uint16_t SYS_MOUSE_MOVED = 0x01;
-constexpr uint16_t SYS_MOUSE_LEFT_DOWN = 0x02;
-constexpr uint16_t SYS_MOUSE_LEFT_UP = 0x04;
-constexpr uint16_t SYS_MOUSE_RIGHT_DOWN = 0x08;
-constexpr uint16_t SYS_MOUSE_RIGHT_UP = 0x10;
+constexpr uint16_t PC_MOUSE_MOVED = 0x01;
+constexpr uint16_t PC_MOUSE_LEFT_DOWN = 0x02;
+constexpr uint16_t PC_MOUSE_LEFT_UP = 0x04;
+constexpr uint16_t PC_MOUSE_RIGHT_DOWN = 0x08;
+constexpr uint16_t PC_MOUSE_RIGHT_UP = 0x10;
 
 // AX=0000h: resets the driver: cursor hidden, event routine dropped, ranges
 // to the whole screen. Result not read. Called by mou_init, mou_reset.
-void sys_int33_reset();
+void pc_int33_reset();
 
 // AX=000Ch, CX = event mask, ES:DX = routine. Called by mou_init.
-void sys_int33_set_event_routine(uint16_t cx, MouseEventRoutine routine);
+void pc_int33_set_event_routine(uint16_t cx, MouseEventRoutine routine);
 
 // AX=0003h: returns BX = buttons; CX = x times 2 and DX = y through the pointers.
-uint16_t sys_int33_get_state(uint16_t* cx, uint16_t* dx);
+uint16_t pc_int33_get_state(uint16_t* cx, uint16_t* dx);
 
 // AX=0004h, CX = x (driver units), DX = y: moves the pointer. Called by mou_set_position.
-void sys_int33_set_position(uint16_t cx, uint16_t dx);
+void pc_int33_set_position(uint16_t cx, uint16_t dx);
 
 // AX=0007h, CX = least, DX = greatest horizontal (driver units). Called by mou_set_range.
-void sys_int33_set_x_range(uint16_t cx, uint16_t dx);
+void pc_int33_set_x_range(uint16_t cx, uint16_t dx);
 
 // AX=0008h, CX = least, DX = greatest vertical. Called by mou_set_range.
-void sys_int33_set_y_range(uint16_t cx, uint16_t dx);
+void pc_int33_set_y_range(uint16_t cx, uint16_t dx);
 
 // AX=000Fh, CX, DX = mickeys per 8 pixels across, down. Called by mou_set_ratio.
-void sys_int33_set_ratio(uint16_t cx, uint16_t dx);
+void pc_int33_set_ratio(uint16_t cx, uint16_t dx);
 
 // AX=001Ah, BX across, CX down, DX double-speed threshold. Called by mou_set_sensitivity.
-void sys_int33_set_sensitivity(uint16_t bx, uint16_t cx, uint16_t dx);
+void pc_int33_set_sensitivity(uint16_t bx, uint16_t cx, uint16_t dx);
 
 // ---- I/O ports -------------------------------------------------------------
 
-constexpr uint16_t SYS_PORT_KBD_DATA = 0x60;    // in: scan code, bit 7 set on release
-constexpr uint16_t SYS_PORT_PIC = 0x20;         // out 20h: end of interrupt
-constexpr uint16_t SYS_PORT_TIMER0 = 0x40;      // in, 16 bits: differs from read to read
-constexpr uint16_t SYS_PORT_DAC_READ = 0x3C7;   // out: DAC read index
-constexpr uint16_t SYS_PORT_DAC_WRITE = 0x3C8;  // out: DAC write index
-constexpr uint16_t SYS_PORT_DAC_DATA = 0x3C9;   // in/out: 6-bit red, green, blue, index rising
-constexpr uint16_t SYS_PORT_STATUS = 0x3DA;     // in: bit 3 set during vertical retrace
+constexpr uint16_t PC_PORT_KBD_DATA = 0x60;    // in: scan code, bit 7 set on release
+constexpr uint16_t PC_PORT_PIC = 0x20;         // out 20h: end of interrupt
+constexpr uint16_t PC_PORT_TIMER0 = 0x40;      // in, 16 bits: differs from read to read
+constexpr uint16_t PC_PORT_DAC_READ = 0x3C7;   // out: DAC read index
+constexpr uint16_t PC_PORT_DAC_WRITE = 0x3C8;  // out: DAC write index
+constexpr uint16_t PC_PORT_DAC_DATA = 0x3C9;   // in/out: 6-bit red, green, blue, index rising
+constexpr uint16_t PC_PORT_STATUS = 0x3DA;     // in: bit 3 set during vertical retrace
 
 // IN AL, DX. Called by kbd_scan_handler (60h), the palette (3C9h, 3DAh).
-uint8_t sys_inp(uint16_t port);
+uint8_t pc_inp(uint16_t port);
 
 // IN AX, DX on a 16-bit port (40h, read low then high byte). Called by gfx_noise_fill.
-uint16_t sys_inpw(uint16_t port);
+uint16_t pc_inpw(uint16_t port);
 
 // OUT DX, AL. Called by kbd_scan_handler (20h) and the palette (3C7h-3C9h).
-void sys_outp(uint16_t port, uint8_t value);
+void pc_outp(uint16_t port, uint8_t value);
 
 // ---- Far heap (DOS memory, INT 21h AH=48h / 49h) ----------------------------
 
 // A block of at least `bytes` bytes (up to 64 KB and a little), or null when the
 // heap is exhausted. Called by scr_alloc_pages, img_get, pic_load, win_open ...
-void* sys_far_alloc(uint32_t bytes);
+void* pc_far_alloc(uint32_t bytes);
 
 // Gives a block back; null is ignored. Never given the display memory.
-void sys_far_free(void* block);
+void pc_far_free(void* block);
+
+// ---- Files and the program's path (DOS file services, INT 21h) ----------------
+
+// Statuses of pc_replace_file.
+constexpr uint8_t PC_REPLACE_NO_TEMP = 1;    // no temporary file could be made beside it
+constexpr uint8_t PC_REPLACE_NO_WRITE = 2;   // writing or flushing it to the disk failed
+constexpr uint8_t PC_REPLACE_NO_RENAME = 3;  // it could not be put in the file's place
+
+// Writes the parts, in order, as the whole new contents of `path`: into a
+// temporary file in the same directory, flushed to the disk, given the old
+// file's permissions (a new file gets 0644 less the umask), then renamed over
+// the old one; a symbolic link is followed, so the file it names is replaced.
+// Returns 0 when done; on any failure the old file is untouched and the
+// temporary file removed. Called by sys_replace_file and the picture writer.
+uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count);
+
+// Puts the program's full path as the host knows it into `buffer` (`room`
+// bytes with the zero) and returns 1; returns 0 when the host cannot tell or
+// the path does not fit. Called by sys_program_path.
+uint8_t pc_program_path(char* buffer, uint16_t room);
+
+// ---- The window's close button ------------------------------------------------
+
+// 1 once after each click of the window's close button (host_close), then 0
+// until the next click. Called by sys_take_close_request.
+uint8_t pc_take_close_request();
+
+// 1 while a click of the close button waits for pc_take_close_request, which
+// it leaves waiting. Called by sys_close_requested.
+uint8_t pc_close_requested();

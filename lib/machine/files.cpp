@@ -1,7 +1,8 @@
-// replace_file.cpp: writing a file's new contents without ever losing the old
-// ones: a temporary file beside it, flushed, then renamed over it.
+// files.cpp: the host's files for the machine: writing a file's new contents
+// without ever losing the old ones (a temporary file beside it, flushed, then
+// renamed over it), and the program's own path.
 
-#include "system/system.h"
+#include "machine/pc.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,25 +86,32 @@ bool may_replace(const std::string& target) {
 
 }  // namespace
 
-uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count) {
-    if (!path || !*path) return SYS_REPLACE_NO_TEMP;
+uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count) {
+    if (!path || !*path) return PC_REPLACE_NO_TEMP;
     const std::string target = replaced_path(path);
-    if (!may_replace(target)) return SYS_REPLACE_NO_TEMP;
+    if (!may_replace(target)) return PC_REPLACE_NO_TEMP;
     std::string temp = target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
-    if (fd < 0) return SYS_REPLACE_NO_TEMP;
+    if (fd < 0) return PC_REPLACE_NO_TEMP;
     bool ok = copy_permissions(fd, target);
     for (uint16_t i = 0; ok && i < count; i++) ok = write_all(fd, parts[i]);
     ok = ok && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
     if (!ok) {
         unlink(temp.c_str());
-        return SYS_REPLACE_NO_WRITE;
+        return PC_REPLACE_NO_WRITE;
     }
     if (rename(temp.c_str(), target.c_str()) != 0) {
         unlink(temp.c_str());
-        return SYS_REPLACE_NO_RENAME;
+        return PC_REPLACE_NO_RENAME;
     }
     sync_directory(target);
     return 0;
+}
+
+uint8_t pc_program_path(char* buffer, uint16_t room) {
+    const ssize_t n = readlink("/proc/self/exe", buffer, room);
+    if (n <= 0 || n >= room) return 0;
+    buffer[n] = 0;
+    return 1;
 }

@@ -1,0 +1,136 @@
+// set_screen.cpp: the icon set screen, the editor's main loop, and its drawing.
+
+#include "editor.h"
+
+#include "tovrenk.h"
+
+namespace {
+
+constexpr int16_t COUNTER_X1 = 250, COUNTER_Y1 = 21, COUNTER_X2 = 298, COUNTER_Y2 = 32;
+constexpr int16_t SEPARATOR_X = 270, HIGHEST_X = 280;
+constexpr uint8_t NUMBER_COLOUR = 15, SEPARATOR_COLOUR = 14;
+
+constexpr KeyCode KEY_CTRL_L = 12, KEY_ENTER = 13, KEY_CTRL_N = 14, KEY_CTRL_S = 19, KEY_ESC = 27;
+constexpr KeyCode KEY_LESS = '<', KEY_GREATER = '>', KEY_F1 = 0x3B00;
+constexpr KeyCode KEY_UP = 0x4800, KEY_LEFT = 0x4B00, KEY_RIGHT = 0x4D00, KEY_DOWN = 0x5000;
+constexpr KeyCode KEY_INS = 0x5200, KEY_DEL = 0x5300;
+
+// What one run of the loop keeps: the quit flag and the counter's background
+// (null when the far heap had no room: the digits are then drawn over the old ones).
+struct SetLoop {
+    bool quit;
+    ImageBlock* counter_background;
+};
+
+void draw_counter(int16_t selection) {
+    txt_draw(COUNTER_X1, COUNTER_Y1, sys_int_text(selection), NUMBER_COLOUR, 0);
+    txt_draw(SEPARATOR_X, COUNTER_Y1, "/", SEPARATOR_COLOUR, 0);
+    txt_draw(HIGHEST_X, COUNTER_Y1, sys_int_text(int16_t(ed_set.count - 1)), NUMBER_COLOUR, 0);
+}
+
+void reload(SetLoop&) {
+    ed_open_set();
+    ed_draw_set();
+    ed_frame_icon(0, ED_SELECTED_COLOUR);
+    ed_set.selection = 0;
+}
+
+// The edit screen puts ed_on_set_click back in on_left when it ends.
+void edit(SetLoop&) {
+    ed_edit_icon(ed_set.selection);
+    mou_hide();
+    gfx_box(ED_PANEL_X1, ED_PANEL_Y1, ED_PANEL_X2, ED_PANEL_Y2, ED_PANEL_COLOUR);
+    ed_draw_set();
+}
+
+void new_set(SetLoop&) { ed_new_set(ed_set.selection); }
+void save(SetLoop&) { ed_save_command(); }
+void quit(SetLoop& loop) { loop.quit = ed_confirm_quit(); }
+void from_buffer(SetLoop&) { ed_copy_from_buffer(ed_set.selection); }
+void to_buffer(SetLoop&) { ed_copy_to_buffer(ed_set.selection); }
+void help(SetLoop&) { ed_show_set_help(); }
+void up(SetLoop&) { ed_set.selection -= ED_SET_COLUMNS; }
+void left(SetLoop&) { ed_set.selection -= 1; }
+void right(SetLoop&) { ed_set.selection += 1; }
+void down(SetLoop&) { ed_set.selection += ED_SET_COLUMNS; }
+void insert(SetLoop&) { ed_insert_icon(ed_set.selection); }
+void del(SetLoop&) { ed_delete_icon(ed_set.selection); }
+
+struct KeyAction {
+    KeyCode key;
+    void (*act)(SetLoop&);
+};
+
+constexpr KeyAction SET_KEYS[] = {
+    {KEY_CTRL_L, reload},    {KEY_ENTER, edit},        {KEY_CTRL_N, new_set}, {KEY_CTRL_S, save}, {KEY_ESC, quit},
+    {KEY_LESS, from_buffer}, {KEY_GREATER, to_buffer}, {KEY_F1, help},        {KEY_UP, up},       {KEY_LEFT, left},
+    {KEY_RIGHT, right},      {KEY_DOWN, down},         {KEY_INS, insert},     {KEY_DEL, del},
+};
+
+void act_on(SetLoop& loop, KeyCode key) {
+    for (const KeyAction& k : SET_KEYS)
+        if (k.key == key) return k.act(loop);
+}
+
+// One key: the frame taken off, the key's action, the selection kept in the
+// set, the counter and the frame drawn again.
+void handle_key(SetLoop& loop, KeyCode key) {
+    mou_hide();
+    const int16_t remembered = ed_set.selection;
+    ed_frame_icon(ed_set.selection, ED_PANEL_COLOUR);
+    act_on(loop, key);
+    if (ed_quit_if_closed()) loop.quit = true;
+    if (ed_set.selection >= ed_set.count || ed_set.selection < 0) ed_set.selection = remembered;
+    if (loop.counter_background) img_put(COUNTER_X1, COUNTER_Y1, loop.counter_background);
+    draw_counter(ed_set.selection);
+    ed_frame_icon(ed_set.selection, ED_SELECTED_COLOUR);
+    mou_show();
+}
+
+}  // namespace
+
+void ed_draw_icon(int16_t index) {
+    img_put(int16_t(ED_CELL_LEFT + 1 + ED_CELL_STEP * (index % ED_SET_COLUMNS)),
+            int16_t(ED_CELL_TOP + 1 + ED_CELL_STEP * (index / ED_SET_COLUMNS)), &ed_set.slots[index]);
+}
+
+void ed_frame_icon(int16_t index, uint8_t colour) {
+    const int16_t x = int16_t(ED_CELL_LEFT + ED_CELL_STEP * (index % ED_SET_COLUMNS));
+    const int16_t y = int16_t(ED_CELL_TOP + ED_CELL_STEP * (index / ED_SET_COLUMNS));
+    gfx_rect(x, y, int16_t(x + ED_FRAME_SIZE), int16_t(y + ED_FRAME_SIZE), colour);
+}
+
+void ed_draw_set() {
+    for (int16_t i = 0; i < ed_set.count; i++) ed_draw_icon(i);
+    draw_counter(0);
+}
+
+uint8_t ed_confirm_quit() {
+    const uint8_t was_shown = mou_visible;
+    const MouseRoutine previous = mou_handlers.on_left;
+    sys_take_close_request();                // a click while the question is up needs no second question
+    mou_handlers.on_move = ed_on_quit_move;  // both run only while the dialog waits for a key
+    mou_handlers.on_left = ed_on_quit_click;
+    const uint8_t answer = dlg_confirm_quit();
+    mou_handlers.on_move = nullptr;
+    mou_handlers.on_left = previous;
+    sys_take_close_request();
+    if (!was_shown) mou_hide();
+    return answer == DLG_YES;
+}
+
+uint8_t ed_quit_if_closed() { return sys_take_close_request() ? ed_confirm_quit() : 0; }
+
+void ed_set_screen() {
+    SetLoop loop{false, nullptr};
+    mou_hide();
+    img_get(COUNTER_X1, COUNTER_Y1, COUNTER_X2, COUNTER_Y2, &loop.counter_background);
+    ed_draw_set();
+    ed_frame_icon(0, ED_SELECTED_COLOUR);
+    mou_show();
+    mou_handlers.on_left = ed_on_set_click;  // runs only while a loop waits for a key
+    if (ed_quit_if_closed()) loop.quit = true;
+    while (!loop.quit) handle_key(loop, kbd_get_key());
+    mou_handlers.on_left = nullptr;
+    img_free(loop.counter_background);
+}

@@ -1,0 +1,168 @@
+// The quit question by keys and by pointing, the help box, the window's close
+// button wherever the user is, and saves that cannot be completed.
+
+#include "editor/journey.h"
+
+#include "editor.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+bool quit_question_shown(const Look& l) { return window_at(l, 64, 72, 256, 127); }
+int chosen_box(const Look& l) {  // 1 when "네" is outlined in 9, 0 for "아니요", -1 for neither
+    if (pixel_of(l, 88, 101) == 9) return 1;
+    if (pixel_of(l, 183, 101) == 9) return 0;
+    return -1;
+}
+
+// The pointer rests over the picture's corner, away from every icon and box.
+Script away() { return move(310, 195); }
+
+TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
+    struct Case {
+        const char* what;
+        Script answer;
+        bool ended;
+        int chosen_before_answer;
+    };
+    const Case cases[] = {
+        {"Enter at once is no", keys({key::ENTER}), false, 0},
+        {"Left then Enter is yes", keys({key::LEFT, key::ENTER}), true, 0},
+        {"Left, Right, Enter is no", keys({key::LEFT, key::RIGHT, key::ENTER}), false, 0},
+        {"Space and Esc do nothing", keys({key::SPACE, key::ESC, key::ENTER}), false, 0},
+        {"pointing at 네 and a click", join({move(113, 110), look("pointed"), click(113, 110)}), true, 1},
+        {"pointing at 아니요 and a click", join({move(113, 110), move(200, 110), look("pointed"), click(200, 110)}),
+         false, 0},
+        {"a click beside the boxes does nothing",
+         join({move(113, 110), look("pointed"), click(150, 110), keys({key::RIGHT, key::ENTER})}), false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", icon_set_file(8));
+        Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::ESC}), look("asked"),
+                                      c.answer, away(), look("answered"), click(44, 52), keys({key::ESC}), away(), look("clicked"),
+                                      quit()});
+        ASSERT_TRUE(o.returned);
+        EXPECT_TRUE(quit_question_shown(o.look("asked")));
+        EXPECT_EQ(chosen_box(o.look("asked")), 0);
+        if (c.chosen_before_answer == 1) {
+            EXPECT_EQ(chosen_box(o.look("pointed")), 1);
+        }
+        EXPECT_EQ(o.took("answered"), !c.ended);  // a yes ends the program at the answer
+        if (c.ended) continue;
+        EXPECT_EQ(o.look("answered").page, o.look("before").page);
+        EXPECT_EQ(o.look("clicked").selection, 7);  // a click on icon 7 still selects it
+    }
+}
+
+TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
+    struct Case {
+        const char* what;
+        Script close;
+    };
+    const Case cases[] = {
+        {"a key", keys({key::DOWN})},
+        {"a click anywhere", click(5, 5)},
+        {"a click on an icon", click(64, 52)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", icon_set_file(8));
+        Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::F1}), look("help"), c.close,
+                                      away(), look("closed"), click(44, 32), keys({key::ESC}), away(), look("clicked"), quit()});
+        ASSERT_TRUE(o.returned);
+        EXPECT_TRUE(window_at(o.look("help"), 60, 12, 260, 188));
+        EXPECT_EQ(o.look("closed").page, o.look("before").page);
+        EXPECT_EQ(o.look("closed").selection, 0);
+        EXPECT_EQ(o.look("clicked").selection, 1);  // the set screen's click works again
+    }
+}
+
+TEST_F(EditorJourney, TheCloseButtonAsksTheQuitQuestionWhereverTheUserIs) {
+    struct Case {
+        const char* what;
+        Script before;
+    };
+    const Case cases[] = {
+        {"the set screen", {}},
+        {"the help box", keys({key::F1})},
+        {"the buffer prompt", keys({key::GREATER})},
+        {"the new set's name prompt", keys({key::CTRL_N})},
+        {"the new set's count prompt", join({keys({key::CTRL_N}), text("NEW"), keys({key::ENTER})})},
+        {"the edit screen", keys({key::ENTER})},
+        {"the quit question itself", keys({key::ESC})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", icon_set_file(8));
+        Outcome o =
+            run({"SET.ICO"}, {start(), c.before, close_window(), look("asked"), keys({key::ENTER}), look("answered no"),
+                              keys({key::LEFT}), close_window(), keys({key::LEFT, key::ENTER})});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(o.status, ED_EXIT_OK);
+        EXPECT_TRUE(quit_question_shown(o.look("asked")));
+        EXPECT_FALSE(quit_question_shown(o.look("answered no")));  // asked once, not again
+        EXPECT_EQ(read_file("SET.ICO"), icon_set_file(8));         // nothing saved
+    }
+}
+
+TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
+    const Bytes old = icon_set_file(3);
+    struct Case {
+        const char* what;
+        std::string name;
+        std::function<void()> before, after;
+        bool as_root;
+    };
+    const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
+    const Case cases[] = {
+        {"a full disk", "SET.ICO",
+         [] {
+             signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{300, RLIM_INFINITY};
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, true},
+        {"a read-only directory", "ro/SET.ICO", [] { chmod("ro", 0555); }, [] { chmod("ro", 0755); }, false},
+        {"the name is a directory's", "SET.ICO",
+         [] {
+             unlink("SET.ICO");
+             mkdir("SET.ICO", 0755);
+         },
+         [] {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.as_root && geteuid() == 0) continue;  // root writes into read-only directories
+        restart();
+        mkdir("ro", 0755);
+        write_file(c.name, old);
+        Outcome o = run({c.name}, {start(), keys({key::INS}), act(c.before), keys({key::CTRL_S}), act(c.after),
+                                   look("told"), keys({key::ENTER}), look("set screen"), quit()});
+        ASSERT_TRUE(o.returned);
+        EXPECT_TRUE(window_at(o.look("told"), 44, 66, 276, 134));  // three lines, the longest of 27 bytes
+        EXPECT_EQ(o.look("set screen").count, 4);
+        struct stat st;
+        if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(read_file(c.name), old);
+        }
+        rmdir("SET.ICO");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The texts of the title and help boxes, and the editor's own mouse cursor.
+
+#include "editor/journey.h"
+
+#include "editor.h"
+#include "input/mouse.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+// 8 pixels a byte: a "-" 80 pixels into an edit help line is byte 10, 88
+// pixels into a set help line byte 11.
+TEST(EditorTexts, HelpLinesArePaddedToPutEveryDashInOneColumn) {
+    struct Box {
+        uint16_t first, lines;
+        size_t dash_byte;
+    };
+    for (const Box& b :
+         {Box{ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES, 10}, Box{ED_SET_HELP_FIRST, ED_SET_HELP_LINES, 11}})
+        for (uint16_t i = b.first; i < b.first + b.lines; i++) {
+            const char* line = ed_texts[i];
+            EXPECT_EQ(std::strcspn(line, "-"), b.dash_byte) << "entry " << i;
+            EXPECT_EQ(line[b.dash_byte - 1], ' ') << "entry " << i;
+        }
+    for (const char* line : ed_texts) EXPECT_LE(std::strlen(line), DLG_MAX_LINE_BYTES) << line;
+    EXPECT_STREQ(ed_texts[0], " Marrowby");
+    EXPECT_STREQ(ed_texts[1], "        Ver 3.0");
+    EXPECT_EQ(std::strspn(ed_texts[4], " "), 10u);
+}
+
+TEST_F(EditorJourney, TheEditorsCursorFollowsThePointerOnTheSetScreen) {
+    write_file("SET.ICO", icon_set_file(1));
+    Outcome o = run({"SET.ICO"}, {start(), move(200, 150), look("pointed"), quit()});
+    ASSERT_TRUE(o.returned);
+    const Look& l = o.look("pointed");
+    EXPECT_TRUE(l.cursor_shown);
+    for (int y = 0; y < 16; y++)
+        for (int x = 0; x < 16; x++) {
+            const uint8_t shape = ed_cursor_image.pixels[y * 16 + x];
+            if (shape != 255) {
+                ASSERT_EQ(pixel_of(l, 200 + x, 150 + y), shape) << x << ", " << y;
+            }
+        }
+    EXPECT_EQ(ed_cursor_image.pixels[1 * 16 + 1], 0xC8);
+    EXPECT_EQ(ed_cursor_image.pixels[7 * 16 + 11], 0x40);
+}
+
+}  // namespace
