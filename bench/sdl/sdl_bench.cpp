@@ -44,11 +44,10 @@ void BM_PageToArgb(benchmark::State& state) {
 BENCHMARK(BM_PageToArgb);
 
 SDL_Surface* indexed_sample() {
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 8,
-                                                      SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 8, SDL_PIXELFORMAT_INDEX8);
     for (int y = 0; y < PC_SCREEN_HEIGHT; y++)
-        std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch,
-                    sample.page + y * PC_SCREEN_WIDTH, PC_SCREEN_WIDTH);
+        std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, sample.page + y * PC_SCREEN_WIDTH,
+                    PC_SCREEN_WIDTH);
     return src;
 }
 
@@ -65,8 +64,8 @@ void set_palette(SDL_Surface* src) {
 // into the surface's palette each frame, as a present would have to.
 void sdl_blit(benchmark::State& state, bool new_palette) {
     SDL_Surface* src = indexed_sample();
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 32,
-                                                      SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* dst =
+        SDL_CreateRGBSurfaceWithFormat(0, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
     set_palette(src);
     for (auto _ : state) {
         if (new_palette) set_palette(src);
@@ -145,7 +144,11 @@ void BM_PresentWindowSize(benchmark::State& state) {
     present_whole(state, int(state.range(0)), int(state.range(1)), false);
 }
 BENCHMARK(BM_PresentWindowSize)
-    ->Args({320, 240})->Args({640, 480})->Args({960, 720})->Args({1280, 960})->Args({1920, 1440})
+    ->Args({320, 240})
+    ->Args({640, 480})
+    ->Args({960, 720})
+    ->Args({1280, 960})
+    ->Args({1920, 1440})
     ->Args({1000, 700})  // between whole factors: mapped columns
     ->Unit(benchmark::kMicrosecond);
 

@@ -68,8 +68,7 @@ void scale_row_by(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n,
 }
 
 // Box columns `from` to before `to` of a page row through the DAC, by the column map.
-void map_row(const uint8_t* row, uint32_t* dst, const uint32_t* lut, const uint16_t* columns, int from,
-             int to) {
+void map_row(const uint8_t* row, uint32_t* dst, const uint32_t* lut, const uint16_t* columns, int from, int to) {
     for (int x = from; x < to; x++) dst[x - from] = lut[row[columns[x]]];
 }
 
@@ -97,8 +96,7 @@ void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint
 void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
     for (int i = 0; i < 256; i++) {
         const uint8_t* c = dac + i * 3;
-        lut[i] = 0xFF000000u | uint32_t(pal_widen(c[0])) << 16 | uint32_t(pal_widen(c[1])) << 8 |
-                 pal_widen(c[2]);
+        lut[i] = 0xFF000000u | uint32_t(pal_widen(c[0])) << 16 | uint32_t(pal_widen(c[1])) << 8 | pal_widen(c[2]);
     }
 }
 
@@ -109,8 +107,8 @@ void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels
     }
 }
 
-SdlBox sdl_scale_area(const SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels,
-                      int pitch, SdlArea a) {
+SdlBox sdl_scale_area(const SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
+                      SdlArea a) {
     a.x1 &= ~3, a.x2 |= 3;  // whole groups of four for the vector loop
     SdlBox out{l.box.x + l.column_start[a.x1], l.box.y + l.row_start[a.y1],
                l.column_start[a.x2 + 1] - l.column_start[a.x1], l.row_start[a.y2 + 1] - l.row_start[a.y1]};

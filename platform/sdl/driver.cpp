@@ -65,9 +65,8 @@ std::string choose_drivers() {
     return "";
 }
 
-const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump,
-                           sdl_clock_us,       sleep_us,              sdl_move_pointer,  nullptr,
-                           nullptr,            nullptr};
+const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump, sdl_clock_us,
+                           sleep_us,           sdl_move_pointer,      nullptr,           nullptr,  nullptr};
 
 }  // namespace
 

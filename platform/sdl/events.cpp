@@ -30,7 +30,7 @@ struct TextAwaited {
 constexpr TextAwaited NO_TEXT = {0, 0};
 
 TextAwaited awaited = NO_TEXT;
-uint16_t buttons = 0;   // driver buttons held: bit 0 left, bit 1 right
+uint16_t buttons = 0;  // driver buttons held: bit 0 left, bit 1 right
 
 void type(uint16_t word) {
     if (trace) std::printf("key %04X\n", word), std::fflush(stdout);
@@ -47,8 +47,7 @@ void screenshot() {
     char name[32];
     if (sdl_write_screenshot(".", pc_display_memory, host_dac(), name) == 0)
         std::fprintf(stderr, "marrowby: wrote %s\n", name);
-    else
-        std::fprintf(stderr, "marrowby: could not write a screenshot here\n");
+    else std::fprintf(stderr, "marrowby: could not write a screenshot here\n");
 }
 
 // Keys the window keeps for itself: Alt+Enter and Ctrl+F5.

@@ -12,11 +12,11 @@
 namespace {
 
 enum : uint8_t {
-    KEY_E0 = 1,      // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,     // types a word with 0 low (arrows, F1-F12 ...), by `ext`
-    KEY_CHAR = 4,    // types the fixed character `ch` (Enter, Esc ...)
-    KEY_TEXT = 8,    // types what text input brings
-    KEY_PAD = 16,    // keypad digit: text with Num Lock, else KEY_EXT
+    KEY_E0 = 1,    // sends E0h before its scan bytes at port 60h
+    KEY_EXT = 2,   // types a word with 0 low (arrows, F1-F12 ...), by `ext`
+    KEY_CHAR = 4,  // types the fixed character `ch` (Enter, Esc ...)
+    KEY_TEXT = 8,  // types what text input brings
+    KEY_PAD = 16,  // keypad digit: text with Num Lock, else KEY_EXT
 };
 
 // For a KEY_EXT key, `ext` is the high byte of its BIOS word alone, with
@@ -119,9 +119,7 @@ constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> make_key_table() {
 
 constexpr std::array<KeyEntry, SDL_NUM_SCANCODES> KEY_TABLE = make_key_table();
 
-KeyEntry key_entry(SDL_Scancode code) {
-    return unsigned(code) < KEY_TABLE.size() ? KEY_TABLE[code] : KeyEntry{};
-}
+KeyEntry key_entry(SDL_Scancode code) { return unsigned(code) < KEY_TABLE.size() ? KEY_TABLE[code] : KeyEntry{}; }
 
 uint16_t word(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
 
@@ -145,7 +143,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
         if (k.scan == 0x0F && shift) return {word(k.scan, 0), 0, 0};  // Shift+Tab, back tab
         return {word(k.scan, k.ch), 0, 0};
     }
-    if (!(k.flags & KEY_TEXT)) return {0, 0, 0};                // Shift, Ctrl, Alt, locks
+    if (!(k.flags & KEY_TEXT)) return {0, 0, 0};                     // Shift, Ctrl, Alt, locks
     if (alt) return {letter ? word(k.scan, 0) : uint16_t(0), 0, 0};  // Alt+letter: scan code only
     if (ctrl && letter) return {word(k.scan, uint8_t(key - SDLK_a + 1)), 0, 0};
     return {0, 1, k.scan};

@@ -13,9 +13,7 @@
 namespace {
 
 // The page pixel under the centre of box pixel `d` of a box `size` wide that shows `pixels`.
-int source_of(int d, int size, int pixels) {
-    return int((2 * int64_t(d) + 1) * pixels / (2 * int64_t(size)));
-}
+int source_of(int d, int size, int pixels) { return int((2 * int64_t(d) + 1) * pixels / (2 * int64_t(size))); }
 
 // The first of `size` box pixels that shows each of `pixels` page pixels
 // (none for a page pixel that a smaller box leaves out), and `size` after them.
@@ -40,8 +38,7 @@ void sdl_layout(SdlLayout* l, int w, int h) {
     l->box = sdl_picture_box(w, h);
     l->factor = l->box.w % PC_SCREEN_WIDTH == 0 ? l->box.w / PC_SCREEN_WIDTH : 0;
     l->columns.assign(l->factor ? 0 : size_t(l->box.w), 0);
-    for (int x = 0; x < int(l->columns.size()); x++)
-        l->columns[x] = uint16_t(source_of(x, l->box.w, PC_SCREEN_WIDTH));
+    for (int x = 0; x < int(l->columns.size()); x++) l->columns[x] = uint16_t(source_of(x, l->box.w, PC_SCREEN_WIDTH));
     starts(l->column_start, l->box.w, PC_SCREEN_WIDTH);
     starts(l->row_start, l->box.h, PC_SCREEN_HEIGHT);
 }

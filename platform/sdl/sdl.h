@@ -76,8 +76,8 @@ void sdl_layout(SdlLayout* layout, int w, int h);
 // into a window's pixels (`pitch` bytes a row, the box at its place); the
 // area is widened to whole groups of 4 page columns. Returns the window
 // rectangle written. Called by the present and the benchmarks.
-SdlBox sdl_scale_area(const SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels,
-                      int pitch, SdlArea area);
+SdlBox sdl_scale_area(const SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
+                      SdlArea area);
 
 // A window position in a box, as a screen pixel (x 0-319, y 0-199); outside
 // the box the result lies off the screen, for the driver to keep in range.

@@ -34,17 +34,17 @@ struct Video {
     SdlLayout layout;                  // page 0 in that surface
     SDL_Renderer* renderer = nullptr;  // only where the window surface cannot be had
     SDL_Texture* texture = nullptr;
-    uint8_t shown = 0;        // mode 13h is set: the window is on the screen
-    uint8_t blanked = 0;      // the refresh switch is off
-    uint8_t due = 0;          // a frame was asked for and not yet shown
-    uint8_t filled = 0;       // the window holds a whole frame of the copies below
-    uint8_t drawn = 0;        // a frame has been shown since the window opened
+    uint8_t shown = 0;            // mode 13h is set: the window is on the screen
+    uint8_t blanked = 0;          // the refresh switch is off
+    uint8_t due = 0;              // a frame was asked for and not yet shown
+    uint8_t filled = 0;           // the window holds a whole frame of the copies below
+    uint8_t drawn = 0;            // a frame has been shown since the window opened
     uint8_t prefer_renderer = 0;  // the benchmarks' choice for the next window
-    uint64_t last_us = 0;     // when the last frame was shown
+    uint64_t last_us = 0;         // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
-    uint32_t colours[256];  // that DAC in the window's pixel format
+    uint32_t colours[256];               // that DAC in the window's pixel format
     const uint8_t* want_page = nullptr;  // what the due frame should show
     const uint8_t* want_dac = nullptr;
 };
@@ -154,8 +154,7 @@ bool draw_surface(const uint8_t* page, const uint8_t* dac, bool whole) {
     } else {
         n = changed_runs(page, dac, runs);
         for (int i = 0; i < n; i++) {
-            SdlBox r = sdl_scale_area(v.layout, page, v.colours, static_cast<uint32_t*>(s->pixels), s->pitch,
-                                      runs[i]);
+            SdlBox r = sdl_scale_area(v.layout, page, v.colours, static_cast<uint32_t*>(s->pixels), s->pitch, runs[i]);
             rects[i] = {r.x, r.y, r.w, r.h};
         }
     }
@@ -206,8 +205,8 @@ bool draw_renderer(const uint8_t* page, const uint8_t* dac, bool whole) {
 bool open_renderer() {
     v.renderer = SDL_CreateRenderer(v.window, -1, 0);
     if (v.renderer)
-        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING,
-                                      PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT);
+        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_WIDTH,
+                                      PC_SCREEN_HEIGHT);
     v.draw = draw_renderer;
     return v.texture != nullptr;
 }
@@ -237,8 +236,8 @@ uint8_t sdl_video_open() {
     uint8_t prefer_renderer = v.prefer_renderer;
     v = Video{};
     v.prefer_renderer = prefer_renderer;
-    v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s,
-                                240 * s, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s, 240 * s,
+                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!v.window || !choose_path()) {
         std::fprintf(stderr, "marrowby: cannot open the window: %s\n", SDL_GetError());
         sdl_video_close();

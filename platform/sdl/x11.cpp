@@ -41,8 +41,7 @@ bool sdl_x11_window_manager(SDL_Window* window) {
     int format = 0;
     unsigned long n = 0, after = 0;
     unsigned char* data = nullptr;
-    XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after,
-                       &data);
+    XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW, &type, &format, &n, &after, &data);
     if (data) XFree(data);
     return type == XA_WINDOW && n == 1;
 }

@@ -117,6 +117,7 @@ TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
 }
 
 TEST(SdlBox, WholeFactorsUnlessThePictureWouldBeMuchSmaller) {
+    // clang-format off
     const struct { int w, h; SdlBox box; int factor; } cases[] = {
         {320, 240, {0, 0, 320, 240}, 1},
         {960, 720, {0, 0, 960, 720}, 3},
@@ -127,6 +128,7 @@ TEST(SdlBox, WholeFactorsUnlessThePictureWouldBeMuchSmaller) {
         {333, 250, {6, 5, 320, 240}, 1},
         {500, 375, {0, 0, 500, 375}, 0},
     };
+    // clang-format on
     for (auto c : cases) {
         SdlLayout l;
         sdl_layout(&l, c.w, c.h);
@@ -152,8 +154,8 @@ TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
     for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320 * 3);
     uint32_t lut[256];
     for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
-    const std::pair<int, int> sizes[] = {{320, 240},  {640, 480},   {1024, 768},  {1000, 700}, {500, 375},
-                                         {333, 250},  {1280, 960},  {1920, 1440}, {3000, 2250}};
+    const std::pair<int, int> sizes[] = {{320, 240}, {640, 480},  {1024, 768},  {1000, 700}, {500, 375},
+                                         {333, 250}, {1280, 960}, {1920, 1440}, {3000, 2250}};
     for (auto [w, h] : sizes) {
         SdlLayout l;
         sdl_layout(&l, w, h);
@@ -234,6 +236,7 @@ TEST(SdlKeys, PressesGiveBiosWords) {
 }
 
 TEST(SdlKeys, ModifiersGiveTheBiosWordsOfTheExtendedKeys) {
+    // clang-format off
     const struct { SDL_Scancode code; uint16_t mods, word; } cases[] = {
         {SDL_SCANCODE_LEFT, KMOD_LCTRL, 0x7300},   {SDL_SCANCODE_RIGHT, KMOD_RCTRL, 0x7400},
         {SDL_SCANCODE_UP, KMOD_LCTRL, 0x8D00},     {SDL_SCANCODE_DOWN, KMOD_LCTRL, 0x9100},
@@ -249,6 +252,7 @@ TEST(SdlKeys, ModifiersGiveTheBiosWordsOfTheExtendedKeys) {
         {SDL_SCANCODE_F1, KMOD_LCTRL | KMOD_LALT, 0x6800},     // Alt before Ctrl
         {SDL_SCANCODE_LEFT, KMOD_LCTRL | KMOD_LSHIFT, 0x7300},  // Ctrl before Shift
     };
+    // clang-format on
     for (auto c : cases) {
         SdlKeyPress p = sdl_key_press(c.code, SDL_GetKeyFromScancode(c.code), c.mods);
         EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
@@ -463,7 +467,8 @@ void shows_page_zero_and_blanks() {
     EXPECT_EQ(window_pixel(160, 0), 0xFF8200u);
     EXPECT_EQ(window_pixel(159, 360), 0u);
     for (int y = 100; y < 116; y++) std::memset(pc_display_memory + y * 320 + 150, 2, 16);
-    pc_int15_wait(0, 40000);  // the frame after the next display refresh
+    // The frame after the next display refresh.
+    pc_int15_wait(0, 40000);
     EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);      // pixel (150, 100)
     EXPECT_EQ(window_pixel(160 + 166 * 3, 360), 0xFF8200u);      // (166, 100)
     EXPECT_EQ(window_pixel(160 + 150 * 3, 359), 0xFF8200u);      // (150, 99)
