@@ -3,8 +3,10 @@
 # program and the X server.
 #
 # Starts its own Xvfb, runs the program with an icon set in a 960 x 720
-# window, and has xdotool move the pointer over the window every 10 ms for
-# SECONDS (10 by default), the program's cursor following it. Prints the CPU
+# window, types "a" and Tab (the editor waits for keys, without a cursor,
+# at its title box and its background picture), and has xdotool move the
+# pointer over the window every 10 ms for SECONDS (10 by default), the
+# program's cursor following it. Prints the CPU
 # time that the program and the X server took meanwhile (from utime + stime
 # in /proc/PID/stat), and as a share of one core; then the same with the
 # pointer moved beside the window (what xdotool's moves cost the X server by
@@ -23,8 +25,16 @@ cd "$work" || exit 1
 program_pid=$!
 wait_for xdotool search --onlyvisible --name '^Marrowby$' || fail "no window titled Marrowby"
 window=$(xdotool search --onlyvisible --name '^Marrowby$' | head -1)
-xdotool mousemove --window "$window" 100 100
+# Keys first: the editor shows its title box, then the bare background picture,
+# both without a cursor, until a key (a, then Tab) takes it on.
+xdotool mousemove --window "$window" 100 100 key a sleep 0.5 key Tab
 sleep 1
+# The cursor must follow the pointer, or nothing here measures a frame.
+import -window "$window" "$work/a.png"
+xdotool mousemove --window "$window" 300 300
+sleep 0.3
+import -window "$window" "$work/b.png"
+[ "$(compare -metric AE "$work/a.png" "$work/b.png" null: 2>&1)" != 0 ] || fail "no cursor follows the pointer"
 
 ticks=$(getconf CLK_TCK)
 # CPU time of a process so far, in clock ticks.
