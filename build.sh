@@ -4,14 +4,19 @@
 #                              the words after run are the program's (--help, -- -NAME.ICO)
 #   ./build.sh test            build and run every test
 #   ./build.sh bench           build and run the benchmarks
+#   ./build.sh web [PORT]      build the browser version into build-web/ and serve it
+#                              at http://127.0.0.1:8000/ (or PORT)
+#   ./build.sh web-test        build the browser version and test it in headless Chromium
 # It builds into build/ beside itself from wherever it is started; a relative
 # ICONSET, and the program's screenshots, are in the directory it was started from.
 set -e
 repo=$(cd "$(dirname "$0")" && pwd)
 
 BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
+WEB_PACKAGES="emscripten nodejs python3"
+WEB_TEST_PACKAGES="chromium-headless-shell"
 TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data
-    desktop-file-utils man-db groff-base"
+    desktop-file-utils man-db groff-base clang-format git"
 
 need_packages() {
     missing=""
@@ -36,6 +41,15 @@ build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
+# Debian's emscripten: its JavaScript optimiser finds acorn only through
+# NODE_PATH, and the program is emitted as .js (the .html shell's minifier
+# fails here), loaded by our own index.html.
+build_web() {
+    export NODE_PATH=/usr/share/nodejs
+    emcmake cmake -S "$repo" -B "$repo/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$repo/build-web" -j"$(nproc)"
+}
+
 case "${1:-run}" in
 run)
     need_packages $BUILD_PACKAGES
@@ -54,8 +68,21 @@ bench)
     build build -DTOVRENK_RANGECHECK=OFF  # measure the drawing code as released
     "$repo/build/bench/bench"
     ;;
+web)
+    need_packages $WEB_PACKAGES
+    build_web
+    port="${2:-8000}"
+    echo "build.sh: Marrowby is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$repo/build-web"
+    ;;
+web-test)
+    need_packages $BUILD_PACKAGES $WEB_PACKAGES $WEB_TEST_PACKAGES
+    build build -DTOVRENK_RANGECHECK=ON   # web_replay: the same journeys through the headless PC
+    build_web
+    node --test "$repo/tests/web/"
+    ;;
 *)
-    echo "usage: ./build.sh run [ICONSET] | test | bench" >&2
+    echo "usage: ./build.sh run [ICONSET] | test | bench | web [PORT] | web-test" >&2
     exit 2
     ;;
 esac

@@ -64,8 +64,7 @@ void ratio_of(benchmark::State& state, Baseline baseline, Subject subject) {
 void BM_GfxBoxVsLibMemset(benchmark::State& state) {
     start();
     ratio_of(
-        state, [] { std::memset(pc_display_memory, 3, SCR_PAGE_BYTES); },
-        [] { gfx_box(0, 0, 319, 199, 4); });
+        state, [] { std::memset(pc_display_memory, 3, SCR_PAGE_BYTES); }, [] { gfx_box(0, 0, 319, 199, 4); });
 }
 BENCHMARK(BM_GfxBoxVsLibMemset);
 

@@ -93,7 +93,13 @@ uint8_t read_answer(const Prompt& p, char* text) {
     return txt_input_line(x, y, text, ANSWER_COLOUR, l.mode, l.length);
 }
 
-void close_prompt(const Prompt& p) { win_close(p.x1, p.y1, p.saved); }
+// The prompts open with the cursor hidden, but the set screen's click
+// routine stays installed while they wait and shows it again over the
+// window; it is hidden before the window closes, as the prompt found it.
+void close_prompt(const Prompt& p) {
+    mou_hide();
+    win_close(p.x1, p.y1, p.saved);
+}
 
 // The help box: a left click anywhere acts as Enter while it is shown.
 void show_help(uint16_t first, uint16_t lines) {
@@ -145,11 +151,16 @@ void ed_show_set_help() { show_help(ED_SET_HELP_FIRST, ED_SET_HELP_LINES); }
 
 void ed_show_edit_help() { show_help(ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES); }
 
+// As a help box, the message borrows on_left, so that a click closes it and
+// draws nothing behind it; before the set screen runs the slot stays empty.
 void ed_show_message(LineList lines, uint16_t count) {
     const uint8_t was_shown = mou_visible;
+    const MouseRoutine previous = mou_handlers.on_left;
+    if (previous) mou_handlers.on_left = ed_inject_enter;  // runs only while the box waits for a key
     mou_hide();
     dlg_message_box(lines, count);
     if (was_shown) mou_show();
+    mou_handlers.on_left = previous;
 }
 
 void ed_show_save_failed() {
@@ -170,12 +181,16 @@ void ed_show_short_set(int16_t read, int16_t count) {
     ed_show_message(lines, 2);
 }
 
+// The question shows the cursor when it closes; it is hidden again when it
+// was hidden before, as the set screen draws after the key.
 uint8_t ed_ask_save_over() {
+    const uint8_t was_shown = mou_visible;
     const MouseRoutine previous = mou_handlers.on_left;
     mou_handlers.on_move = ed_on_quit_move;  // the boxes stand where the quit dialog has them
     mou_handlers.on_left = ed_on_quit_click;
     const uint8_t answer = dlg_confirm(SAVE_OVER);
     mou_handlers.on_move = nullptr;
     mou_handlers.on_left = previous;
+    if (!was_shown) mou_hide();
     return answer;
 }

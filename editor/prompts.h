@@ -44,8 +44,9 @@ void ed_show_set_help();
 // Shows the edit screen's help until a key or a left click. Called by the edit screen's F1.
 void ed_show_edit_help();
 
-// Shows the lines in a message box until a key, leaving the mouse cursor
-// shown or hidden as it found it. Called by the messages below.
+// Shows the lines in a message box until a key, or a left click once a
+// click routine is installed, leaving the mouse cursor shown or hidden as it
+// found it. Called by the messages below.
 void ed_show_message(LineList lines, uint16_t count);
 
 // Says that the set was not saved (the old file is kept). Called by ed_save_command.
@@ -58,5 +59,6 @@ void ed_show_not_a_set();
 void ed_show_short_set(int16_t read, int16_t count);
 
 // Asks whether to save over a file that is not an icon set, "no" chosen at
-// first; 1 for yes. Called by ed_save_command.
+// first; 1 for yes. Leaves the mouse cursor shown or hidden as it found it.
+// Called by ed_save_command.
 uint8_t ed_ask_save_over();

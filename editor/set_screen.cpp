@@ -48,7 +48,12 @@ void save(SetLoop&) { ed_save_command(); }
 void quit(SetLoop& loop) { loop.quit = ed_confirm_quit(); }
 void from_buffer(SetLoop&) { ed_copy_from_buffer(ed_set.selection); }
 void to_buffer(SetLoop&) { ed_copy_to_buffer(ed_set.selection); }
-void help(SetLoop&) { ed_show_set_help(); }
+// The help box shows the cursor again when it closes; the counter and the
+// frame are drawn after the key, so it is hidden once more.
+void help(SetLoop&) {
+    ed_show_set_help();
+    mou_hide();
+}
 void up(SetLoop&) { ed_set.selection -= ED_SET_COLUMNS; }
 void left(SetLoop&) { ed_set.selection -= 1; }
 void right(SetLoop&) { ed_set.selection += 1; }

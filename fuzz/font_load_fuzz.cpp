@@ -29,10 +29,8 @@ struct Request {
 void place_file(const char* name, bool wanted, const Request& r, uint8_t flip, std::vector<uint8_t>& bytes) {
     bytes.assign(r.data, r.data + r.size);
     for (uint8_t& b : bytes) b ^= flip;
-    if (wanted)
-        fz_write_file(name, bytes.data(), bytes.size());
-    else
-        fz_remove_file(name);
+    if (wanted) fz_write_file(name, bytes.data(), bytes.size());
+    else fz_remove_file(name);
 }
 
 // Places every font file the request names and removes every other.

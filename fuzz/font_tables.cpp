@@ -33,9 +33,8 @@ void fz_fill_fonts(FontTables& model) {
 }
 
 void fz_expect_font_file(FontTables& model, FontFile kind, const uint8_t* data, size_t size) {
-    const Part hangul[] = {{model.initials, FNT_INITIALS_BYTES},
-                           {model.medials, FNT_MEDIALS_BYTES},
-                           {model.finals, FNT_FINALS_BYTES}};
+    const Part hangul[] = {
+        {model.initials, FNT_INITIALS_BYTES}, {model.medials, FNT_MEDIALS_BYTES}, {model.finals, FNT_FINALS_BYTES}};
     const Part english[] = {{model.latin.english, FNT_ENGLISH_BYTES}};
     const Part special[] = {{model.latin.special, FNT_SPECIAL_BYTES}};
     const Part* parts = kind == FONT_HANGUL ? hangul : kind == FONT_ENGLISH ? english : special;

@@ -78,13 +78,9 @@ uint8_t* fz_fresh_page() {
     return page;
 }
 
-bool fz_page_untouched(const uint8_t* page) {
-    return std::memcmp(page, fz_page_pattern(), SCR_PAGE_BYTES) == 0;
-}
+bool fz_page_untouched(const uint8_t* page) { return std::memcmp(page, fz_page_pattern(), SCR_PAGE_BYTES) == 0; }
 
-bool fz_dac_untouched() {
-    return std::memcmp(host_dac(), fz_dac_pattern(), PAL_TABLE_BYTES) == 0;
-}
+bool fz_dac_untouched() { return std::memcmp(host_dac(), fz_dac_pattern(), PAL_TABLE_BYTES) == 0; }
 
 bool fz_dac_holds(const uint8_t* palette) {
     const uint8_t* dac = host_dac();
@@ -159,10 +155,8 @@ uint8_t fz_unpack_screen_plain(const uint8_t* data, size_t size, uint8_t* page) 
     Plain d{data, size, page};
     while (d.going()) {
         const uint8_t b = data[d.in++];
-        if (b < 0xC0)
-            page[d.out++] = b;
-        else if (d.in < size)
-            d.repeat(data[d.in++], b & 0x3Fu);
+        if (b < 0xC0) page[d.out++] = b;
+        else if (d.in < size) d.repeat(data[d.in++], b & 0x3Fu);
     }
     return d.status();
 }

@@ -106,7 +106,8 @@ void font_seeds(const std::string& data) {
     longer.insert(longer.end(), special.begin(), special.end());
     write_seed("font_english", "eng_g16-long.fnt", longer);
     // Hangul set, English set, files present, directory growth; then a file.
-    const uint8_t requests[][4] = {{1, 1, 7, 0}, {0, 0, 4, 0}, {3, 4, 3, 0}, {1, 2, 5, 0}, {4, 1, 7, 0}, {1, 1, 7, 255}};
+    const uint8_t requests[][4] = {{1, 1, 7, 0}, {0, 0, 4, 0}, {3, 4, 3, 0},
+                                   {1, 2, 5, 0}, {4, 1, 7, 0}, {1, 1, 7, 255}};
     for (const auto& r : requests) {
         Bytes seed(r, r + 4);
         seed.insert(seed.end(), special.begin(), special.end());

@@ -1,10 +1,9 @@
 // picture_load_fuzz.cpp: pic_load on any bytes taken as a picture file.
 //
 // Each input is loaded as picture 0, 1, the last picture its count names and
-// the first number past it, and as picture 0 once more with an empty heap. The status must be the one the header documents
-// for the file's shape; a refusal leaves page and palette alone; a load puts
-// the record's palette in the DAC and exactly what a plain decoding of the
-// record's bytes gives into the active page, the rest of the page as it was.
+// the first number past it, and as picture 0 once more with an empty heap. The status must be the one the header
+// documents for the file's shape; a refusal leaves page and palette alone; a load puts the record's palette in the DAC
+// and exactly what a plain decoding of the record's bytes gives into the active page, the rest of the page as it was.
 
 #include "harness.h"
 
@@ -53,8 +52,7 @@ Outcome expect_record(const uint8_t* data, size_t size, size_t at, uint8_t* expe
 }
 
 Outcome expect_load(const uint8_t* data, size_t size, uint8_t number, uint8_t* expected) {
-    if (size < sizeof PIC_MAGIC || std::memcmp(data, PIC_MAGIC, sizeof PIC_MAGIC) != 0)
-        return refused(PIC_NOT_PICTURE);
+    if (size < sizeof PIC_MAGIC || std::memcmp(data, PIC_MAGIC, sizeof PIC_MAGIC) != 0) return refused(PIC_NOT_PICTURE);
     if (size < 18) return refused(PIC_BAD_RECORD);
     if (number >= data[17] || number >= PIC_MAX_PICTURES) return refused(PIC_NO_NUMBER);
     if (size < 18 + 4u * (number + 1u)) return refused(PIC_BAD_RECORD);

@@ -21,9 +21,7 @@ constexpr uint16_t ENTER = 0x1C0D, SPACE = 0x3920, ESC = 0x011B, LEFT = 0x4B00, 
 
 // Gives the letter X a solid 8 x 16 glyph, so where a line lands shows: its
 // face at (x, y) and, one pixel further, its shadow.
-void solid_x_glyph() {
-    std::memset(fnt_english + ('X' - 0x21) * 16, 0xFF, 16);
-}
+void solid_x_glyph() { std::memset(fnt_english + ('X' - 0x21) * 16, 0xFF, 16); }
 
 // What a pop-up showed while it waited for a key, taken by a left click that
 // the script delivers after the keys queued so far: the click's routine hides
@@ -48,9 +46,7 @@ void click_to_look(int16_t x = 0, int16_t y = 0) {
 }
 
 // The colour of pixel (x, y) in the copy that the click took.
-uint8_t seen_pixel(int x, int y) {
-    return seen[y * 320 + x];
-}
+uint8_t seen_pixel(int x, int y) { return seen[y * 320 + x]; }
 
 // True when the rectangle's outline was all in one colour when the click looked.
 bool outlined(int x1, int y1, int x2, int y2, uint8_t colour) {
@@ -278,7 +274,10 @@ TEST(DlgChoices, WindowsSitWhereTheirLayoutsSay) {
 }
 
 // Where the ink of one colour lies inside a window's face, as x and y ranges.
-struct Ink { int x1 = 999, x2 = -1, y1 = 999, y2 = -1; bool none() const { return x2 < 0; } };
+struct Ink {
+    int x1 = 999, x2 = -1, y1 = 999, y2 = -1;
+    bool none() const { return x2 < 0; }
+};
 
 Ink ink_in(int x1, int y1, int x2, int y2, uint8_t colour) {
     Ink ink;

@@ -119,9 +119,8 @@ TEST(Draw, ColourIsTheLowByte) {
 // Lines of every direction and slope: max(dx, dy) + 1 pixels, both ends,
 // one pixel per step of the longer axis, the other axis moving at most one.
 TEST(Draw, LinesAreUnbrokenAndEndOnTheSecondPoint) {
-    const int ends[][4] = {{0, 0, 319, 199},     {319, 0, 0, 199},  {10, 100, 300, 101},
-                           {160, 0, 161, 199},   {50, 50, 20, 10},  {0, 199, 319, 0},
-                           {100, 100, 107, 103}, {100, 100, 93, 97}};
+    const int ends[][4] = {{0, 0, 319, 199}, {319, 0, 0, 199}, {10, 100, 300, 101},  {160, 0, 161, 199},
+                           {50, 50, 20, 10}, {0, 199, 319, 0}, {100, 100, 107, 103}, {100, 100, 93, 97}};
     for (const auto& e : ends) {
         SCOPED_TRACE(testing::Message() << e[0] << "," << e[1] << " - " << e[2] << "," << e[3]);
         start();
@@ -213,8 +212,7 @@ TEST(Draw, NoiseFillClipRunsOnRowByRowInsideTheWindow) {
         int16_t left, top, right, bottom;
     } cases[] = {{37, 20, 37, 20}, {0, 0, 319, 199}, {5, 7, 12, 9}, {0, 190, 319, 199}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.left << "," << c.top << " - " << c.right << "," << c.bottom);
+        SCOPED_TRACE(testing::Message() << c.left << "," << c.top << " - " << c.right << "," << c.bottom);
         start();
         scr_set_clip(c.left, c.top, c.right, c.bottom);
         gfx_noise_fill_clip();

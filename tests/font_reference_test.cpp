@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
 #include <cstring>
 #include <fstream>
-#include <iconv.h>
 #include <iostream>
 #include <map>
 #include <string>
@@ -28,9 +28,7 @@ struct Jamo {
 
 Jamo decompose(int syllable) { return {syllable / (21 * 28), syllable / 28 % 21, syllable % 28}; }
 
-std::string utf8(char32_t c) {
-    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-}
+std::string utf8(char32_t c) { return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))}; }
 
 // The syllable's Johab bytes as the C library converts them, "" on failure.
 std::string to_johab(iconv_t cd, char32_t c) {
@@ -78,8 +76,8 @@ TEST(FontReference, EverySyllableDecodesToItsUnicodeJamo) {
             fnt_medial_glyph == fnt_medials + 32 * (21 * with_final + j.vowel) &&
             (!with_final || fnt_final_glyph == fnt_finals + 32 * (johab_final_number(j.final) - 1));
         if (!(hangul && numbers && glyphs)) {
-            ADD_FAILURE() << "U+" << std::hex << int(FIRST_SYLLABLE + s) << " decoded " << std::dec
-                          << int(fnt_initial) << " " << int(fnt_medial) << " " << int(fnt_final);
+            ADD_FAILURE() << "U+" << std::hex << int(FIRST_SYLLABLE + s) << " decoded " << std::dec << int(fnt_initial)
+                          << " " << int(fnt_medial) << " " << int(fnt_final);
             failures++;
         }
     }

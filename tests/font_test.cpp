@@ -72,8 +72,8 @@ TEST(FontLoad, HangulFileFillsInitialsMedialsFinalsInThatOrder) {
     ASSERT_EQ(fnt_load_hangul(dir.file("han.fnt").c_str()), 0);
     EXPECT_TRUE(std::equal(fnt_initials, fnt_initials + FNT_INITIALS_BYTES, data.begin()));
     EXPECT_TRUE(std::equal(fnt_medials, fnt_medials + FNT_MEDIALS_BYTES, data.begin() + FNT_INITIALS_BYTES));
-    EXPECT_TRUE(std::equal(fnt_finals, fnt_finals + FNT_FINALS_BYTES,
-                           data.begin() + FNT_INITIALS_BYTES + FNT_MEDIALS_BYTES));
+    EXPECT_TRUE(
+        std::equal(fnt_finals, fnt_finals + FNT_FINALS_BYTES, data.begin() + FNT_INITIALS_BYTES + FNT_MEDIALS_BYTES));
 }
 
 TEST(FontLoad, ShortFileLeavesTheRestOfTheTablesAsTheyWere) {

@@ -106,8 +106,8 @@ TEST(Image, ClippedCapturesKeepThePartInsideTheWindow) {
         {{100, 149, 50, 79}, 99, 60, 99, 61, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2
-                                        << " in " << c.clip.left << "," << c.clip.top);
+        SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " - " << c.x2 << "," << c.y2 << " in " << c.clip.left
+                                        << "," << c.clip.top);
         start_patterned();
         scr_clip = c.clip;
         ImageBlock* heap = nullptr;
@@ -121,8 +121,7 @@ TEST(Image, ClippedCapturesKeepThePartInsideTheWindow) {
             EXPECT_EQ(b->w, c.w);
             EXPECT_EQ(b->h, c.h);
             for (int r = 0; r < c.h; r++)
-                for (int col = 0; col < c.w; col++)
-                    ASSERT_EQ(pixel_of(b, col, r), at(c.left + col, c.top + r));
+                for (int col = 0; col < c.w; col++) ASSERT_EQ(pixel_of(b, col, r), at(c.left + col, c.top + r));
         }
         EXPECT_EQ(buffer.back(), 0xEE);
         pc_far_free(heap);
@@ -189,8 +188,8 @@ TEST(Image, PutsDrawTheVisiblePartOfTheBlock) {
         {Put::HClip, win, 84, 45, 0, -1, 0, -1},
     };
     for (const PutCase& p : cases) {
-        SCOPED_TRACE(testing::Message() << "put " << int(p.how) << " at " << p.x << "," << p.y
-                                        << " in " << p.clip.left << "," << p.clip.top);
+        SCOPED_TRACE(testing::Message() << "put " << int(p.how) << " at " << p.x << "," << p.y << " in " << p.clip.left
+                                        << "," << p.clip.top);
         check_put(p);
     }
 }

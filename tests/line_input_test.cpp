@@ -96,7 +96,9 @@ TEST(LineInput, OnlyEnterWritesTheCallersBuffer) {
 
 TEST(LineInput, EchoesEachCharacterInItsCellAndBackspaceClearsIt) {
     fresh_field();
-    type("A \x7F" "B");
+    type(
+        "A \x7F"
+        "B");
     hl_queue_key(BACKSPACE);
     hl_queue_key(ENTER);
     char buffer[9];

@@ -46,8 +46,9 @@ TEST(Machine, MouseEventsHonourTheMaskAndTheRanges) {
     fresh_machine();
     static std::vector<std::array<uint16_t, 3>> seen;
     seen.clear();
-    pc_int33_set_event_routine(PC_MOUSE_LEFT_DOWN,
-                                [](uint16_t b, uint16_t x, uint16_t y) { seen.push_back({b, x, y}); });
+    pc_int33_set_event_routine(PC_MOUSE_LEFT_DOWN, [](uint16_t b, uint16_t x, uint16_t y) {
+        seen.push_back({b, x, y});
+    });
     pc_int33_set_x_range(20, 100);
     host_mouse(0, 50, 50);    // movement only: masked out
     host_mouse(1, 500, 300);  // left press, clamped into the ranges

@@ -135,8 +135,8 @@ void expect_cursor_at(const std::vector<uint8_t>& before, const ImageBlock16& im
         for (int px = 0; px < PC_SCREEN_WIDTH; px++) {
             int i = py * PC_SCREEN_WIDTH + px;
             int cx = px - x, cy = py - y;
-            bool inside = cx >= 0 && cx < 16 && cy >= 0 && cy < 16 && px >= scr_clip.left &&
-                          px <= scr_clip.right && py >= scr_clip.top && py <= scr_clip.bottom;
+            bool inside = cx >= 0 && cx < 16 && cy >= 0 && cy < 16 && px >= scr_clip.left && px <= scr_clip.right &&
+                          py >= scr_clip.top && py <= scr_clip.bottom;
             uint8_t shape = inside ? image.pixels[cy * 16 + cx] : 0xFF;
             uint8_t want = shape != 0xFF ? shape : before[size_t(i)];
             ASSERT_EQ(pc_display_memory[i], want) << "pixel " << px << ", " << py;

@@ -18,9 +18,7 @@ std::vector<uint8_t> table_bytes(const uint8_t* table, uint16_t first, uint16_t 
     return std::vector<uint8_t>(table + first * 3, table + (first + entries) * 3);
 }
 
-std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) {
-    return table_bytes(host_dac(), first, entries);
-}
+std::vector<uint8_t> dac_bytes(uint16_t first, uint16_t entries) { return table_bytes(host_dac(), first, entries); }
 
 TEST(Palette, GetAllReadsTheWholeDacFromEntryZero) {
     fresh_machine();
@@ -51,7 +49,10 @@ TEST(Palette, DefaultTableHoldsTheNamedColours) {
 }
 
 TEST(Palette, DefaultTableRampsFallAndStayInSixBits) {
-    struct Ramp { uint16_t first; int channel; };  // channel -1: grey, all three
+    struct Ramp {
+        uint16_t first;
+        int channel;
+    };  // channel -1: grey, all three
     const Ramp ramps[] = {{16, -1}, {32, 0}, {96, 1}, {144, 2}};
     for (const Ramp& r : ramps) {
         for (uint16_t i = r.first + 1; i < r.first + 16; i++) {

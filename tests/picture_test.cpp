@@ -264,7 +264,8 @@ TEST_F(Picture, UnpackGroupsAndTheirBounds) {
         Bytes want(PC_PAGE_BYTES, CANARY);
         std::fill(want.begin(), want.begin() + c.fill, 0x44);
         std::copy(c.start.begin(), c.start.end(), want.begin() + c.fill);
-        std::fill(want.begin() + c.fill + c.start.size(), want.begin() + c.written, c.start.empty() ? CANARY : c.start.back());
+        std::fill(want.begin() + c.fill + c.start.size(), want.begin() + c.written,
+                  c.start.empty() ? CANARY : c.start.back());
         EXPECT_TRUE(std::equal(want.begin(), want.end(), page.memory.begin()));
         EXPECT_TRUE(page.guard_intact());
     }
@@ -323,7 +324,7 @@ std::vector<Bytes> sample_pictures() {
         pairs[i] = uint8_t(i / 2 % 2 ? 0xC7 : 0x11);
         ramp[i] = uint8_t(i);
         noise[i] = uint8_t(random());
-        mixed[i] = uint8_t(i % 4 == 3 ? i : 0xD0);  // runs of three, then one literal
+        mixed[i] = uint8_t(i % 4 == 3 ? i : 0xD0);              // runs of three, then one literal
         single_pair[i] = uint8_t(i / 3 * 2 + (i % 3 ? 1 : 0));  // one pixel, then two alike
     }
     for (uint32_t y = 20; y < 180; y++)
@@ -423,8 +424,8 @@ TEST_F(Picture, PackedScreenReadsPcxImageDataAsNetpbmDoes) {
     ASSERT_EQ(std::system(("pcxtoppm " + pcx + " >" + back + " 2>/dev/null").c_str()), 0);
     const Bytes file = read_file(pcx);
     ASSERT_GT(file.size(), 128u + 769u);
-    ASSERT_EQ(file[3], 8);                      // bits per pixel
-    ASSERT_EQ(file[65], 1);                     // one plane
+    ASSERT_EQ(file[3], 8);                     // bits per pixel
+    ASSERT_EQ(file[65], 1);                    // one plane
     ASSERT_EQ(file[66] | file[67] << 8, 320);  // bytes per line
     const size_t palette_at = file.size() - 768;
     ASSERT_EQ(file[palette_at - 1], 0x0C);

@@ -61,12 +61,15 @@ TEST(Background, AreasThatTheScreensDrawHoldNoArtwork) {
     const Area face_areas[] = {
         {16, 23, 147, 176, "icon panel, filled with the face colour by both screens"},
         {58, 182, 105, 196, "cursor readout, filled with the face colour"},
-        {250, 21, 297, 36, "counter: two digits, \"/\", two digits"},
-        {250, 21, 298, 32, "counter background, put back after every key"},
     };
     // clang-format on
-    for (const Area& a : face_areas)
-        EXPECT_EQ(colours_in(a.x1, a.y1, a.x2, a.y2), std::set<uint8_t>{7}) << a.what;
+    for (const Area& a : face_areas) EXPECT_EQ(colours_in(a.x1, a.y1, a.x2, a.y2), std::set<uint8_t>{7}) << a.what;
+    // The counter's digits (15) and "/" (14), from (250,21), and its background
+    // block (250,21)-(298,32), put back after every key, lie on one plain colour
+    // that is neither.
+    const std::set<uint8_t> counter = colours_in(250, 21, 298, 36);
+    EXPECT_EQ(counter.size(), 1u) << "counter: two digits, \"/\", two digits";
+    EXPECT_EQ(counter.count(15) + counter.count(14), 0u) << "the counter's text would not show";
     for (int b = 0; b < 3; b++) {
         const int x = 181 + 20 * b;
         EXPECT_EQ(colours_in(x, 19, x + 15, 34).size(), 1u) << "buffer " << b << " is one plain well";

@@ -45,8 +45,7 @@ TEST(Screen, AllocGivesHeapPagesAndLeavesTheRestOnTheDisplay) {
         const auto* block = static_cast<const uint8_t*>(scr_page_block[i]);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(scr_page_segment[i]) % SCR_PAGE_ALIGN, 0u);
         EXPECT_GE(scr_page_segment[i], block);
-        EXPECT_LE(scr_page_segment[i] + SCR_PAGE_BYTES,
-                  block + SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
+        EXPECT_LE(scr_page_segment[i] + SCR_PAGE_BYTES, block + SCR_PAGE_BYTES + SCR_PAGE_ALIGN - 1);
     }
 
     scr_active_page = 3;  // no page of its own: draws on the screen

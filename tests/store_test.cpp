@@ -2,9 +2,9 @@
 // the icon set file byte for byte, and saving without ever losing the old file.
 
 #include "editor.h"
-#include "system/system.h"
 #include "support/files.h"
 #include "support/fresh.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 

@@ -22,9 +22,7 @@ using Pixels = std::set<Pixel>;
 constexpr uint8_t BACKGROUND = 200;
 
 // Sets one pixel (column, row) of an 8 x 16 English glyph.
-void dot8(uint8_t c, int column, int row) {
-    fnt_english[(c - 0x21) * 16 + row] |= uint8_t(0x80 >> column);
-}
+void dot8(uint8_t c, int column, int row) { fnt_english[(c - 0x21) * 16 + row] |= uint8_t(0x80 >> column); }
 
 // Sets one pixel (column 0-15, row) of a 16 x 16 glyph of a jamo table.
 void dot16(uint8_t* table, int glyph, int column, int row) {
@@ -91,11 +89,11 @@ TEST(TextDraw, ShadowsComeJamoByJamoBeforeEachFace) {
     dot16(fnt_initials, 0, 1, 1);
     dot16(fnt_medials, 0, 0, 0);
     txt_draw_shadowed(10, 20, "\x88\x61", 15, 0, 1);  // 가
-    EXPECT_EQ(pixel(11, 21), 0);   // initial's face, covered by the medial's shadow
-    EXPECT_EQ(pixel(10, 20), 15);  // both jamo's faces
+    EXPECT_EQ(pixel(11, 21), 0);                      // initial's face, covered by the medial's shadow
+    EXPECT_EQ(pixel(10, 20), 15);                     // both jamo's faces
     EXPECT_EQ(pixel(11, 20), 15);
-    EXPECT_EQ(pixel(12, 21), 0);   // the medial's shadow of (11, 20)
-    EXPECT_EQ(pixel(12, 22), 0);   // the initial's shadow of (11, 21)
+    EXPECT_EQ(pixel(12, 21), 0);  // the medial's shadow of (11, 20)
+    EXPECT_EQ(pixel(12, 22), 0);  // the initial's shadow of (11, 21)
 }
 
 TEST(TextDraw, ShadowFollowsTheOffsetAndTheFaceCoversItAtZero) {

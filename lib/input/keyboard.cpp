@@ -92,9 +92,7 @@ void kbd_remove_handler() {
 // shares its entry with the keypad key of the same scan code.
 void kbd_scan_handler() {
     uint8_t byte = pc_inp(PC_PORT_KBD_DATA);
-    if (byte & KBD_RELEASE_BIT)
-        mark_up(uint8_t(byte & ~KBD_RELEASE_BIT));
-    else
-        mark_down(byte);
+    if (byte & KBD_RELEASE_BIT) mark_up(uint8_t(byte & ~KBD_RELEASE_BIT));
+    else mark_down(byte);
     pc_outp(PC_PORT_PIC, PIC_END_OF_INTERRUPT);
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr uint16_t MOU_EVENT_MASK = PC_MOUSE_MOVED | PC_MOUSE_LEFT_DOWN | PC_MOUSE_LEFT_UP |
-                                    PC_MOUSE_RIGHT_DOWN | PC_MOUSE_RIGHT_UP;
+constexpr uint16_t MOU_EVENT_MASK =
+    PC_MOUSE_MOVED | PC_MOUSE_LEFT_DOWN | PC_MOUSE_LEFT_UP | PC_MOUSE_RIGHT_DOWN | PC_MOUSE_RIGHT_UP;
 constexpr uint16_t MOU_LEFT = 1, MOU_RIGHT = 2, MOU_BOTH = 3;
 constexpr int16_t MOU_CURSOR_REACH = IMG_ICON_SIZE - 1;  // last pixel from the corner
 
@@ -107,8 +107,7 @@ void on_page0(Work work) {
 void draw_cursor(int16_t x, int16_t y) {
     mou_background_x = std::max(x, scr_clip.left);
     mou_background_y = std::max(y, scr_clip.top);
-    img_get_clipped_into(x, y, int16_t(x + MOU_CURSOR_REACH), int16_t(y + MOU_CURSOR_REACH),
-                         &mou_background);
+    img_get_clipped_into(x, y, int16_t(x + MOU_CURSOR_REACH), int16_t(y + MOU_CURSOR_REACH), &mou_background);
     img_put_sprite(x, y, &mou_cursor_image);
 }
 
@@ -207,8 +206,7 @@ void mou_reset() {
 
 void mou_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom) {
     pc_int33_set_y_range(uint16_t(std::max(top, scr_clip.top)), uint16_t(std::min(bottom, scr_clip.bottom)));
-    pc_int33_set_x_range(uint16_t(2 * std::max(left, scr_clip.left)),
-                          uint16_t(2 * std::min(right, scr_clip.right)));
+    pc_int33_set_x_range(uint16_t(2 * std::max(left, scr_clip.left)), uint16_t(2 * std::min(right, scr_clip.right)));
 }
 
 uint16_t mou_get_state(int16_t* x, int16_t* y) { return driver_state(x, y); }

@@ -12,8 +12,8 @@
 
 // One service or port call as the machine saw it, for the backend's record.
 struct ServiceCall {
-    uint8_t kind;    // HOST_CALL_INT, HOST_CALL_IN or HOST_CALL_OUT
-    uint8_t vector;  // interrupt number for HOST_CALL_INT
+    uint8_t kind;             // HOST_CALL_INT, HOST_CALL_IN or HOST_CALL_OUT
+    uint8_t vector;           // interrupt number for HOST_CALL_INT
     uint16_t ax, bx, cx, dx;  // registers; for ports DX = port, AX = value
 };
 

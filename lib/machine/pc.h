@@ -24,9 +24,9 @@
 
 // ---- Display memory ------------------------------------------------------
 
-constexpr uint16_t PC_SCREEN_WIDTH = 320;     // mode 13h pixels a row
-constexpr uint16_t PC_SCREEN_HEIGHT = 200;    // mode 13h rows
-constexpr uint32_t PC_PAGE_BYTES = 64000;     // one page, 320 x 200
+constexpr uint16_t PC_SCREEN_WIDTH = 320;   // mode 13h pixels a row
+constexpr uint16_t PC_SCREEN_HEIGHT = 200;  // mode 13h rows
+constexpr uint32_t PC_PAGE_BYTES = 64000;   // one page, 320 x 200
 
 // The display memory at A000h:0000, page 0. The machine shows it through the
 // DAC whenever the program waits. Used by the page table (scr_page_segment).

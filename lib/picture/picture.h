@@ -20,9 +20,9 @@
 
 // A picture file's first 16 bytes: the 15 characters and their zero.
 inline constexpr char PIC_MAGIC[16] = "Tovrenk Picture";
-constexpr uint8_t PIC_MAX_PICTURES = 64;       // entries in a file's offset table
-constexpr uint16_t PIC_HEADER_BYTES = 274;     // magic, two bytes, offset table
-constexpr uint16_t PIC_RECORD_HEAD_BYTES = 4;  // data length and the two flags
+constexpr uint8_t PIC_MAX_PICTURES = 64;           // entries in a file's offset table
+constexpr uint16_t PIC_HEADER_BYTES = 274;         // magic, two bytes, offset table
+constexpr uint16_t PIC_RECORD_HEAD_BYTES = 4;      // data length and the two flags
 constexpr uint32_t PIC_PACKED_SCREEN_MAX = 65535;  // bytes of a packed screen read
 // The run-length coder's worst case: the raw 64000 bytes and a control byte
 // for every 129 of them.

@@ -107,8 +107,8 @@ uint32_t prepare_record(const PictureSource& picture, RecordParts& record) {
 }
 
 // The file's parts: header, then each record's head, palette and pixels.
-uint16_t gather_parts(const uint8_t* header, const PictureSource* pictures, const RecordParts* records,
-                      uint16_t count, FilePart* parts) {
+uint16_t gather_parts(const uint8_t* header, const PictureSource* pictures, const RecordParts* records, uint16_t count,
+                      FilePart* parts) {
     uint16_t n = 0;
     parts[n++] = {header, PIC_HEADER_BYTES};
     for (uint16_t i = 0; i < count; i++) {

@@ -19,14 +19,10 @@ struct Rect {
     int x1, y1, x2, y2;
 };
 
-bool on_page(int x, int y) {
-    return unsigned(x) <= unsigned(MAX_X) && unsigned(y) <= unsigned(MAX_Y);
-}
+bool on_page(int x, int y) { return unsigned(x) <= unsigned(MAX_X) && unsigned(y) <= unsigned(MAX_Y); }
 
 // True when the rectangle has no pixels or all of them lie on the page.
-bool within_page(const Rect& r) {
-    return r.x2 < r.x1 || r.y2 < r.y1 || (on_page(r.x1, r.y1) && on_page(r.x2, r.y2));
-}
+bool within_page(const Rect& r) { return r.x2 < r.x1 || r.y2 < r.y1 || (on_page(r.x1, r.y1) && on_page(r.x2, r.y2)); }
 
 // Cuts the rectangle to the page; false when nothing of it is left.
 bool cut_to_page(Rect& r) {
@@ -166,9 +162,7 @@ void gfx_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
     outline(x1, y1, x2, y2, &c);
 }
 
-void gfx_invert_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-    outline(x1, y1, x2, y2, nullptr);
-}
+void gfx_invert_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2) { outline(x1, y1, x2, y2, nullptr); }
 
 void gfx_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
     uint8_t* page = scr_active_page_address();

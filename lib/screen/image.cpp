@@ -44,8 +44,7 @@ Bounds clip_bounds(bool rows, bool columns) {
 }
 
 bool within(const Bounds& b, int x, int y, int w, int h) {
-    return w <= 0 || h <= 0 ||
-           (x >= b.left && y >= b.top && x + w - 1 <= b.right && y + h - 1 <= b.bottom);
+    return w <= 0 || h <= 0 || (x >= b.left && y >= b.top && x + w - 1 <= b.right && y + h - 1 <= b.bottom);
 }
 
 // Sixteen pixels moved, or compared, at once.
@@ -79,8 +78,7 @@ void move_word(uint8_t* dst, const uint8_t* src) {
 
 // Copies rows.count rows of cols.count pixels from page point (x, y) into
 // dst, whose rows lie stride bytes apart.
-void copy_from_page(const uint8_t* page, int x, int y, Cut cols, Cut rows, uint8_t* dst,
-                    int stride) {
+void copy_from_page(const uint8_t* page, int x, int y, Cut cols, Cut rows, uint8_t* dst, int stride) {
     const uint8_t* src = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
     for (int r = 0; r < rows.count; r++, src += SCR_WIDTH, dst += stride) {
         copy_row(dst, src, cols.count);
@@ -153,8 +151,7 @@ void put(uint8_t* page, int x, int y, const ImageBlock* block, const Bounds& b) 
     const uint8_t skip = scr_transparent_colour;
     const uint8_t* src = img_pixels(block) + rows.skip * w + cols.skip;
     uint8_t* dst = page + scr_pixel_offset(x + cols.skip, y + rows.skip);
-    for (int r = 0; r < rows.count; r++, src += w, dst += SCR_WIDTH)
-        Row(dst, src, cols.count, skip);
+    for (int r = 0; r < rows.count; r++, src += w, dst += SCR_WIDTH) Row(dst, src, cols.count, skip);
 }
 
 }  // namespace
@@ -179,8 +176,7 @@ void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock*
     const uint8_t* page = scr_active_page_address();
     Cut cols, rows;
     clipped_size(x1, y1, x2, y2, cols, rows);
-    if (ImageBlock* block = new_block(cols.count, rows.count, out))
-        capture_clipped(page, x1, y1, cols, rows, block);
+    if (ImageBlock* block = new_block(cols.count, rows.count, out)) capture_clipped(page, x1, y1, cols, rows, block);
 }
 
 void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block) {

@@ -32,17 +32,13 @@ struct ImageBlock16 : ImageBlock {
 static_assert(sizeof(ImageBlock16) == 260, "a 16 x 16 block is 260 bytes");
 
 // The first pixel byte of a block.
-inline uint8_t* img_pixels(ImageBlock* block) {
-    return reinterpret_cast<uint8_t*>(block) + IMG_HEADER_BYTES;
-}
+inline uint8_t* img_pixels(ImageBlock* block) { return reinterpret_cast<uint8_t*>(block) + IMG_HEADER_BYTES; }
 inline const uint8_t* img_pixels(const ImageBlock* block) {
     return reinterpret_cast<const uint8_t*>(block) + IMG_HEADER_BYTES;
 }
 
 // Bytes that a block of w x h takes, header included.
-inline uint32_t img_block_bytes(uint16_t w, uint16_t h) {
-    return IMG_HEADER_BYTES + uint32_t(w) * h;
-}
+inline uint32_t img_block_bytes(uint16_t w, uint16_t h) { return IMG_HEADER_BYTES + uint32_t(w) * h; }
 
 // ---- Captures ------------------------------------------------------------------
 

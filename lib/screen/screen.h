@@ -21,10 +21,10 @@ struct ClipWindow {
     int16_t bottom;
 };
 
-constexpr int16_t SCR_PAGES = 4;                     // entries of the page table
-constexpr int16_t SCR_WIDTH = 320;         // pixels a row, as mode 13h shows them
-constexpr int16_t SCR_HEIGHT = 200;        // rows a page
-constexpr uint32_t SCR_PAGE_BYTES = 64000; // bytes a page, row after row
+constexpr int16_t SCR_PAGES = 4;            // entries of the page table
+constexpr int16_t SCR_WIDTH = 320;          // pixels a row, as mode 13h shows them
+constexpr int16_t SCR_HEIGHT = 200;         // rows a page
+constexpr uint32_t SCR_PAGE_BYTES = 64000;  // bytes a page, row after row
 
 // The page table: where each page's first pixel lies. Pixel (x, y) is the
 // byte at y * 320 + x from there.
@@ -94,9 +94,7 @@ void scr_show_page(int16_t page);
 
 // The offset of pixel (x, y) from a page's first pixel, 0 <= x <= 319 and
 // 0 <= y <= 199: y * 320 + x, formed as (y << 8) + (y << 6) + x.
-inline uint32_t scr_pixel_offset(int x, int y) {
-    return (uint32_t(y) << 8) + (uint32_t(y) << 6) + uint32_t(x);
-}
+inline uint32_t scr_pixel_offset(int x, int y) { return (uint32_t(y) << 8) + (uint32_t(y) << 6) + uint32_t(x); }
 
 // ---- Range checks (debug builds) -------------------------------------------------
 

@@ -94,9 +94,9 @@ void sys_reset_state();
 // ---- Replacing a file ----------------------------------------------------------
 
 // Statuses of sys_replace_file.
-constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;   // no temporary file could be made beside it
-constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;  // writing or flushing it to the disk failed
-constexpr uint8_t SYS_REPLACE_NO_RENAME = 3; // it could not be put in the file's place
+constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;    // no temporary file could be made beside it
+constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;   // writing or flushing it to the disk failed
+constexpr uint8_t SYS_REPLACE_NO_RENAME = 3;  // it could not be put in the file's place
 
 // Writes the parts, in order, as the whole new contents of `path`, as
 // pc_replace_file does: a temporary file beside it, flushed, renamed over the

@@ -27,8 +27,7 @@ const uint8_t fnt_initial_set_by_medial[27] = {
 };
 
 const char* const fnt_hangul_file_names[3] = {"HAN_G16.FNT", "HAN_M16.FNT", "HAN_P16.FNT"};
-const char* const fnt_english_file_names[4] = {"ENG_G16.FNT", "ENG_M16.FNT", "ENG_I16.FNT",
-                                               "ENG_O16.FNT"};
+const char* const fnt_english_file_names[4] = {"ENG_G16.FNT", "ENG_M16.FNT", "ENG_I16.FNT", "ENG_O16.FNT"};
 const char* const fnt_special_file_name = "SPECIAL.FNT";
 
 const uint8_t* fnt_text_cursor = nullptr;
@@ -85,8 +84,7 @@ bool build_path(char* path, const char* directory, const char* name) {
 
 // Loads one named file of the directory with the loader; `failure` when the
 // name is missing, the path does not fit or the file cannot be opened.
-uint8_t load_named(const char* directory, const char* name, uint8_t (*loader)(const char*),
-                   uint8_t failure) {
+uint8_t load_named(const char* directory, const char* name, uint8_t (*loader)(const char*), uint8_t failure) {
     char path[FNT_PATH_BYTES];
     if (!name || !build_path(path, directory, name)) return failure;
     return loader(path) == 0 ? 0 : failure;
@@ -100,8 +98,8 @@ uint8_t load_special(const char* path) {
 // Loads set number 1..N of the named files with the loader; 0 skips it, and
 // a number above N counts as a file that cannot be opened.
 template <size_t N>
-uint8_t load_set(const char* directory, uint16_t set, const char* const (&names)[N],
-                 uint8_t (*loader)(const char*), uint8_t failure) {
+uint8_t load_set(const char* directory, uint16_t set, const char* const (&names)[N], uint8_t (*loader)(const char*),
+                 uint8_t failure) {
     if (set == 0) return 0;
     return load_named(directory, set <= N ? names[set - 1] : nullptr, loader, failure);
 }
@@ -123,9 +121,8 @@ bool code_is_hangul() {
 }  // namespace
 
 uint8_t fnt_load_hangul(const char* path) {
-    const TablePart parts[] = {{fnt_initials, FNT_INITIALS_BYTES},
-                               {fnt_medials, FNT_MEDIALS_BYTES},
-                               {fnt_finals, FNT_FINALS_BYTES}};
+    const TablePart parts[] = {
+        {fnt_initials, FNT_INITIALS_BYTES}, {fnt_medials, FNT_MEDIALS_BYTES}, {fnt_finals, FNT_FINALS_BYTES}};
     return read_tables(path, parts, 3);
 }
 

@@ -40,8 +40,7 @@ void erase_cell(int x, int y) {
 
 }  // namespace
 
-uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint16_t mode,
-                       uint16_t max_length) {
+uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint16_t mode, uint16_t max_length) {
     char text[TXT_INPUT_MAX + 1] = {};
     uint8_t limit = uint8_t(max_length) > TXT_INPUT_MAX ? TXT_INPUT_MAX : uint8_t(max_length);
     uint8_t length = 0;

@@ -14,5 +14,4 @@ constexpr uint8_t TXT_INPUT_MAX = 81;
 // colour 7. Enter copies the text with its zero into `buffer` (max_length + 1
 // bytes at least) and returns 13; Esc returns 27 and leaves `buffer` as it
 // was. The field always starts empty. Called by the editor's prompts.
-uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint16_t mode,
-                       uint16_t max_length);
+uint8_t txt_input_line(int16_t x, int16_t y, char* buffer, uint16_t colour, uint16_t mode, uint16_t max_length);

@@ -41,8 +41,7 @@ uint16_t visible_columns(int x) {
 
 // Plots a glyph of 1 or 2 bytes a row at (x, y) on the page: set bits in the
 // colour, which rises by `step` after each row; pixels off the page are skipped.
-void plot_glyph(uint8_t* page, int x, int y, const uint8_t* glyph, int row_bytes, uint8_t colour,
-                uint8_t step) {
+void plot_glyph(uint8_t* page, int x, int y, const uint8_t* glyph, int row_bytes, uint8_t colour, uint8_t step) {
     uint16_t columns = visible_columns(x);
     for (int r = 0; r < GLYPH_ROWS; r++, glyph += row_bytes, colour = uint8_t(colour + step)) {
         int py = y + r;
@@ -108,8 +107,7 @@ void txt_draw(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t 
     draw_text(x, y, text, TextStyle{uint8_t(colour), 0, false, 0, 0}, delay);
 }
 
-void txt_draw_shadowed(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay,
-                       uint16_t shadow) {
+void txt_draw_shadowed(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay, uint16_t shadow) {
     TextStyle style{uint8_t(colour), 0, true, uint8_t(shadow), uint8_t(txt_shadow_colour)};
     draw_text(x, y, text, style, delay);
 }

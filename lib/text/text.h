@@ -23,8 +23,7 @@ void txt_draw(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t 
 // As txt_draw, but each glyph is first plotted at (x + s, y + s) in the shadow
 // colour, s the low byte of `shadow` (0-255), then at (x, y) in the colour.
 // Called by the message boxes and dialogs.
-void txt_draw_shadowed(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay,
-                       uint16_t shadow);
+void txt_draw_shadowed(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay, uint16_t shadow);
 
 // As txt_draw, with pixel row r (0-15) of every glyph in colour + r (mod 256).
 void txt_draw_gradient(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay);

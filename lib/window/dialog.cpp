@@ -17,8 +17,8 @@ constexpr uint8_t TEXT_COLOUR = 15;    // lines and questions
 constexpr uint8_t ANSWER_COLOUR = 14;  // the choice bar
 constexpr uint8_t CHOSEN_COLOUR = 9;   // the chosen box's outline
 constexpr uint16_t SHADOW = 1;
-constexpr int16_t BYTE_WIDTH = 8;      // screen pixels a text byte takes
-constexpr int16_t LINE_HEIGHT = 18;    // screen rows from line to line
+constexpr int16_t BYTE_WIDTH = 8;          // screen pixels a text byte takes
+constexpr int16_t LINE_HEIGHT = 18;        // screen rows from line to line
 constexpr uint16_t BOX_EXTRA_WIDTH = 16;   // x2 - x1 of a message box beyond its longest line
 constexpr uint16_t BOX_EXTRA_HEIGHT = 14;  // y2 - y1 beyond its lines
 
@@ -29,16 +29,16 @@ constexpr KeyCode KEY_RIGHT = 0x4D00;
 
 // One choice dialog: its window, its texts and its two answer boxes.
 struct ChoiceLayout {
-    int16_t x1, y1, x2, y2;         // the window
-    const char* question;           // null for none
+    int16_t x1, y1, x2, y2;  // the window
+    const char* question;    // null for none
     int16_t question_x, question_y;
-    const char* bar;                // the answers, spaced to sit in the boxes
+    const char* bar;  // the answers, spaced to sit in the boxes
     int16_t bar_x, bar_y;
-    int16_t box_left[2];            // left x of each box, indexed by the choice (no first)
-    int16_t box_width;              // x2 - x1 of both boxes
+    int16_t box_left[2];  // left x of each box, indexed by the choice (no first)
+    int16_t box_width;    // x2 - x1 of both boxes
     int16_t box_top, box_bottom;
-    uint8_t start;                  // the choice at the start
-    KeyCode other_end_key;          // ends the dialog besides Enter; 0 for none
+    uint8_t start;          // the choice at the start
+    KeyCode other_end_key;  // ends the dialog besides Enter; 0 for none
 };
 
 // 정말 종료하시겠습니까? (do you really want to quit?)
@@ -48,12 +48,12 @@ constexpr char QUIT_BAR[] = "    \x91\x41        \xb4\x61\x93\xa1\xb6\x61";
 // "  네        아니요" (yes, no)
 constexpr char YES_NO_BAR[] = "  \x91\x41        \xb4\x61\x93\xa1\xb6\x61";
 
-constexpr ChoiceLayout CONFIRM_QUIT = {64, 72, 256, 127, QUIT_QUESTION, 72, 80, QUIT_BAR, 72, 102,
-                                       {183, 88}, 50, 101, 119, DLG_NO, 0};
+constexpr ChoiceLayout CONFIRM_QUIT = {64, 72,  256,       127, QUIT_QUESTION, 72,  80,     QUIT_BAR,
+                                       72, 102, {183, 88}, 50,  101,           119, DLG_NO, 0};
 // dlg_confirm's window reaches this far to the left and right, room for 28 bytes a line.
 constexpr int16_t CONFIRM_WIDE_X1 = 40, CONFIRM_WIDE_X2 = 280;
-constexpr ChoiceLayout YES_NO = {80, 84, 240, 115, nullptr, 0, 0, YES_NO_BAR, 87, 92,
-                                 {182, 88}, 50, 91, 108, DLG_YES, KEY_SPACE};
+constexpr ChoiceLayout YES_NO = {80, 84, 240,       115, nullptr, 0,   0,       YES_NO_BAR,
+                                 87, 92, {182, 88}, 50,  91,      108, DLG_YES, KEY_SPACE};
 
 void hide_cursor() {
     if (mou_installed) mou_hide();
@@ -130,9 +130,7 @@ uint8_t dlg_message_box(LineList lines, uint16_t count) {
     return DLG_OK;
 }
 
-uint8_t dlg_confirm_quit() {
-    return run_choice(CONFIRM_QUIT);
-}
+uint8_t dlg_confirm_quit() { return run_choice(CONFIRM_QUIT); }
 
 uint8_t dlg_confirm(const char* question) {
     int16_t more_lines = 0;
@@ -145,6 +143,4 @@ uint8_t dlg_confirm(const char* question) {
     return run_choice(d);
 }
 
-uint8_t dlg_yes_no() {
-    return run_choice(YES_NO);
-}
+uint8_t dlg_yes_no() { return run_choice(YES_NO); }

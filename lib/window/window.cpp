@@ -22,9 +22,7 @@ void down(int16_t x, int16_t y_from, int16_t y_to, uint8_t colour) {
     gfx_vline(x, y_from, int16_t(y_to - y_from), colour);
 }
 
-bool outside(int32_t value, int32_t least, int32_t most) {
-    return value < least || value > most;
-}
+bool outside(int32_t value, int32_t least, int32_t most) { return value < least || value > most; }
 
 // The status of win_open's size checks, on pixel counts.
 uint8_t window_size_status(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -107,7 +107,7 @@ void page_row(const void* source, uint32_t y, uint8_t* out) {
     }
 }
 
-const HostDriver driver = {hl_set_mode, hl_set_refresh,  hl_present, hl_pump,    hl_clock,
+const HostDriver driver = {hl_set_mode, hl_set_refresh,  hl_present, hl_pump,      hl_clock,
                            hl_sleep,    hl_move_pointer, hl_trace,   hl_far_alloc, hl_far_free};
 
 }  // namespace

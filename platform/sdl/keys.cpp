@@ -7,27 +7,24 @@
 
 #include "sdl_local.h"
 
+#include "bios_keys.h"
+#include "set1.h"
+
 #include <array>
 
 namespace {
 
 enum : uint8_t {
     KEY_E0 = 1,    // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,   // types a word with 0 low (arrows, F1-F12 ...), by `ext`
+    KEY_EXT = 2,   // types a word with 0 low (arrows, F1-F12 ...), by bios_ext_high
     KEY_CHAR = 4,  // types the fixed character `ch` (Enter, Esc ...)
     KEY_TEXT = 8,  // types what text input brings
     KEY_PAD = 16,  // keypad digit: text with Num Lock, else KEY_EXT
 };
 
-// For a KEY_EXT key, `ext` is the high byte of its BIOS word alone, with
-// Shift, with Ctrl and with Alt (F11 alone is 85h, Ctrl+Left 73h); a 0 there
-// types the word alone, and a 0 alone the scan code.
 struct KeyEntry {
     uint8_t scan, flags, ch;
-    uint8_t ext[4] = {};
 };
-
-enum : uint8_t { EXT_ALONE, EXT_SHIFT, EXT_CTRL, EXT_ALT };
 
 struct KeyName {
     SDL_Scancode code;
@@ -66,46 +63,46 @@ constexpr KeyName KEY_NAMES[] = {
     {SDL_SCANCODE_RSHIFT, {0x36, 0, 0}}, {SDL_SCANCODE_KP_MULTIPLY, {0x37, KEY_TEXT, 0}},
     {SDL_SCANCODE_LALT, {0x38, 0, 0}}, {SDL_SCANCODE_SPACE, {0x39, KEY_TEXT, 0}},
     {SDL_SCANCODE_CAPSLOCK, {0x3A, 0, 0}},
-    {SDL_SCANCODE_F1, {0x3B, KEY_EXT, 0, {0x3B, 0x54, 0x5E, 0x68}}},
-    {SDL_SCANCODE_F2, {0x3C, KEY_EXT, 0, {0x3C, 0x55, 0x5F, 0x69}}},
-    {SDL_SCANCODE_F3, {0x3D, KEY_EXT, 0, {0x3D, 0x56, 0x60, 0x6A}}},
-    {SDL_SCANCODE_F4, {0x3E, KEY_EXT, 0, {0x3E, 0x57, 0x61, 0x6B}}},
-    {SDL_SCANCODE_F5, {0x3F, KEY_EXT, 0, {0x3F, 0x58, 0x62, 0x6C}}},
-    {SDL_SCANCODE_F6, {0x40, KEY_EXT, 0, {0x40, 0x59, 0x63, 0x6D}}},
-    {SDL_SCANCODE_F7, {0x41, KEY_EXT, 0, {0x41, 0x5A, 0x64, 0x6E}}},
-    {SDL_SCANCODE_F8, {0x42, KEY_EXT, 0, {0x42, 0x5B, 0x65, 0x6F}}},
-    {SDL_SCANCODE_F9, {0x43, KEY_EXT, 0, {0x43, 0x5C, 0x66, 0x70}}},
-    {SDL_SCANCODE_F10, {0x44, KEY_EXT, 0, {0x44, 0x5D, 0x67, 0x71}}},
+    {SDL_SCANCODE_F1, {0x3B, KEY_EXT, 0}},
+    {SDL_SCANCODE_F2, {0x3C, KEY_EXT, 0}},
+    {SDL_SCANCODE_F3, {0x3D, KEY_EXT, 0}},
+    {SDL_SCANCODE_F4, {0x3E, KEY_EXT, 0}},
+    {SDL_SCANCODE_F5, {0x3F, KEY_EXT, 0}},
+    {SDL_SCANCODE_F6, {0x40, KEY_EXT, 0}},
+    {SDL_SCANCODE_F7, {0x41, KEY_EXT, 0}},
+    {SDL_SCANCODE_F8, {0x42, KEY_EXT, 0}},
+    {SDL_SCANCODE_F9, {0x43, KEY_EXT, 0}},
+    {SDL_SCANCODE_F10, {0x44, KEY_EXT, 0}},
     {SDL_SCANCODE_NUMLOCKCLEAR, {0x45, 0, 0}}, {SDL_SCANCODE_SCROLLLOCK, {0x46, 0, 0}},
-    {SDL_SCANCODE_KP_7, {0x47, KEY_PAD, 0, {0x47, 0, 0x77, 0}}},
-    {SDL_SCANCODE_KP_8, {0x48, KEY_PAD, 0, {0x48, 0, 0x8D, 0}}},
-    {SDL_SCANCODE_KP_9, {0x49, KEY_PAD, 0, {0x49, 0, 0x84, 0}}},
+    {SDL_SCANCODE_KP_7, {0x47, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_8, {0x48, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_9, {0x49, KEY_PAD, 0}},
     {SDL_SCANCODE_KP_MINUS, {0x4A, KEY_TEXT, 0}},
-    {SDL_SCANCODE_KP_4, {0x4B, KEY_PAD, 0, {0x4B, 0, 0x73, 0}}},
+    {SDL_SCANCODE_KP_4, {0x4B, KEY_PAD, 0}},
     {SDL_SCANCODE_KP_5, {0x4C, KEY_PAD, 0}},
-    {SDL_SCANCODE_KP_6, {0x4D, KEY_PAD, 0, {0x4D, 0, 0x74, 0}}},
+    {SDL_SCANCODE_KP_6, {0x4D, KEY_PAD, 0}},
     {SDL_SCANCODE_KP_PLUS, {0x4E, KEY_TEXT, 0}},
-    {SDL_SCANCODE_KP_1, {0x4F, KEY_PAD, 0, {0x4F, 0, 0x75, 0}}},
-    {SDL_SCANCODE_KP_2, {0x50, KEY_PAD, 0, {0x50, 0, 0x91, 0}}},
-    {SDL_SCANCODE_KP_3, {0x51, KEY_PAD, 0, {0x51, 0, 0x76, 0}}},
-    {SDL_SCANCODE_KP_0, {0x52, KEY_PAD, 0, {0x52, 0, 0x92, 0}}},
-    {SDL_SCANCODE_KP_PERIOD, {0x53, KEY_PAD, 0, {0x53, 0, 0x93, 0}}},
+    {SDL_SCANCODE_KP_1, {0x4F, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_2, {0x50, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_3, {0x51, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_0, {0x52, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_PERIOD, {0x53, KEY_PAD, 0}},
     {SDL_SCANCODE_NONUSBACKSLASH, {0x56, KEY_TEXT, 0}},
-    {SDL_SCANCODE_F11, {0x57, KEY_EXT, 0, {0x85, 0x87, 0x89, 0x8B}}},
-    {SDL_SCANCODE_F12, {0x58, KEY_EXT, 0, {0x86, 0x88, 0x8A, 0x8C}}},
+    {SDL_SCANCODE_F11, {0x57, KEY_EXT, 0}},
+    {SDL_SCANCODE_F12, {0x58, KEY_EXT, 0}},
     // The keys of the enhanced keyboard that the PC/XT did not have.
     {SDL_SCANCODE_KP_ENTER, {0x1C, KEY_E0 | KEY_CHAR, 0x0D}}, {SDL_SCANCODE_RCTRL, {0x1D, KEY_E0, 0}},
     {SDL_SCANCODE_KP_DIVIDE, {0x35, KEY_E0 | KEY_TEXT, 0}}, {SDL_SCANCODE_RALT, {0x38, KEY_E0, 0}},
-    {SDL_SCANCODE_HOME, {0x47, KEY_E0 | KEY_EXT, 0, {0x47, 0, 0x77, 0x97}}},
-    {SDL_SCANCODE_UP, {0x48, KEY_E0 | KEY_EXT, 0, {0x48, 0, 0x8D, 0x98}}},
-    {SDL_SCANCODE_PAGEUP, {0x49, KEY_E0 | KEY_EXT, 0, {0x49, 0, 0x84, 0x99}}},
-    {SDL_SCANCODE_LEFT, {0x4B, KEY_E0 | KEY_EXT, 0, {0x4B, 0, 0x73, 0x9B}}},
-    {SDL_SCANCODE_RIGHT, {0x4D, KEY_E0 | KEY_EXT, 0, {0x4D, 0, 0x74, 0x9D}}},
-    {SDL_SCANCODE_END, {0x4F, KEY_E0 | KEY_EXT, 0, {0x4F, 0, 0x75, 0x9F}}},
-    {SDL_SCANCODE_DOWN, {0x50, KEY_E0 | KEY_EXT, 0, {0x50, 0, 0x91, 0xA0}}},
-    {SDL_SCANCODE_PAGEDOWN, {0x51, KEY_E0 | KEY_EXT, 0, {0x51, 0, 0x76, 0xA1}}},
-    {SDL_SCANCODE_INSERT, {0x52, KEY_E0 | KEY_EXT, 0, {0x52, 0, 0x92, 0xA2}}},
-    {SDL_SCANCODE_DELETE, {0x53, KEY_E0 | KEY_EXT, 0, {0x53, 0, 0x93, 0xA3}}},
+    {SDL_SCANCODE_HOME, {0x47, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_UP, {0x48, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_PAGEUP, {0x49, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_LEFT, {0x4B, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_RIGHT, {0x4D, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_END, {0x4F, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_DOWN, {0x50, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_PAGEDOWN, {0x51, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_INSERT, {0x52, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_DELETE, {0x53, KEY_E0 | KEY_EXT, 0}},
     {SDL_SCANCODE_LGUI, {0x5B, KEY_E0, 0}}, {SDL_SCANCODE_RGUI, {0x5C, KEY_E0, 0}},
     {SDL_SCANCODE_APPLICATION, {0x5D, KEY_E0, 0}},
 };
@@ -123,13 +120,6 @@ KeyEntry key_entry(SDL_Scancode code) { return unsigned(code) < KEY_TABLE.size()
 
 uint16_t word(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
 
-// The word of a KEY_EXT key: the BIOS looks at Alt first, then Ctrl, then Shift.
-uint16_t ext_word(const KeyEntry& k, bool shift, bool ctrl, bool alt) {
-    uint8_t column = alt ? EXT_ALT : ctrl ? EXT_CTRL : shift ? EXT_SHIFT : EXT_ALONE;
-    uint8_t high = k.ext[column] ? k.ext[column] : k.ext[EXT_ALONE];
-    return word(high ? high : k.scan, 0);
-}
-
 }  // namespace
 
 SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
@@ -138,7 +128,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
     bool letter = key >= SDLK_a && key <= SDLK_z;
     if (k.scan == 0) return {0, 1, 0};  // a key the PC did not have: its text alone
     if (k.flags & KEY_PAD) k.flags = (mods & KMOD_NUM) ? KEY_TEXT : KEY_EXT;
-    if (k.flags & KEY_EXT) return {ext_word(k, shift, ctrl, alt), 0, 0};
+    if (k.flags & KEY_EXT) return {word(bios_ext_high(k.scan, k.flags & KEY_E0, shift, ctrl, alt), 0), 0, 0};
     if (k.flags & KEY_CHAR) {
         if (k.scan == 0x0F && shift) return {word(k.scan, 0), 0, 0};  // Shift+Tab, back tab
         return {word(k.scan, k.ch), 0, 0};
@@ -151,11 +141,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
 
 int sdl_key_scan_bytes(SDL_Scancode code, bool release, uint8_t bytes[2]) {
     KeyEntry k = key_entry(code);
-    if (k.scan == 0) return 0;
-    int n = 0;
-    if (k.flags & KEY_E0) bytes[n++] = 0xE0;
-    bytes[n++] = uint8_t(k.scan | (release ? 0x80 : 0));
-    return n;
+    return set1_scan_bytes(k.scan, k.flags & KEY_E0, release, bytes);
 }
 
 int sdl_text_words(const char* text, uint8_t scan, uint16_t* words, int room) {

@@ -52,9 +52,9 @@ TEST_F(EditorJourney, TheQuitQuestionAnswersByKeysAndByPointing) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("SET.ICO", icon_set_file(8));
-        Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::ESC}), look("asked"),
-                                      c.answer, away(), look("answered"), click(44, 52), keys({key::ESC}), away(), look("clicked"),
-                                      quit()});
+        Outcome o =
+            run({"SET.ICO"}, {start(), away(), look("before"), keys({key::ESC}), look("asked"), c.answer, away(),
+                              look("answered"), click(44, 52), keys({key::ESC}), away(), look("clicked"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(quit_question_shown(o.look("asked")));
         EXPECT_EQ(chosen_box(o.look("asked")), 0);
@@ -82,13 +82,49 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
         SCOPED_TRACE(c.what);
         restart();
         write_file("SET.ICO", icon_set_file(8));
-        Outcome o = run({"SET.ICO"}, {start(), away(), look("before"), keys({key::F1}), look("help"), c.close,
-                                      away(), look("closed"), click(44, 32), keys({key::ESC}), away(), look("clicked"), quit()});
+        Outcome o =
+            run({"SET.ICO"}, {start(), away(), look("before"), keys({key::F1}), look("help"), c.close, away(),
+                              look("closed"), click(44, 32), keys({key::ESC}), away(), look("clicked"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(window_at(o.look("help"), 60, 12, 260, 188));
         EXPECT_EQ(o.look("closed").page, o.look("before").page);
         EXPECT_EQ(o.look("closed").selection, 0);
         EXPECT_EQ(o.look("clicked").selection, 1);  // the set screen's click works again
+    }
+}
+
+// The pointer rests where the set screen draws (on the selection's frame,
+// icon 0, unless a case says otherwise) while a pop-up over the screen
+// closes; when it moves on, the selection alone is framed.
+TEST_F(EditorJourney, AfterAPopUpThePointerMovesOnWithoutTakingPixelsAlong) {
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    struct Case {
+        const char* what;
+        Bytes file;
+        Script before, popup;
+        int16_t rest_x = 20, rest_y = 28;
+    };
+    const Script told_and_one_icon = keys({key::ENTER, key::INS});  // "not an icon set", then an icon to frame
+    // clang-format off
+    const Case cases[] = {
+        {"the help box closed by a key", icon_set_file(8), {}, keys({key::F1, key::SPACE})},
+        {"the help box closed by a click", icon_set_file(8), {}, join({keys({key::F1}), click(20, 28)})},
+        {"saving over a file that is no set: yes", png, told_and_one_icon, keys({key::CTRL_S, key::LEFT, key::ENTER})},
+        {"saving over a file that is no set: no", png, told_and_one_icon, keys({key::CTRL_S, key::ENTER})},
+        // With the cursor hidden under the message a click counts where the pointer rested, on icon 5.
+        {"a message closed by a click", icon_set_file(8), {},
+         join({act([png] { write_file("SET.ICO", png); }), keys({key::CTRL_L}), click(300, 190)}), 130, 40},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", c.file);
+        Outcome o =
+            run({"SET.ICO"}, {start(), c.before, move(c.rest_x, c.rest_y), c.popup, away(), look("moved on"), quit()});
+        ASSERT_TRUE(o.returned);
+        const Look& l = o.look("moved on");
+        for (int i = 0; i < 8; i++) EXPECT_EQ(frame_colour(l, i), i == l.selection ? 9 : 7) << "frame of icon " << i;
     }
 }
 

@@ -221,6 +221,22 @@ TEST_F(EditorJourney, TheBufferPromptTakesOnly1To3AndEscCancelsTheCopy) {
     EXPECT_EQ(shown_icon(o.look("in buffer 3"), 0), file_icon(0));
 }
 
+// A click while a prompt waits selects the icon that the pointer rested on
+// (icon 16) and enters the field, and the pointer then stands over the
+// window; once the window has closed, moving the pointer on leaves nothing
+// of the window behind.
+TEST_F(EditorJourney, AClickIntoAPromptSelectsAndLeavesNothingOfTheWindowBehind) {
+    write_file("SET.ICO", icon_set_file(24));
+    Outcome o =
+        run({"SET.ICO"}, {start(), move(110, 80), look("before"), keys({key::GREATER}), click(150, 100),
+                          look("clicked"), text("1"), keys({key::ENTER}), move(310, 195), look("moved on"), quit()});
+    ASSERT_TRUE(o.returned);
+    EXPECT_TRUE(buffer_prompt_shown(o.look("clicked")));
+    EXPECT_EQ(o.look("moved on").selection, 16);
+    // The window's right part, clear of every icon and frame.
+    EXPECT_EQ(region(o.look("moved on"), 143, 84, 223, 115), region(o.look("before"), 143, 84, 223, 115));
+}
+
 TEST_F(EditorJourney, TheCountPromptBringsWhatIsTypedInto1To42) {
     struct Case {
         const char* typed;

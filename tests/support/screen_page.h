@@ -13,14 +13,10 @@ inline std::vector<uint8_t> page_copy() {
 }
 
 // Pixel (x, y) of the display.
-inline uint8_t pixel(int x, int y) {
-    return pc_display_memory[y * PC_SCREEN_WIDTH + x];
-}
+inline uint8_t pixel(int x, int y) { return pc_display_memory[y * PC_SCREEN_WIDTH + x]; }
 
 // Pixel (x, y) of the active page, to read or to set.
-inline uint8_t& at(int x, int y) {
-    return scr_active_page_address()[y * PC_SCREEN_WIDTH + x];
-}
+inline uint8_t& at(int x, int y) { return scr_active_page_address()[y * PC_SCREEN_WIDTH + x]; }
 
 // Fills the display with a pattern in which neighbouring pixels differ, so a
 // restore at the wrong place or from the wrong rows shows.

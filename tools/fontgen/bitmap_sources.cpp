@@ -69,7 +69,10 @@ struct PcfTable {
 
     bool msb() const { return format & 4; }
     uint32_t u8() {
-        if (pos + 1 > end) { ok = false; return 0; }
+        if (pos + 1 > end) {
+            ok = false;
+            return 0;
+        }
         return (*data)[pos++];
     }
     uint32_t u16() {

@@ -11,13 +11,9 @@ struct Cell {
     bool operator==(const Cell&) const = default;
 };
 
-inline bool cell_pixel(const Cell& c, int x, int y) {
-    return (c.rows[y] >> (15 - x)) & 1;
-}
+inline bool cell_pixel(const Cell& c, int x, int y) { return (c.rows[y] >> (15 - x)) & 1; }
 
-inline void cell_set(Cell& c, int x, int y) {
-    c.rows[y] |= uint16_t(0x8000u >> x);
-}
+inline void cell_set(Cell& c, int x, int y) { c.rows[y] |= uint16_t(0x8000u >> x); }
 
 inline int cell_ink(const Cell& c) {
     int n = 0;

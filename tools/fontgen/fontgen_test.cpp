@@ -6,20 +6,22 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "screen/screen.h"
 #include "text/font.h"
+#include "text/text.h"
 
 #include "bitmap_sources.h"
+#include "counters.h"
 #include "jamo_fit.h"
 #include "latin_faces.h"
 
 namespace {
 
-std::string utf8(uint32_t c) {
-    return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))};
-}
+std::string utf8(uint32_t c) { return {char(0xE0 | c >> 12), char(0x80 | (c >> 6 & 0x3F)), char(0x80 | (c & 0x3F))}; }
 
 TEST(FontgenJohab, EverySyllableEncodesAsTheCLibraryDoes) {
     iconv_t cd = iconv_open("JOHAB", "UTF-8");
@@ -40,14 +42,14 @@ TEST(FontgenJohab, ComposeChoosesTheVariantsOfTheWorkedExamples) {
         uint16_t code;
         GlyphChoice want;
     } cases[] = {
-        {0x8861, {0, 0, -1}},            // 가: set 0, medial set 0
-        {0x8862, {57, 21, 0}},           // 각: set 3, medial set 1, ㄱ
-        {0x89A1, {19, 8, -1}},           // 고: horizontal vowel
-        {0x89C1, {38, 9, -1}},           // 과: compound vowel
-        {0x946A, {57 + 3, 21, 8}},       // 닭: ㄷ set 3, ㄺ
-        {0x9295, {76 + 2, 21 + 13, 19}}, // 눗: ㄴ set 4 (horizontal, final), ㅜ, ㅅ slot 19
-        {0x8461, {-1, 0, -1}},           // lone ㅏ
-        {0x8444, {-1, -1, 2}},           // lone ㄳ
+        {0x8861, {0, 0, -1}},             // 가: set 0, medial set 0
+        {0x8862, {57, 21, 0}},            // 각: set 3, medial set 1, ㄱ
+        {0x89A1, {19, 8, -1}},            // 고: horizontal vowel
+        {0x89C1, {38, 9, -1}},            // 과: compound vowel
+        {0x946A, {57 + 3, 21, 8}},        // 닭: ㄷ set 3, ㄺ
+        {0x9295, {76 + 2, 21 + 13, 19}},  // 눗: ㄴ set 4 (horizontal, final), ㅜ, ㅅ slot 19
+        {0x8461, {-1, 0, -1}},            // lone ㅏ
+        {0x8444, {-1, -1, 2}},            // lone ㄳ
     };
     for (const Case& c : cases) {
         GlyphChoice g = jh_compose(c.code);
@@ -86,11 +88,13 @@ TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
     JamoFont truth;
     for (int g = 0; g < JAMO_GLYPHS; ++g)
         for (int p = 0; p < 256; ++p)
-            if (rng() % 8 == 0 && (g - INITIAL_GLYPHS - MEDIAL_GLYPHS) != FINAL_UNUSED_SLOT) cell_set(truth.glyphs[g], p % 16, p / 16);
+            if (rng() % 8 == 0 && (g - INITIAL_GLYPHS - MEDIAL_GLYPHS) != FINAL_UNUSED_SLOT)
+                cell_set(truth.glyphs[g], p % 16, p / 16);
     // Each initial and vowel without and with a final, and each final once.
     std::vector<int> syllables;
     for (int l = 0; l < 19; ++l)
-        for (int v = 0; v < 21; ++v) syllables.push_back(l * 588 + v * 28), syllables.push_back(l * 588 + v * 28 + 1 + (l + v) % 27);
+        for (int v = 0; v < 21; ++v)
+            syllables.push_back(l * 588 + v * 28), syllables.push_back(l * 588 + v * 28 + 1 + (l + v) % 27);
     for (int t = 1; t < 28; ++t) syllables.push_back(t % 19 * 588 + t % 21 * 28 + t);
     std::vector<FitSample> samples;
     for (int s : syllables) {
@@ -109,8 +113,8 @@ TEST(FontgenFit, RecoversAFontThatTheModelCanDraw) {
 
 TEST(FontgenFit, FileBytesRoundTripInRowOrderLeftByteFirst) {
     JamoFont font;
-    cell_set(font.glyphs[0], 0, 0);    // byte 0, bit 7
-    cell_set(font.glyphs[0], 9, 1);    // byte 3, bit 6
+    cell_set(font.glyphs[0], 0, 0);      // byte 0, bit 7
+    cell_set(font.glyphs[0], 9, 1);      // byte 3, bit 6
     cell_set(font.glyphs[183], 15, 15);  // the last byte, bit 0
     std::vector<uint8_t> bytes = fit_font_bytes(font);
     ASSERT_EQ(bytes.size(), size_t(HANGUL_FILE_BYTES));
@@ -164,15 +168,23 @@ TEST(FontgenLatin, NarrowMergesTheMostAlikeColumnsAndCentres) {
     EXPECT_EQ(latin_narrow({dot})[0].rows[0], 0x1800) << "centred";
 }
 
-TEST(FontgenLatin, OutlineIsTheRingAroundTheStrokes) {
+TEST(FontgenLatin, OutlineIsTheRingWhereItFitsAndSolidBoldWhereStrokesAreClose) {
     struct Case {
-        Cell glyph, ring;
+        const char* what;
+        Cell glyph, face;
     } cases[] = {
-        {picture({"", "..##", "..##"}), picture({".####", ".#..#", ".#..#", ".####"})},
-        // A stroke across all 8 columns is merged to 6 first, so the ring closes.
-        {picture({"", "########"}), picture({"########", "#......#", "########"})},
+        {"a block gets its ring", picture({"", "..##", "..##"}), picture({".####", ".#..#", ".#..#", ".####"})},
+        {"stems two apart stay apart, as in m", picture({"", "#######", "#..#..#", "#..#..#"}),
+         picture({"", "########", "########", "##.##.##", "##.##.##"})},
+        {"three long stems, as in m and w, are merged two apart and share the walls of their rings",
+         picture({"", "#..#..#", "#..#..#", "#..#..#", "#..#..#", "#..#..#"}),
+         picture({"#######", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#.#.#.#", "#######"})},
+        {"a dot stays off its stem, as in i", picture({"", "..#", "", "..#", "..#"}),
+         picture({"", "..##", "", "..##", "..##", "..##"})},
+        {"a stroke across all 8 columns is bold, not a ring cut off at the sides", picture({"", "########"}),
+         picture({"", "########", "########"})},
     };
-    for (const Case& c : cases) EXPECT_EQ(latin_outline({c.glyph})[0], c.ring);
+    for (const Case& c : cases) EXPECT_EQ(latin_outline({c.glyph})[0], c.face) << c.what;
 }
 
 TEST(FontgenLatin, ObliqueLeansOnePixelInFourRows) {
@@ -186,8 +198,8 @@ TEST(FontgenLatin, RaiseMovesEveryGlyphUpButCutsNoInk) {
     struct Case {
         Cell glyph, raised;
     } cases[] = {
-        {picture({"", "", "", "#", "#"}), picture({"#", "#"})},            // moves the full 3 rows
-        {picture({"", "#", "#", "#"}), picture({"#", "#", "#"})},          // an accent stops at the top
+        {picture({"", "", "", "#", "#"}), picture({"#", "#"})},    // moves the full 3 rows
+        {picture({"", "#", "#", "#"}), picture({"#", "#", "#"})},  // an accent stops at the top
         {picture({"", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "#"}),
          picture({"", "", "", "", "", "", "", "", "", "", "", "", "#"})},  // the last row leaves no trace
     };
@@ -211,6 +223,29 @@ TEST(FontgenLatin, FitRowsMergesTheMostAlikeRowsAndKeepsTheTop) {
         {"blank", Cell{}, 1, 11, Cell{}},
     };
     for (const Case& c : cases) EXPECT_EQ(latin_fit_rows(c.glyph, c.first, c.last), c.fitted) << c.what;
+}
+
+// ---- Counters under a shadow -------------------------------------------------------
+
+TEST(FontgenCounters, AShadowFillsANarrowCounterUnlessItsGuardStaysBlank) {
+    struct Case {
+        const char* what;
+        Cell glyph;
+        int plain, shadowed, guarded;  // counters: drawn plain, shadowed, shadowed without its guard
+    } cases[] = {
+        {"a counter one pixel wide closes", picture({"#####", "#####", "##.##", "#####"}), 1, 0, 1},
+        {"its wall one pixel thick must stay", picture({"###", "#.#", "###"}), 1, 0, 0},
+        {"a counter two pixels wide stays", picture({"####", "#..#", "#..#", "####"}), 1, 1, 1},
+        {"two counters", picture({"######", "######", "##.#.#", "######"}), 2, 0, 2},
+        {"a gap open to the outside is none", picture({"###", "#.#", "#.#"}), 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Cell guard = counter_guard(c.glyph), without = c.glyph;
+        for (int y = 0; y < 16; ++y) without.rows[y] &= uint16_t(~guard.rows[y]);
+        EXPECT_EQ(counter_count(counter_area(c.glyph, false)), c.plain) << c.what;
+        EXPECT_EQ(counter_count(counter_area(c.glyph, true)), c.shadowed) << c.what;
+        EXPECT_EQ(counter_count(counter_area(without, true)), c.guarded) << c.what;
+    }
 }
 
 // ---- The files in data/ --------------------------------------------------------------
@@ -252,6 +287,65 @@ TEST(FontgenData, EnglishNumbersKeepToTheRowsTheEditorErases) {
                     if (y >= band.first && y <= band.last) continue;
                     EXPECT_EQ(bytes[(*c - 0x21) * 16 + y], 0) << name << " '" << *c << "' row " << y;
                 }
+    }
+}
+
+// Separate pieces of ink in a glyph, neighbours in eight directions joined.
+int ink_pieces(const Cell& c) {
+    Cell left = c;
+    int pieces = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            if (!cell_pixel(left, x, y)) continue;
+            ++pieces;
+            std::vector<std::pair<int, int>> todo = {{x, y}};
+            left.rows[y] &= uint16_t(~(0x8000u >> x));
+            while (!todo.empty()) {
+                auto [px, py] = todo.back();
+                todo.pop_back();
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int qx = px + dx, qy = py + dy;
+                        if (qx < 0 || qx > 15 || qy < 0 || qy > 15 || !cell_pixel(left, qx, qy)) continue;
+                        left.rows[qy] &= uint16_t(~(0x8000u >> qx));
+                        todo.push_back({qx, qy});
+                    }
+            }
+        }
+    return pieces;
+}
+
+// The 94 glyphs of an English font file as the library draws them: the
+// alphabet written with txt_draw, 32 characters a line, cut back into cells.
+std::vector<Cell> drawn_alphabet(const std::string& file) {
+    EXPECT_EQ(fnt_load_english(file.c_str()), 0) << file;
+    uint8_t* page = scr_page_address(0);
+    std::memset(page, 0, SCR_PAGE_BYTES);
+    std::string text;
+    for (int c = 0x21; c <= 0x7E; ++c) text += char(c), text += (c - 0x20) % 32 == 0 ? "\n" : "";
+    txt_draw(0, 0, text.c_str(), 1, 0);
+    std::vector<Cell> cells(ENGLISH_GLYPHS);
+    for (int g = 0; g < ENGLISH_GLYPHS; ++g)
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (page[(g / 32 * 18 + y) * SCR_WIDTH + g % 32 * 8 + x]) cell_set(cells[g], x, y);
+    return cells;
+}
+
+// The outline face must not lose letters to its treatment: m and w once came
+// out as n and u, and two glyphs the same. Every glyph differs from every
+// other, and none falls into more pieces than Unifont's glyph it comes from.
+TEST(FontgenData, OutlineFaceKeepsEveryGlyphDistinctAndWhole) {
+    std::map<uint32_t, SourceGlyph> hex = src_read_hex(HEX);
+    if (hex.empty()) GTEST_SKIP() << HEX << " is missing (Debian package unifont)";
+    int missing;
+    std::vector<Cell> source = latin_pick(hex, missing, true);
+    ASSERT_EQ(missing, 0);
+    std::vector<Cell> face = drawn_alphabet(std::string(MARROWBY_SOURCE_DIR) + "/data/ENG_O16.FNT");
+    for (int a = 0; a < ENGLISH_GLYPHS; ++a) {
+        for (int b = a + 1; b < ENGLISH_GLYPHS; ++b)
+            EXPECT_NE(face[a], face[b]) << "'" << char(0x21 + a) << "' and '" << char(0x21 + b) << "'";
+        EXPECT_LE(ink_pieces(face[a]), ink_pieces(source[a])) << "'" << char(0x21 + a) << "'";
     }
 }
 

@@ -41,15 +41,20 @@ namespace {
 // One pixel position: which glyphs have it set, against each sample's bit.
 struct Position {
     const std::vector<FitSample>* samples;
-    const std::vector<std::vector<int>>* uses;       // samples of each glyph
+    const std::vector<std::vector<int>>* uses;        // samples of each glyph
     const std::vector<std::vector<int>>* neighbours;  // glyphs sharing a sample
-    std::vector<uint8_t> target;  // the sample's bit here
-    std::vector<uint8_t> on;      // the glyph's bit here
-    std::vector<int> lit;         // set glyphs per sample
-    const std::vector<int>* partner;   // the partner glyph, or -1
-    const std::vector<double>* tie;    // what a pixel differing from it costs
+    std::vector<uint8_t> target;                      // the sample's bit here
+    std::vector<uint8_t> on;                          // the glyph's bit here
+    std::vector<int> lit;                             // set glyphs per sample
+    const std::vector<int>* partner;                  // the partner glyph, or -1
+    const std::vector<double>* tie;                   // what a pixel differing from it costs
     double ratio = 1;
     double ink_cost = 0;
+    double guard_cost = 0;
+    std::vector<uint8_t> guard;  // the sample's guard bit here
+
+    // What sample s gains when this position lights up in it.
+    double value(size_t s) const { return target[s] ? 1.0 : -ratio - (guard[s] ? guard_cost : 0.0); }
 
     // Change of hits - ratio x false pixels - ink_cost x glyph pixels -
     // partner differences if glyph g flipped.
@@ -60,8 +65,7 @@ struct Position {
         int want = on[g] ? 1 : 0;  // samples lit only by g go dark, unlit ones light
         for (int s : (*uses)[g]) {
             if (lit[s] != want) continue;
-            double v = target[s] ? 1.0 : -ratio;
-            d += on[g] ? -v : v;
+            d += on[g] ? -value(size_t(s)) : value(size_t(s));
         }
         return d;
     }
@@ -80,7 +84,7 @@ struct Position {
             if (p >= 0 && on[g] != on[p]) v -= (*tie)[g] / 2;  // each pair is met twice
         }
         for (size_t s = 0; s < lit.size(); ++s)
-            if (lit[s]) v += target[s] ? 1.0 : -ratio;
+            if (lit[s]) v += value(s);
         return v;
     }
 
@@ -225,10 +229,23 @@ JamoFont fit_font(const std::vector<FitSample>& samples, const FitOptions& optio
         JamoFont next;
         for (int pos = 0; pos < 256; ++pos) {
             int x = pos % 16, y = pos / 16;
-            Position p{&samples, &uses, &neighbours, {}, std::vector<uint8_t>(JAMO_GLYPHS, 0),
-                       std::vector<int>(samples.size(), 0), &partner, &tie, ratio, options.ink_cost};
+            Position p{&samples,
+                       &uses,
+                       &neighbours,
+                       {},
+                       std::vector<uint8_t>(JAMO_GLYPHS, 0),
+                       std::vector<int>(samples.size(), 0),
+                       &partner,
+                       &tie,
+                       ratio,
+                       options.ink_cost,
+                       options.guard_cost,
+                       {}};
             bool any = false;
-            for (const FitSample& s : samples) p.target.push_back(cell_pixel(s.target, x, y)), any |= p.target.back();
+            for (const FitSample& s : samples) {
+                p.target.push_back(cell_pixel(s.target, x, y)), any |= p.target.back();
+                p.guard.push_back(cell_pixel(s.guard, x, y));
+            }
             if (!any) continue;
             search_position(p, options.rounds, rng);
             for (int g = 0; g < JAMO_GLYPHS; ++g)

@@ -34,6 +34,7 @@ struct JamoFont {
 struct FitSample {
     std::array<int, 3> glyph{-1, -1, -1};
     Cell target;
+    Cell guard;  // blank pixels of the target where ink costs FitOptions::guard_cost more
 };
 
 // The sample of a Johab code and its source bitmap.
@@ -52,7 +53,7 @@ FitScore fit_score(const JamoFont& font, const std::vector<FitSample>& samples);
 
 // How the fit weighs what it cannot see in the source.
 struct FitOptions {
-    int rounds = 200;  // random kicks per pixel position and ratio step
+    int rounds = 200;   // random kicks per pixel position and ratio step
     uint32_t seed = 1;  // makes the run repeatable
     // What a set glyph pixel costs, against 1 for a source pixel reproduced.
     // It breaks ties toward the sparser font, so that a stroke is drawn by
@@ -65,6 +66,9 @@ struct FitOptions {
     // its partner where those syllables leave it free. A source with every
     // syllable needs no tie (0).
     double tie_weight = 0;
+    // What ink on a pixel of a sample's guard costs on top of a false pixel:
+    // the headline face guards its counters, which its shadow would fill.
+    double guard_cost = 0;
 };
 
 // Fits all glyphs. Glyphs that no sample uses are copied from the nearest

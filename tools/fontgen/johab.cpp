@@ -6,9 +6,7 @@ const uint8_t jh_medial_field[21] = {
     0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x1A, 0x1B, 0x1C, 0x1D,
 };
 
-Jamo jh_jamo_of_syllable(int index) {
-    return Jamo{index / 588, index % 588 / 28, index % 28};
-}
+Jamo jh_jamo_of_syllable(int index) { return Jamo{index / 588, index % 588 / 28, index % 28}; }
 
 uint16_t jh_johab_of_syllable(int index) {
     Jamo j = jh_jamo_of_syllable(index);

@@ -2,6 +2,8 @@
 #include "latin_faces.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 // ⌂ ← → ↑ ↓ ▲ ▼ ┌ ┐ └ ┘ ─ │ █
 // clang-format off
@@ -11,8 +13,8 @@ const std::vector<uint32_t> latin_special_points = {
 };
 // clang-format on
 
-std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
-                                    const std::vector<uint32_t>& points, int& missing, bool narrow_only) {
+std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source, const std::vector<uint32_t>& points,
+                                    int& missing, bool narrow_only) {
     std::vector<Cell> out;
     missing = 0;
     for (uint32_t cp : points) {
@@ -50,8 +52,7 @@ Cell shift_cell(const Cell& c, int n) {
 Cell drop_column(const Cell& c, int x) {
     Cell out;
     uint16_t left = uint16_t(0xFFFF << (16 - x)), right = uint16_t(0xFFFF >> (x + 1));
-    for (int y = 0; y < 16; ++y)
-        out.rows[y] = uint16_t((c.rows[y] & left) | (c.rows[y] & right) << 1);
+    for (int y = 0; y < 16; ++y) out.rows[y] = uint16_t((c.rows[y] & left) | (c.rows[y] & right) << 1);
     return out;
 }
 
@@ -142,21 +143,136 @@ std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline) 
     return out;
 }
 
+namespace {
+
+bool in_cell(int x, int y) { return x >= 0 && x < 8 && y >= 0 && y < 16; }
+
+// Steps along the glyph's ink (eight neighbours) from (x, y) to every ink
+// pixel within `reach` steps: steps[y][x], or -1 where the walk does not get.
+using Steps = std::array<std::array<int8_t, 8>, 16>;
+Steps ink_steps(const Cell& g, int x, int y, int reach) {
+    Steps steps;
+    for (auto& row : steps) row.fill(-1);
+    steps[y][x] = 0;
+    std::vector<std::pair<int, int>> front = {{x, y}};
+    for (int n = 1; n <= reach && !front.empty(); ++n) {
+        std::vector<std::pair<int, int>> next;
+        for (auto [fx, fy] : front)
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int qx = fx + dx, qy = fy + dy;
+                    if (in_cell(qx, qy) && cell_pixel(g, qx, qy) && steps[qy][qx] < 0)
+                        steps[qy][qx] = int8_t(n), next.push_back({qx, qy});
+                }
+        front = std::move(next);
+    }
+    return steps;
+}
+
+// How far along the ink two strokes may meet and still count as one: the
+// bend of an arch or a corner. The stems of m meet farther off, over the top.
+constexpr int ONE_STROKE = 4;
+
+// The pixels of the glyph's ink next to (x, y), eight neighbours.
+std::vector<std::pair<int, int>> ink_around(const Cell& g, int x, int y) {
+    std::vector<std::pair<int, int>> out;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if ((dx || dy) && in_cell(x + dx, y + dy) && cell_pixel(g, x + dx, y + dy)) out.push_back({x + dx, y + dy});
+    return out;
+}
+
+// The ring around the strokes: the ink thickened by one pixel in all eight
+// directions, less the strokes themselves.
+Cell ring_of(const Cell& g) {
+    Cell o;
+    for (int y = 0; y < 16; ++y) {
+        uint16_t around = 0;
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (y + dy < 0 || y + dy > 15) continue;
+            uint16_t r = g.rows[y + dy];
+            around |= uint16_t(r | r << 1 | r >> 1);
+        }
+        o.rows[y] = uint16_t(around & ~g.rows[y] & 0xFF00);
+    }
+    return o;
+}
+
+// The ring stays true to the glyph when it fits in the 8 columns and no two
+// of its pixels that touch are rings of strokes far apart along the ink (as
+// the stems of m and w, or the bars of e and s): there the rings would run
+// into one another and fill the space between the strokes.
+bool ring_keeps_strokes_apart(const Cell& g) {
+    if (ink_columns(g) & 0x8100) return false;
+    Cell ring = ring_of(g);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+            if (!cell_pixel(ring, x, y)) continue;
+            std::vector<std::pair<int, int>> strokes = ink_around(g, x, y);
+            std::vector<Steps> near;
+            for (auto [sx, sy] : strokes) near.push_back(ink_steps(g, sx, sy, ONE_STROKE));
+            for (auto [sx, sy] : strokes)
+                if (near[0][sy][sx] < 0) return false;  // the ring pixel lies between two strokes
+            for (auto [rx, ry] : ink_around(ring, x, y)) {
+                bool one = false;
+                for (auto [sx, sy] : ink_around(g, rx, ry))
+                    for (const Steps& n : near) one = one || n[sy][sx] >= 0;
+                if (!one) return false;
+            }
+        }
+    return true;
+}
+
+// A solid bold glyph: each stroke one pixel wider to the right and one lower,
+// where that leaves a pixel of space to any other stroke (the next pixel in
+// the same direction, or any ink around that is not two steps from it along
+// the ink), so that the stems of m stay apart and the dot of i stays off its stem.
+Cell solid_bold(const Cell& g) {
+    Cell b = g;
+    const int moves[3][2] = {{1, 0}, {0, 1}, {1, 1}};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+            if (!cell_pixel(g, x, y)) continue;
+            Steps near = ink_steps(g, x, y, 2);
+            for (auto [dx, dy] : moves) {
+                int px = x + dx, py = y + dy;
+                if (!in_cell(px, py) || cell_pixel(g, px, py)) continue;
+                if (in_cell(px + dx, py + dy) && cell_pixel(g, px + dx, py + dy)) continue;
+                bool apart = true;
+                for (auto [sx, sy] : ink_around(g, px, py)) apart = apart && near[sy][sx] >= 0;
+                if (apart) cell_set(b, px, py);
+            }
+        }
+    return b;
+}
+
+// Columns with a run of ink at least 5 rows long: the stems of the glyph.
+int stems(const Cell& g) {
+    int n = 0;
+    for (int x = 0; x < 8; ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < 16; ++y) longest = std::max(longest, run = cell_pixel(g, x, y) ? run + 1 : 0);
+        n += longest >= 5;
+    }
+    return n;
+}
+
+}  // namespace
+
 std::vector<Cell> latin_outline(const std::vector<Cell>& regular) {
     std::vector<Cell> out;
     for (Cell g : regular) {
-        if (ink_columns(g) & 0x8100) g = narrow_glyph(g, 6);  // room for the outline on both sides
-        Cell o;
-        for (int y = 0; y < 16; ++y) {
-            uint16_t around = 0;
-            for (int dy = -1; dy <= 1; ++dy) {
-                if (y + dy < 0 || y + dy > 15) continue;
-                uint16_t r = g.rows[y + dy];
-                around |= uint16_t(r | r << 1 | r >> 1);
-            }
-            o.rows[y] = uint16_t(around & ~g.rows[y] & 0xFF00);
+        if (stems(g) >= 3) {  // m and w: stems two apart, their rings sharing the walls between
+            out.push_back(ring_of(narrow_glyph(g, 5)));
+            continue;
         }
-        out.push_back(o);
+        if (ring_keeps_strokes_apart(g)) {
+            out.push_back(ring_of(g));
+            continue;
+        }
+        uint16_t cols = ink_columns(g);
+        if ((cols & 0x0100) && !(cols & 0x8000)) g = shift_cell(g, -1);  // room to widen on the right
+        out.push_back(solid_bold(g));
     }
     return out;
 }

@@ -7,7 +7,7 @@
 
 #include "bitmap_sources.h"
 
-constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
+constexpr int ENGLISH_GLYPHS = 94;  // 21h .. 7Eh
 
 // The 94 glyphs of 21h-7Eh from a source keyed by code point; a missing
 // glyph (or, with narrow_only, one that is not 8 wide) stays blank and is
@@ -15,8 +15,8 @@ constexpr int ENGLISH_GLYPHS = 94;   // 21h .. 7Eh
 std::vector<Cell> latin_pick(const std::map<uint32_t, SourceGlyph>& source, int& missing, bool narrow_only);
 
 // The glyphs of the given code points, in that order.
-std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source,
-                                    const std::vector<uint32_t>& points, int& missing, bool narrow_only);
+std::vector<Cell> latin_pick_points(const std::map<uint32_t, SourceGlyph>& source, const std::vector<uint32_t>& points,
+                                    int& missing, bool narrow_only);
 
 // Fits glyphs of a proportional face (ink anywhere in the 16 columns) into 8
 // columns: a glyph wider than 8 loses columns by merging (OR) the most alike
@@ -32,8 +32,13 @@ std::vector<Cell> latin_oblique(const std::vector<Cell>& upright, int baseline);
 
 // An outline face: each glyph thickened by one pixel on every side (the
 // eight neighbours), with the original strokes cleared, so the letters are
-// hollow bold ones. A glyph with ink in its first or last column is first
-// merged down to 6 columns, so that its outline closes.
+// hollow bold ones. A glyph with three stems (m, w) is first merged to 5
+// columns, so that its stems stand two apart and their rings share walls.
+// Where rings would run into each other otherwise (strokes closer than
+// three pixels that meet only far along the ink, as in M, W, e and s) or
+// would not fit in 8 columns, the glyph is drawn solid bold instead: each
+// stroke one pixel wider to the right and lower, keeping a pixel of space
+// to the others.
 std::vector<Cell> latin_outline(const std::vector<Cell>& regular);
 
 // Every glyph moved up by `rows`; a glyph that would pass row `top` (the

@@ -3,7 +3,8 @@
 //
 //   fontgen make DIR [ROUNDS]    fit and write every font file into DIR
 //   fontgen measure DIR [MIN]    ink overlap of DIR's Hangul files against
-//                                their sources; fails if HAN_G16 is below MIN
+//                                their sources, and the counters they keep
+//                                drawn shadowed; fails if HAN_G16 is below MIN
 //   fontgen sheets DIR OUTDIR    PNG sheets of the glyph sets and of
 //                                composed syllables against the source
 //   fontgen holdout [COST [TIE]] fits Unifont's 2350 KS X 1001 syllables
@@ -11,6 +12,7 @@
 //                                well a fit over 2350 composes the others
 #include <iconv.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "bitmap_sources.h"
+#include "counters.h"
 #include "jamo_fit.h"
 #include "latin_faces.h"
 #include "sheet_png.h"
@@ -30,17 +33,23 @@ const char* const BAEKMUK_DIR = "/usr/share/fonts/X11/75dpi/";
 
 // The partner tie for the sources that have only KS X 1001's 2350 syllables.
 constexpr double SPARSE_TIE = 1.0;
+constexpr double HEADLINE_GUARD = 3.0;
 
 struct HangulFace {
     const char* file;
     const char* source;  // a .hex path, or a Baekmuk PCF name
     double tie_weight;
+    // What ink costs the fit on the pixels that keep a shadowed syllable's
+    // counters open (counter_guard); those pixels are also taken out of the
+    // syllables it is fitted to. The headline face's counters are one or two
+    // pixels wide, and the shadow that the dialogs draw would fill them.
+    double guard_cost;
 };
 
 const HangulFace hangul_faces[] = {
-    {"HAN_G16.FNT", UNIFONT_HEX, 0.0},
-    {"HAN_M16.FNT", "batang16.pcf.gz", SPARSE_TIE},
-    {"HAN_P16.FNT", "hline16.pcf.gz", SPARSE_TIE},
+    {"HAN_G16.FNT", UNIFONT_HEX, 0.0, 0.0},
+    {"HAN_M16.FNT", "batang16.pcf.gz", SPARSE_TIE, 0.0},
+    {"HAN_P16.FNT", "hline16.pcf.gz", SPARSE_TIE, HEADLINE_GUARD},
 };
 
 // The code point of a KS X 1001 code (GL form, 3021h-7E7Eh), or 0.
@@ -77,9 +86,7 @@ std::vector<FitSample> samples_of(const std::map<uint32_t, Cell>& source) {
     return samples;
 }
 
-std::vector<FitSample> hangul_samples(const HangulFace& face) {
-    return samples_of(hangul_source(face));
-}
+std::vector<FitSample> hangul_samples(const HangulFace& face) { return samples_of(hangul_source(face)); }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -89,8 +96,27 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 void print_score(const char* file, size_t count, const FitScore& s) {
-    std::printf("%s  %5zu syllables  ink overlap %.4f  mean per syllable %.4f  exact %d\n", file, count,
-                s.pooled_iou, s.mean_iou, s.exact);
+    std::printf("%s  %5zu syllables  ink overlap %.4f  mean per syllable %.4f  exact %d\n", file, count, s.pooled_iou,
+                s.mean_iou, s.exact);
+}
+
+// How many counters of the source stay open when drawn with the shadow.
+void print_counters(const JamoFont& font, const std::vector<FitSample>& samples) {
+    CounterScore c = counter_score(font, samples);
+    std::printf("    drawn shadowed: %d of %d counters open (%.4f), %d of %d syllables keep all (%.4f)\n", c.kept,
+                c.counters, double(c.kept) / std::max(1, c.counters), c.whole, c.syllables,
+                double(c.whole) / std::max(1, c.syllables));
+}
+
+// The samples that the face is fitted to: with a guard cost, each without
+// the ink of its counters' guard, and with that guard.
+std::vector<FitSample> fitting_targets(const HangulFace& face, std::vector<FitSample> samples) {
+    if (face.guard_cost > 0)
+        for (FitSample& s : samples) {
+            s.guard = counter_guard(s.target);
+            for (int y = 0; y < 16; ++y) s.target.rows[y] &= uint16_t(~s.guard.rows[y]);
+        }
+    return samples;
 }
 
 // Glyphs that no syllable of the source uses or only few do (slot 16 aside).
@@ -155,18 +181,17 @@ int make(const std::string& dir, int rounds) {
         std::vector<FitSample> samples = hangul_samples(face);
         if (samples.empty()) return std::fprintf(stderr, "fontgen: cannot read %s\n", face.source), 1;
         FitOptions options;
-        options.rounds = rounds, options.tie_weight = face.tie_weight;
-        JamoFont font = fit_font(samples, options);
+        options.rounds = rounds, options.tie_weight = face.tie_weight, options.guard_cost = face.guard_cost;
+        JamoFont font = fit_font(fitting_targets(face, samples), options);
         if (!write_file(dir + "/" + face.file, fit_font_bytes(font))) return 1;
         print_score(face.file, samples.size(), fit_score(font, samples));
+        print_counters(font, samples);
         print_uses(samples);
     }
     return 0;
 }
 
-JamoFont read_font(const std::string& path) {
-    return fit_font_from_bytes(src_read_file(path));
-}
+JamoFont read_font(const std::string& path) { return fit_font_from_bytes(src_read_file(path)); }
 
 int measure(const std::string& dir, double minimum) {
     int status = 0;
@@ -178,8 +203,10 @@ int measure(const std::string& dir, double minimum) {
             status = 1;
             continue;
         }
-        FitScore s = fit_score(fit_font_from_bytes(bytes), samples);
+        JamoFont font = fit_font_from_bytes(bytes);
+        FitScore s = fit_score(font, samples);
         print_score(face.file, samples.size(), s);
+        print_counters(font, samples);
         if (&face == &hangul_faces[0] && s.pooled_iou < minimum) status = 1;
     }
     return status;
@@ -216,7 +243,8 @@ void jamo_sheet(const JamoFont& font, const std::string& path) {
     Sheet s = sheet_new(28 * step + 8, 9 * step + 8, 0xFFFFFF);
     auto put = [&](int row, int col, int g) {
         for (int y = 0; y < 16 * scale; ++y)  // a faint cell background
-            for (int x = 0; x < 16 * scale; ++x) s.rgb[size_t(4 + row * step + y) * s.width + 4 + col * step + x] = 0xE8E8E8;
+            for (int x = 0; x < 16 * scale; ++x)
+                s.rgb[size_t(4 + row * step + y) * s.width + 4 + col * step + x] = 0xE8E8E8;
         sheet_cell(s, 4 + col * step, 4 + row * step, font.glyphs[g], 0x000000, scale);
     };
     for (int g = 0; g < INITIAL_GLYPHS; ++g) put(g / 19, g % 19, g);
@@ -295,6 +323,7 @@ int main(int argc, char** argv) {
     FitOptions d;
     if (mode == "holdout")
         return holdout(argc > 2 ? std::atof(argv[2]) : d.ink_cost, argc > 3 ? std::atof(argv[3]) : SPARSE_TIE);
-    std::fprintf(stderr, "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST [TIE]]\n");
+    std::fprintf(stderr,
+                 "usage: fontgen make DIR [ROUNDS] | measure DIR [MIN] | sheets DIR OUTDIR | holdout [COST [TIE]]\n");
     return 2;
 }

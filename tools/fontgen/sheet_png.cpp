@@ -25,7 +25,8 @@ void sheet_compare(Sheet& s, int x, int y, const Cell& source, const Cell& compo
     for (int cy = 0; cy < 16; ++cy)
         for (int cx = 0; cx < 16; ++cx) {
             bool a = cell_pixel(source, cx, cy), b = cell_pixel(composed, cx, cy);
-            if (a || b) sheet_dot(s, x + cx * scale, y + cy * scale, a && b ? 0x000000 : a ? 0xE02020 : 0x2050F0, scale);
+            if (a || b)
+                sheet_dot(s, x + cx * scale, y + cy * scale, a && b ? 0x000000 : a ? 0xE02020 : 0x2050F0, scale);
         }
 }
 

@@ -16,8 +16,9 @@ constexpr int16_t LINE = 18;
 constexpr uint8_t FACE = 7, INK = 0, LIT = 15, LABEL = 14, SHADE = 8, BLUE = 1;
 
 // 다람쥐 헌 쳇바퀴에 타고파 (a line with every kind of jamo placement)
-const char* const KOREAN = "\x94\x61\x9C\x71\xBA\xE1 \xD0\xE5 \xC1\x55\xA4\x61\xC6\xE1\xB5\x41 "
-                           "\xC8\x61\x89\xA1\xCC\x61";
+const char* const KOREAN =
+    "\x94\x61\x9C\x71\xBA\xE1 \xD0\xE5 \xC1\x55\xA4\x61\xC6\xE1\xB5\x41 "
+    "\xC8\x61\x89\xA1\xCC\x61";
 const char* const ENGLISH = "The quick brown fox jumps 0123";
 
 // Loads one table from the data directory; false (with a message) when missing.
@@ -63,8 +64,10 @@ void lit_band(const std::string& dir, int16_t y) {
     if (!load(fnt_load_english, dir, fnt_english_file_names[0])) return;
     gfx_box(0, int16_t(y - 4), 319, 199, LIT);
     txt_draw(LEFT, y, "7Fh \x7F", BLUE, 0);
-    txt_draw(LEFT + 8 * 8, y, "\xB4\x61\xB7\xA1\xC5\xA5 \xCD\x65\xBB\xB3: \xB5\x81/"
-             "\xB4\x61\x93\xA1\xB5\xA1 Yes/No", INK, 0);
+    txt_draw(LEFT + 8 * 8, y,
+             "\xB4\x61\xB7\xA1\xC5\xA5 \xCD\x65\xBB\xB3: \xB5\x81/"
+             "\xB4\x61\x93\xA1\xB5\xA1 Yes/No",
+             INK, 0);
     if (!load(fnt_load_hangul, dir, fnt_hangul_file_names[1])) return;
     txt_draw(LEFT, int16_t(y + LINE + 2),
              "\xC7\xA1\xA5\xA1\x97\x61\xB5\xC1 \xA0\x61\xB6\x81\xAF\x61\x9D\xA1 "

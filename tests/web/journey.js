@@ -1,0 +1,49 @@
+// journey.js: what a user does, as steps that the browser test plays in the
+// page and the replay tool (web_replay) plays through the headless backend.
+//
+// A step is { key: CODE, text: KEY, mods: [...] } (KeyboardEvent.code and
+// .key) or { click: [x, y] } in screen pixels. The replay reads them as lines:
+//   key CODE KEY MODS       KEY percent-encoded, MODS a sum of WEB_SHIFT ...
+//   click X Y
+
+'use strict';
+
+const MODS = { shift: 1, ctrl: 2, alt: 4 };      // web.h's WEB_SHIFT, WEB_CTRL, WEB_ALT
+const CDP_MODS = { shift: 8, ctrl: 2, alt: 1 };  // the DevTools protocol's bits
+
+function key(code, text, ...mods) { return { key: code, text: text ?? code, mods }; }
+function click(x, y) { return { click: [x, y] }; }
+
+// The journey as the replay tool reads it.
+function replayText(steps) {
+  return steps.map((s) => {
+    if (s.click) return `click ${s.click[0]} ${s.click[1]}`;
+    const mods = s.mods.reduce((sum, m) => sum + MODS[m], 0);
+    return `key ${s.key} ${encodeURIComponent(s.text)} ${mods}`;
+  }).join('\n') + '\n';
+}
+
+// Where screen pixel (x, y) lies on the page: the centre of its box on the canvas.
+async function pagePoint(page, x, y) {
+  return page.eval(`(() => { const b = Module.canvas.getBoundingClientRect();
+    return [b.left + (${x} + 0.5) * b.width / 320, b.top + (${y} + 0.5) * b.height / 200]; })()`);
+}
+
+// Plays one step in the page, as the user's keyboard and mouse would.
+async function play(page, s) {
+  if (s.click) {
+    const [x, y] = await pagePoint(page, s.click[0], s.click[1]);
+    await page.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y, buttons: 0 });
+    await page.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+    await page.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+    return;
+  }
+  const modifiers = s.mods.reduce((sum, m) => sum + CDP_MODS[m], 0);
+  const printable = [...s.text].length === 1 && !s.mods.includes('ctrl') && !s.mods.includes('alt');
+  const down = { type: printable ? 'keyDown' : 'rawKeyDown', code: s.key, key: s.text, modifiers };
+  if (printable) down.text = s.text;
+  await page.send('Input.dispatchKeyEvent', down);
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', code: s.key, key: s.text, modifiers });
+}
+
+module.exports = { key, click, replayText, play, pagePoint };

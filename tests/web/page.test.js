@@ -1,0 +1,270 @@
+// page.test.js: Marrowby in headless Chromium, as its user meets it.
+//
+// Run by `./build.sh web-test` (node --test tests/web/): the page from
+// build-web/, a browser with a new profile for each test, and the headless
+// backend's replay of the same journey (build/tests/web_replay) to compare
+// the downloaded set with.
+
+'use strict';
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { serve, launch, Page } = require('./browser.js');
+const { key, replayText, play } = require('./journey.js');
+const { START, VISIT } = require('./visit.js');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = process.env.MARROWBY_WEB || path.join(ROOT, 'build-web');
+const REPLAY = process.env.MARROWBY_REPLAY || path.join(ROOT, 'build/tests/web_replay');
+const SAMPLE = path.join(ROOT, 'samples/tango.ico');
+
+let server, browser;
+
+before(async () => {
+  server = await serve(SITE);
+  browser = launch();
+});
+
+after(async () => {
+  await browser.close();
+  server.close();
+});
+
+// A tab in a browser context of its own (its own storage), with downloads
+// going into a new directory.
+async function openTab(width = 1024, height = 768) {
+  const { browserContextId } = await browser.send('Target.createBrowserContext');
+  const page = await Page.open(browser, width, height, browserContextId);
+  page.downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'marrowby-downloads-'));
+  await browser.send('Browser.setDownloadBehavior',
+    { behavior: 'allow', downloadPath: page.downloads, browserContextId, eventsEnabled: true });
+  return page;
+}
+
+async function closeTab(page) {
+  await browser.send('Target.disposeBrowserContext', { browserContextId: page.context });
+  fs.rmSync(page.downloads, { recursive: true, force: true });
+}
+
+// Loads the page and waits until the program shows a frame and waits for a key.
+async function load(page, query = '') {
+  await page.goto(server.url + query);
+  await page.waitFor('Module.webFrames > 0 && Module.webIdle');
+}
+
+// Waits until the program waits for a key with no timer set, or has ended.
+async function settle(page) {
+  await page.waitFor('(Module.webIdle && webTimer === 0) || Module.webEnded');
+}
+
+// The canvas's pixels and page 0 through the DAC, both as RGBA bytes.
+async function canvasAndPage(page) {
+  return page.eval(`(() => {
+    const shown = Module.canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    const p = Module._web_page_address(), d = Module._web_dac_address();
+    const want = new Uint8Array(256000);
+    for (let i = 0; i < 64000; i++)
+      for (let k = 0; k < 3; k++) {
+        const v = HEAPU8[d + HEAPU8[p + i] * 3 + k];
+        want[i * 4 + k] = (v << 2) | (v >> 4);
+      }
+    for (let i = 0; i < 64000; i++) want[i * 4 + 3] = 255;
+    let differ = 0;
+    for (let i = 0; i < 256000; i++) if (shown[i] !== want[i]) differ++;
+    return { differ, lit: want.some((v, i) => i % 4 !== 3 && v) };
+  })()`);
+}
+
+async function play_all(page, steps) {
+  for (const s of steps) {
+    await play(page, s);
+    await settle(page);
+  }
+}
+
+function waitForDownload(page, name, ms = 5000) {
+  const file = path.join(page.downloads, name);
+  const start = Date.now();
+  return new Promise((resolve, reject) => {
+    const poll = () => {
+      if (fs.existsSync(file) && fs.statSync(file).size > 0) return resolve(fs.readFileSync(file));
+      if (Date.now() - start > ms) return reject(new Error(`no download of ${name}`));
+      setTimeout(poll, 20);
+    };
+    poll();
+  });
+}
+
+// What the headless backend makes of the same journey from the same set:
+// the set `saved` as the editor left it beside the one it opened, and page 0
+// with the DAC at the end.
+function replay(steps, from = SAMPLE, saved = path.basename(from)) {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-'));
+  const journey = path.join(dir, 'journey.txt'), set = path.join(dir, path.basename(from));
+  const screen = path.join(dir, 'screen');
+  fs.writeFileSync(journey, replayText(steps));
+  fs.copyFileSync(from, set);
+  execFileSync(REPLAY, [journey, set, screen]);
+  const out = { set: fs.readFileSync(path.join(dir, saved)), screen: fs.readFileSync(screen) };
+  fs.rmSync(dir, { recursive: true, force: true });
+  return out;
+}
+
+// How many canvas pixels differ from a replay's page 0 through its DAC.
+async function differsFrom(page, screen) {
+  return page.eval(`(() => {
+    const bytes = Uint8Array.from(atob('${screen.toString('base64')}'), (c) => c.charCodeAt(0));
+    const shown = Module.canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    let differ = 0;
+    for (let i = 0; i < 64000; i++)
+      for (let k = 0; k < 3; k++) {
+        const v = bytes[64000 + bytes[i] * 3 + k];
+        if (shown[i * 4 + k] !== ((v << 2) | (v >> 4))) { differ++; break; }
+      }
+    return differ;
+  })()`);
+}
+
+test('the first frame is page 0 through the DAC', async () => {
+  const page = await openTab();
+  await load(page);
+  const { differ, lit } = await canvasAndPage(page);
+  assert.ok(lit, 'the frame shows something');
+  assert.strictEqual(differ, 0);
+  assert.deepStrictEqual(page.errors, []);
+  await closeTab(page);
+});
+
+test('the canvas is 4:3 at a whole scale in the middle of the tab', async () => {
+  for (const [w, h, scale] of [[1024, 768, 2], [1600, 1300, 5], [1300, 1100, 4], [1200, 1000, 3], [300, 300, 0]]) {
+    const page = await openTab(w, h);
+    await load(page);
+    const box = await page.eval(`(() => { const b = Module.canvas.getBoundingClientRect();
+      const a = document.getElementById('area').getBoundingClientRect();
+      return { w: b.width, h: b.height, left: b.left - a.left, right: a.right - b.right,
+               top: b.top - a.top, bottom: a.bottom - b.bottom,
+               rendering: getComputedStyle(Module.canvas).imageRendering,
+               cursor: getComputedStyle(Module.canvas).cursor }; })()`);
+    if (scale) assert.deepStrictEqual([box.w, box.h], [320 * scale, 240 * scale], `${w}x${h}`);
+    else assert.ok(box.w < 320 && Math.abs(box.w / box.h - 4 / 3) < 0.01, `${w}x${h}: ${box.w}x${box.h}`);
+    assert.ok(Math.abs(box.left - box.right) <= 1 && Math.abs(box.top - box.bottom) <= 1, `${w}x${h} centred`);
+    assert.strictEqual(box.rendering, 'pixelated');
+    assert.strictEqual(box.cursor, 'none');
+    await closeTab(page);
+  }
+});
+
+test('the program keeps its own keys from the browser and leaves it the rest', async () => {
+  const page = await openTab();
+  await load(page);
+  await page.eval(`window.seen = []; window.addEventListener('keydown',
+    (e) => seen.push(e.code + (e.ctrlKey ? '+ctrl' : '') + (e.altKey ? '+alt' : '') + ':' + e.defaultPrevented))`);
+  const keys = [key('ArrowLeft'), key('F1'), key('KeyS', 's', 'ctrl'), key('KeyL', 'l', 'ctrl'),
+    key('F3'), key('F12'), key('KeyF', 'f', 'ctrl'), key('KeyX', 'x', 'alt')];
+  for (const k of keys) await play(page, k);
+  assert.deepStrictEqual(await page.eval('seen'), ['ArrowLeft:true', 'F1:true', 'KeyS+ctrl:true',
+    'KeyL+ctrl:true', 'F3:false', 'F12:false', 'KeyF+ctrl:false', 'KeyX+alt:false']);
+  await closeTab(page);
+});
+
+test('an idle tab sets no timer and runs no script', async () => {
+  const page = await openTab();
+  await load(page);
+  await settle(page);
+  await page.send('Performance.enable');
+  const metric = async (name) => (await page.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+  const before = await metric('ScriptDuration');
+  await new Promise((r) => setTimeout(r, 1000));
+  const spent = (await metric('ScriptDuration')) - before;
+  assert.ok(spent < 0.005, `${spent * 1000} ms of script in an idle second`);
+  assert.strictEqual(await page.eval('webTimer'), 0);
+  await closeTab(page);
+});
+
+// The journey: past the title, one key, a visit to icon 1 (opened with a
+// click) that picks a colour and paints two cells, and Ctrl+S.
+const JOURNEY = [...START, key('ArrowRight'), ...VISIT, key('KeyS', 's', 'ctrl')];
+
+test('a journey through the editor: the page shows and saves what the headless backend does', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, JOURNEY);
+  const saved = await waitForDownload(page, 'tango.ico');
+  const headless = replay(JOURNEY);
+  assert.ok(!saved.equals(fs.readFileSync(SAMPLE)), 'the journey changed the set');
+  assert.ok(saved.equals(headless.set), 'the download equals the replay\'s set');
+  assert.strictEqual(await differsFrom(page, headless.screen), 0, 'the canvas shows the replay\'s screen');
+  assert.deepStrictEqual(page.errors, []);
+  await closeTab(page);
+});
+
+test('the saved set stays in the browser\'s storage and opens after a reload', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, JOURNEY);
+  const saved = await waitForDownload(page, 'tango.ico');
+  await page.waitFor('new Promise((done) => FS.syncfs(false, () => done(true)))');
+  await load(page);
+  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/tango.ico'))"));
+  assert.ok(stored.equals(saved));
+  await play_all(page, START);
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-saved-'));
+  fs.writeFileSync(path.join(dir, 'tango.ico'), saved);
+  assert.strictEqual(await differsFrom(page, replay(START, path.join(dir, 'tango.ico')).screen), 0);
+  fs.rmSync(dir, { recursive: true, force: true });
+  await closeTab(page);
+});
+
+test('a set started under a new name lands in the storage and comes down', async () => {
+  const page = await openTab();
+  await load(page);
+  const steps = [...START, key('KeyN', 'n', 'ctrl'), key('KeyN', 'N', 'shift'), key('KeyE', 'E', 'shift'),
+    key('KeyW', 'W', 'shift'), key('Enter'), key('Digit3', '3'), key('Enter'), key('KeyS', 's', 'ctrl')];
+  await play_all(page, steps);
+  const saved = await waitForDownload(page, 'NEW.ICO');
+  assert.ok(saved.equals(replay(steps, SAMPLE, 'NEW.ICO').set), 'the download equals the replay\'s new set');
+  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/NEW.ICO'))"));
+  assert.ok(stored.equals(saved));
+  assert.deepStrictEqual(page.errors, []);
+  await closeTab(page);
+});
+
+test('a set opened from the computer is the one the program shows', async () => {
+  const page = await openTab();
+  await load(page);
+  const silk = path.join(ROOT, 'samples/silk.ico');
+  const { root } = await page.send('DOM.getDocument');
+  const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#file' });
+  await page.send('DOM.setFileInputFiles', { nodeId, files: [silk] });
+  await page.waitFor("location.search === '?set=silk.ico' && Module.webFrames > 0 && Module.webIdle");
+  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/silk.ico'))"));
+  assert.ok(stored.equals(fs.readFileSync(silk)));
+  await play_all(page, START);
+  assert.strictEqual(await differsFrom(page, replay(START, silk).screen), 0);
+  await closeTab(page);
+});
+
+test('the button under the canvas types Ctrl+N, which the browser keeps for itself', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, START);
+  await page.eval("document.querySelector('button[data-code=KeyN]').click()");
+  await settle(page);
+  assert.strictEqual(await differsFrom(page, replay([...START, key('KeyN', 'n', 'ctrl')]).screen), 0);
+  await closeTab(page);
+});
+
+test('quitting ends the program and the page offers a new start', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, [...START, key('Escape'), key('ArrowLeft'), key('Enter')]);
+  await page.waitFor('Module.webEnded');
+  const shown = await page.eval(`[getComputedStyle(Module.canvas).display,
+    getComputedStyle(document.getElementById('ended')).display]`);
+  assert.deepStrictEqual(shown, ['none', 'block']);
+  await closeTab(page);
+});
