@@ -19,6 +19,13 @@ if(TARGET marrowby AND TARGET sdl_close_window)
   add_test(NAME sdl_window
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/window_test.sh $<TARGET_FILE:marrowby>
             ${PROJECT_SOURCE_DIR}/samples/tango.ico $<TARGET_FILE:sdl_close_window>)
-  set_tests_properties(sdl_window PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120
+  set_tests_properties(sdl_window PROPERTIES RESOURCE_LOCK x_server SKIP_RETURN_CODE 77 TIMEOUT 120
+    ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
+
+  # Full screen on a bare X server, the picture against the screenshot, keys only the PC names.
+  add_test(NAME sdl_fullscreen
+    COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/fullscreen_test.sh $<TARGET_FILE:marrowby>
+            ${PROJECT_SOURCE_DIR}/samples/tango.ico)
+  set_tests_properties(sdl_fullscreen PROPERTIES RESOURCE_LOCK x_server SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
 endif()

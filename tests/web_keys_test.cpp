@@ -40,8 +40,8 @@ TEST(WebKeys, PressesBecomeBiosWordsAndClaims) {
         {"ArrowLeft", "ArrowLeft", 0, 0x4B00, 1},
         {"Delete", "Delete", 0, 0x5300, 1},
         {"F1", "F1", 0, 0x3B00, 1},
-        {"F5", "F5", 0, 0x3F00, 0},  // reload stays the browser's
-        {"F12", "F12", 0, 0, 0},
+        {"F5", "F5", 0, 0x3F00, 0},    // reload stays the browser's
+        {"F12", "F12", 0, 0x8600, 0},  // as the BIOS types it; the developer tools stay the browser's
         {"Numpad7", "Home", 0, 0x4700, 1},
         {"Numpad7", "7", WEB_NUMLOCK, 0x4737, 1},
         {"Quote", "Dead", 0, 0, 0},     // a dead key types when its letter comes

@@ -1,9 +1,10 @@
 // sdl_bench.cpp: what one frame of the SDL backend costs, against baselines
-// of the same run: SDL's own blit from an INDEX8 surface and memcpy of the
-// 256000 bytes that a converted frame is. The whole present needs a display
-// (run under Xvfb); without one it is skipped.
+// of the same run: SDL's own blit from an INDEX8 surface, memcpy of the
+// bytes a frame is, and SDL's renderer path. The presents need a display
+// (run under Xvfb with a screen of at least 1920 x 1440); without one they
+// are skipped.
 
-#include "sdl.h"
+#include "sdl_local.h"
 
 #include "machine/host.h"
 #include "machine/pc.h"
@@ -94,25 +95,116 @@ void BM_Memcpy256000(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy256000);
 
-// One whole frame into a 960 x 720 window: conversion, texture, scaling and
-// the window system's copy. Each frame has a new DAC, so all of it is converted.
-void BM_PresentWindow3x(benchmark::State& state) {
-    if (sdl_start() != 0) {
-        state.SkipWithError("no display: run under Xvfb");
-        return;
+// A shown window of w x h for one benchmark, through the window surface or
+// (with `renderer`) through SDL's renderer as where no surface can be had.
+struct Window {
+    bool open = false;
+    Window(benchmark::State& state, int w, int h, bool renderer = false) {
+        sdl_prefer_renderer(renderer);
+        if (sdl_start() != 0) {
+            state.SkipWithError("no display: run under Xvfb");
+            return;
+        }
+        pc_int10_set_mode(0x13);
+        sdl_set_window_size(w, h);
+        SDL_PumpEvents();
+        open = true;
     }
-    pc_int10_set_mode(0x13);
-    sdl_set_window_size(960, 720);
+    ~Window() {
+        if (open) sdl_stop();
+        sdl_prefer_renderer(0);
+    }
+};
+
+// Whole frames into a w x h window (each with a new DAC, so all of the page
+// is converted): conversion, scaling and the window system's copy. Counted
+// in window pixels, so that sizes compare by their cost per pixel.
+void present_whole(benchmark::State& state, int w, int h, bool renderer) {
+    Window window(state, w, h, renderer);
+    if (!window.open) return;
     Sample frame;
     sdl_present_now(frame.page, frame.dac);
     for (auto _ : state) {
         frame.dac[0] ^= 1;
         sdl_present_now(frame.page, frame.dac);
     }
-    state.SetItemsProcessed(int64_t(state.iterations()));
-    sdl_stop();
+    state.SetItemsProcessed(int64_t(state.iterations()) * w * h);
 }
-BENCHMARK(BM_PresentWindow3x)->Unit(benchmark::kMillisecond);
+
+// Today's way and the fallback: SDL's software renderer scales a texture.
+void BM_PresentRenderer3x(benchmark::State& state) { present_whole(state, 960, 720, true); }
+BENCHMARK(BM_PresentRenderer3x)->Unit(benchmark::kMicrosecond);
+
+// Read against BM_PresentRenderer3x: the fused convert-and-scale into the window surface.
+void BM_PresentWindow3x(benchmark::State& state) { present_whole(state, 960, 720, false); }
+BENCHMARK(BM_PresentWindow3x)->Unit(benchmark::kMicrosecond);
+
+// 1x, 2x, 3x, 4x and 1920 x 1440 (6x): read items per second as window pixels.
+void BM_PresentWindowSize(benchmark::State& state) {
+    present_whole(state, int(state.range(0)), int(state.range(1)), false);
+}
+BENCHMARK(BM_PresentWindowSize)
+    ->Args({320, 240})
+    ->Args({640, 480})
+    ->Args({960, 720})
+    ->Args({1280, 960})
+    ->Args({1920, 1440})
+    ->Args({1000, 700})  // between whole factors: mapped columns
+    ->Unit(benchmark::kMicrosecond);
+
+// The cursor: 16 rows change each frame. Read against BM_PresentWindow3x.
+void BM_PresentCursorRows3x(benchmark::State& state) {
+    Window window(state, 960, 720);
+    if (!window.open) return;
+    Sample frame;
+    sdl_present_now(frame.page, frame.dac);
+    for (auto _ : state) {
+        for (int y = 100; y < 116; y++) frame.page[y * PC_SCREEN_WIDTH + 150] ^= 1;
+        sdl_present_now(frame.page, frame.dac);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+BENCHMARK(BM_PresentCursorRows3x)->Unit(benchmark::kMicrosecond);
+
+// Nothing changed: what finding that out costs (page 0 against the copy of
+// the last frame, row by row), the most a row mask kept by the drawing could
+// save a frame. Read against BM_PresentCursorRows3x and BM_Memcpy256000.
+void BM_PresentUnchanged(benchmark::State& state) {
+    Window window(state, 960, 720);
+    if (!window.open) return;
+    Sample frame;
+    sdl_present_now(frame.page, frame.dac);
+    for (auto _ : state) sdl_present_now(frame.page, frame.dac);
+}
+BENCHMARK(BM_PresentUnchanged);
+
+// The fused convert-and-scale of a whole page at 3x into memory, no display
+// needed. Read against BM_Memcpy3xFrame, a copy of the 2764800 bytes it writes.
+void BM_ScaleRows3x(benchmark::State& state) {
+    SdlLayout layout;
+    sdl_layout(&layout, 960, 720);
+    uint32_t lut[256];
+    sdl_dac_to_argb(sample.dac, lut);
+    std::vector<uint32_t> out(960 * 720);
+    for (auto _ : state) {
+        sdl_scale_area(layout, sample.page, lut, out.data(), 960 * 4, {0, 0, 319, 199});
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 960 * 720 * 4);
+}
+BENCHMARK(BM_ScaleRows3x);
+
+void BM_Memcpy3xFrame(benchmark::State& state) {
+    std::vector<uint32_t> a(960 * 720, 1), b(960 * 720);
+    for (auto _ : state) {
+        std::memcpy(b.data(), a.data(), a.size() * 4);
+        benchmark::DoNotOptimize(b.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * 960 * 720 * 4);
+}
+BENCHMARK(BM_Memcpy3xFrame);
 
 // From nothing to the first frame on the screen: the display opened, the
 // window made and shown, one frame presented (the program's start without

@@ -4,9 +4,13 @@
 
 #include "machine/host.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -27,11 +31,38 @@ void sleep_us(uint32_t us) {
 
 // SDL falls back to its windowless video drivers when no display answers;
 // they show nothing, so they count only when asked for by name.
-bool windowless_fallback() {
+bool windowless_fallback(const std::string& asked) {
     const char* name = SDL_GetCurrentVideoDriver();
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     if (!name || (std::strcmp(name, "offscreen") != 0 && std::strcmp(name, "dummy") != 0)) return false;
-    return !asked || !std::strstr(asked, name);
+    return asked.find(name) == std::string::npos;
+}
+
+// Whether libwayland could find a compositor: it needs a socket given by
+// WAYLAND_SOCKET, an absolute WAYLAND_DISPLAY or the XDG_RUNTIME_DIR directory.
+bool wayland_reachable() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    struct stat st;
+    if (std::getenv("WAYLAND_SOCKET") || (name && name[0] == '/')) return true;
+    return runtime && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Unless the user names the video drivers, SDL tries all of them in its own
+// order, but not Wayland where it cannot be reached: libwayland would only
+// print "error: XDG_RUNTIME_DIR is invalid or not set" on the user's terminal
+// on its way to failing. Returns the drivers the user named, or "".
+std::string choose_drivers() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (named && *named) return named;
+    if (wayland_reachable()) return "";
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); i++) {
+        const char* d = SDL_GetVideoDriver(i);
+        if (std::strcmp(d, "wayland") == 0) continue;
+        list += (list.empty() ? "" : ",") + std::string(d);
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, list.c_str());
+    return "";
 }
 
 const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump, sdl_clock_us,
@@ -50,7 +81,8 @@ uint8_t sdl_start() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The close button is one Esc: no SDL_QUIT on top of the window's close event.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || windowless_fallback()) {
+    std::string named = choose_drivers();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0 || windowless_fallback(named)) {
         const char* why = SDL_WasInit(SDL_INIT_VIDEO) ? "no window system answered" : SDL_GetError();
         std::fprintf(stderr, "marrowby: no display available (%s)\n", why);
         SDL_Quit();

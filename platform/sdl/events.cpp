@@ -119,7 +119,8 @@ bool close_button() {
 
 bool window_event(const SDL_WindowEvent& e) {
     if (e.event == SDL_WINDOWEVENT_CLOSE) return close_button();
-    if (e.event == SDL_WINDOWEVENT_EXPOSED || e.event == SDL_WINDOWEVENT_SIZE_CHANGED) sdl_video_redraw();
+    if (e.event == SDL_WINDOWEVENT_EXPOSED) sdl_video_redraw();
+    if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) sdl_video_resized();
     return false;
 }
 
@@ -138,16 +139,21 @@ bool deliver(const SDL_Event& e) {
     }
 }
 
+// What the window system has sent: one pump, then the queue (SDL_PollEvent
+// would ask the X server again for every event it hands over).
 bool deliver_pending() {
     bool any = false;
     SDL_Event e;
-    while (SDL_PollEvent(&e)) any |= deliver(e);
+    SDL_PumpEvents();
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) any |= deliver(e);
     return any;
 }
 
-// How long the next wait may block, in ms (-1: until an event comes).
+// How long the next wait may block, in ms (-1: until an event comes); a
+// timeout that has run out gives 0, a poll.
 int wait_ms(uint64_t until_us, bool forever) {
     int64_t left = forever ? -1 : int64_t(until_us) - int64_t(sdl_clock_us());
+    if (!forever && left < 0) left = 0;
     int64_t due = sdl_video_due_in_us();
     if (due >= 0 && (left < 0 || due < left)) left = due;
     if (left < 0) return -1;
@@ -161,9 +167,9 @@ void sdl_pump(uint32_t timeout_us) {
     uint64_t until = sdl_clock_us() + (forever ? 0 : timeout_us);
     bool any = deliver_pending();
     while (!any && (forever || sdl_clock_us() < until)) {
-        SDL_Event e;
-        int got = SDL_WaitEventTimeout(&e, wait_ms(until, forever));
-        if (got) any = deliver(e) | deliver_pending();
+        int ms = wait_ms(until, forever);
+        if (!sdl_x11_wait(ms)) SDL_WaitEventTimeout(nullptr, ms);  // leaves the event queued
+        any = deliver_pending();
         sdl_video_show_due();
     }
     sdl_video_show_due();

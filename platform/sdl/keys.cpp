@@ -7,6 +7,7 @@
 
 #include "sdl_local.h"
 
+#include "bios_keys.h"
 #include "set1.h"
 
 #include <array>
@@ -15,7 +16,7 @@ namespace {
 
 enum : uint8_t {
     KEY_E0 = 1,    // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,   // types scan code high, 0 low (arrows, F1-F10 ...)
+    KEY_EXT = 2,   // types a word with 0 low (arrows, F1-F12 ...), by bios_ext_high
     KEY_CHAR = 4,  // types the fixed character `ch` (Enter, Esc ...)
     KEY_TEXT = 8,  // types what text input brings
     KEY_PAD = 16,  // keypad digit: text with Num Lock, else KEY_EXT
@@ -62,28 +63,46 @@ constexpr KeyName KEY_NAMES[] = {
     {SDL_SCANCODE_RSHIFT, {0x36, 0, 0}}, {SDL_SCANCODE_KP_MULTIPLY, {0x37, KEY_TEXT, 0}},
     {SDL_SCANCODE_LALT, {0x38, 0, 0}}, {SDL_SCANCODE_SPACE, {0x39, KEY_TEXT, 0}},
     {SDL_SCANCODE_CAPSLOCK, {0x3A, 0, 0}},
-    {SDL_SCANCODE_F1, {0x3B, KEY_EXT, 0}}, {SDL_SCANCODE_F2, {0x3C, KEY_EXT, 0}},
-    {SDL_SCANCODE_F3, {0x3D, KEY_EXT, 0}}, {SDL_SCANCODE_F4, {0x3E, KEY_EXT, 0}},
-    {SDL_SCANCODE_F5, {0x3F, KEY_EXT, 0}}, {SDL_SCANCODE_F6, {0x40, KEY_EXT, 0}},
-    {SDL_SCANCODE_F7, {0x41, KEY_EXT, 0}}, {SDL_SCANCODE_F8, {0x42, KEY_EXT, 0}},
-    {SDL_SCANCODE_F9, {0x43, KEY_EXT, 0}}, {SDL_SCANCODE_F10, {0x44, KEY_EXT, 0}},
+    {SDL_SCANCODE_F1, {0x3B, KEY_EXT, 0}},
+    {SDL_SCANCODE_F2, {0x3C, KEY_EXT, 0}},
+    {SDL_SCANCODE_F3, {0x3D, KEY_EXT, 0}},
+    {SDL_SCANCODE_F4, {0x3E, KEY_EXT, 0}},
+    {SDL_SCANCODE_F5, {0x3F, KEY_EXT, 0}},
+    {SDL_SCANCODE_F6, {0x40, KEY_EXT, 0}},
+    {SDL_SCANCODE_F7, {0x41, KEY_EXT, 0}},
+    {SDL_SCANCODE_F8, {0x42, KEY_EXT, 0}},
+    {SDL_SCANCODE_F9, {0x43, KEY_EXT, 0}},
+    {SDL_SCANCODE_F10, {0x44, KEY_EXT, 0}},
     {SDL_SCANCODE_NUMLOCKCLEAR, {0x45, 0, 0}}, {SDL_SCANCODE_SCROLLLOCK, {0x46, 0, 0}},
-    {SDL_SCANCODE_KP_7, {0x47, KEY_PAD, 0}}, {SDL_SCANCODE_KP_8, {0x48, KEY_PAD, 0}},
-    {SDL_SCANCODE_KP_9, {0x49, KEY_PAD, 0}}, {SDL_SCANCODE_KP_MINUS, {0x4A, KEY_TEXT, 0}},
-    {SDL_SCANCODE_KP_4, {0x4B, KEY_PAD, 0}}, {SDL_SCANCODE_KP_5, {0x4C, KEY_PAD, 0}},
-    {SDL_SCANCODE_KP_6, {0x4D, KEY_PAD, 0}}, {SDL_SCANCODE_KP_PLUS, {0x4E, KEY_TEXT, 0}},
-    {SDL_SCANCODE_KP_1, {0x4F, KEY_PAD, 0}}, {SDL_SCANCODE_KP_2, {0x50, KEY_PAD, 0}},
-    {SDL_SCANCODE_KP_3, {0x51, KEY_PAD, 0}}, {SDL_SCANCODE_KP_0, {0x52, KEY_PAD, 0}},
-    {SDL_SCANCODE_KP_PERIOD, {0x53, KEY_PAD, 0}}, {SDL_SCANCODE_NONUSBACKSLASH, {0x56, KEY_TEXT, 0}},
-    {SDL_SCANCODE_F11, {0x57, 0, 0}}, {SDL_SCANCODE_F12, {0x58, 0, 0}},
+    {SDL_SCANCODE_KP_7, {0x47, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_8, {0x48, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_9, {0x49, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_MINUS, {0x4A, KEY_TEXT, 0}},
+    {SDL_SCANCODE_KP_4, {0x4B, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_5, {0x4C, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_6, {0x4D, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_PLUS, {0x4E, KEY_TEXT, 0}},
+    {SDL_SCANCODE_KP_1, {0x4F, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_2, {0x50, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_3, {0x51, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_0, {0x52, KEY_PAD, 0}},
+    {SDL_SCANCODE_KP_PERIOD, {0x53, KEY_PAD, 0}},
+    {SDL_SCANCODE_NONUSBACKSLASH, {0x56, KEY_TEXT, 0}},
+    {SDL_SCANCODE_F11, {0x57, KEY_EXT, 0}},
+    {SDL_SCANCODE_F12, {0x58, KEY_EXT, 0}},
     // The keys of the enhanced keyboard that the PC/XT did not have.
     {SDL_SCANCODE_KP_ENTER, {0x1C, KEY_E0 | KEY_CHAR, 0x0D}}, {SDL_SCANCODE_RCTRL, {0x1D, KEY_E0, 0}},
     {SDL_SCANCODE_KP_DIVIDE, {0x35, KEY_E0 | KEY_TEXT, 0}}, {SDL_SCANCODE_RALT, {0x38, KEY_E0, 0}},
-    {SDL_SCANCODE_HOME, {0x47, KEY_E0 | KEY_EXT, 0}}, {SDL_SCANCODE_UP, {0x48, KEY_E0 | KEY_EXT, 0}},
-    {SDL_SCANCODE_PAGEUP, {0x49, KEY_E0 | KEY_EXT, 0}}, {SDL_SCANCODE_LEFT, {0x4B, KEY_E0 | KEY_EXT, 0}},
-    {SDL_SCANCODE_RIGHT, {0x4D, KEY_E0 | KEY_EXT, 0}}, {SDL_SCANCODE_END, {0x4F, KEY_E0 | KEY_EXT, 0}},
-    {SDL_SCANCODE_DOWN, {0x50, KEY_E0 | KEY_EXT, 0}}, {SDL_SCANCODE_PAGEDOWN, {0x51, KEY_E0 | KEY_EXT, 0}},
-    {SDL_SCANCODE_INSERT, {0x52, KEY_E0 | KEY_EXT, 0}}, {SDL_SCANCODE_DELETE, {0x53, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_HOME, {0x47, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_UP, {0x48, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_PAGEUP, {0x49, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_LEFT, {0x4B, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_RIGHT, {0x4D, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_END, {0x4F, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_DOWN, {0x50, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_PAGEDOWN, {0x51, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_INSERT, {0x52, KEY_E0 | KEY_EXT, 0}},
+    {SDL_SCANCODE_DELETE, {0x53, KEY_E0 | KEY_EXT, 0}},
     {SDL_SCANCODE_LGUI, {0x5B, KEY_E0, 0}}, {SDL_SCANCODE_RGUI, {0x5C, KEY_E0, 0}},
     {SDL_SCANCODE_APPLICATION, {0x5D, KEY_E0, 0}},
 };
@@ -109,7 +128,7 @@ SdlKeyPress sdl_key_press(SDL_Scancode code, SDL_Keycode key, uint16_t mods) {
     bool letter = key >= SDLK_a && key <= SDLK_z;
     if (k.scan == 0) return {0, 1, 0};  // a key the PC did not have: its text alone
     if (k.flags & KEY_PAD) k.flags = (mods & KMOD_NUM) ? KEY_TEXT : KEY_EXT;
-    if (k.flags & KEY_EXT) return {word(k.scan, 0), 0, 0};
+    if (k.flags & KEY_EXT) return {word(bios_ext_high(k.scan, k.flags & KEY_E0, shift, ctrl, alt), 0), 0, 0};
     if (k.flags & KEY_CHAR) {
         if (k.scan == 0x0F && shift) return {word(k.scan, 0), 0, 0};  // Shift+Tab, back tab
         return {word(k.scan, k.ch), 0, 0};

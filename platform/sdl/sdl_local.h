@@ -14,8 +14,9 @@
 
 // ---- video.cpp -------------------------------------------------------------------
 
-// Creates the hidden window, its renderer and texture. 0, or 1 with the reason
-// on stderr. Called by sdl_start.
+// Creates the hidden window and settles, once, how frames reach it: through
+// its window surface, or where that cannot be had through SDL's software
+// renderer and a texture. 0, or 1 with the reason on stderr. Called by sdl_start.
 uint8_t sdl_video_open();
 
 // Destroys what sdl_video_open made. Called by sdl_stop.
@@ -38,8 +39,13 @@ int64_t sdl_video_due_in_us();
 // Shows a due frame whose time has come. Called by the event wait and the sleep.
 void sdl_video_show_due();
 
-// The window was exposed or resized: draw the last frame again, at once.
+// The window was exposed: send the last frame again, whole, at once.
+// Called by the event wait, the refresh switch and the resize below.
 void sdl_video_redraw();
+
+// The window's size changed: lay the frame out anew, bars and all, and send it.
+// Called by the event wait and Alt+Enter.
+void sdl_video_resized();
 
 // Alt+Enter: fullscreen on the desktop's mode, or back to the window.
 void sdl_video_toggle_fullscreen();
@@ -52,6 +58,29 @@ void sdl_video_warp(int x, int y);
 
 // The window, null before sdl_start. For the backend's tests.
 SDL_Window* sdl_video_window();
+
+// ---- fullscreen.cpp --------------------------------------------------------------
+
+// Alt+Enter: the window over the whole display (the window manager's
+// fullscreen, or by hand where no window manager runs), or back to where and
+// as large as it was. Called by sdl_video_toggle_fullscreen.
+void sdl_fullscreen_toggle(SDL_Window* window);
+
+// Forgets the window's place before fullscreen. Called when the window closes.
+void sdl_fullscreen_reset();
+
+// ---- x11.cpp ----------------------------------------------------------------------
+
+// Finds the window's X connection (none where it is not on X). Called when the window opens.
+void sdl_x11_attach(SDL_Window* window);
+
+// Whether a window manager runs on the window's X server (true where it is
+// not on X). Called by Alt+Enter.
+bool sdl_x11_window_manager(SDL_Window* window);
+
+// Waits until the X server has sent something or `ms` have passed (-1: no
+// limit); false, at once, where the window is not on X. Called by the event wait.
+bool sdl_x11_wait(int ms);
 
 // ---- convert.cpp -----------------------------------------------------------------
 

@@ -1,9 +1,14 @@
 // video.cpp: the window, and page 0 shown in it through the DAC.
 //
-// A frame is the page converted through the DAC (convert.cpp) into a
-// streaming texture in the window's own pixel format, which SDL's software
-// renderer scales into a 4:3 box in the window. Frames come at most once per display refresh and only when the
-// page or the DAC differs from the last frame's copy of them.
+// A frame takes the page rows that differ from the last frame's copy,
+// converts them through the DAC and scales them in the same pass
+// (convert.cpp) straight into the window surface, inside the picture box
+// (layout.cpp), and sends only those rows' rectangles to the display. The
+// black bars around the box are drawn when the surface is new (the window
+// was resized), not per frame. Where the window surface cannot be had,
+// which is settled once when the window opens, SDL's software renderer
+// scales a streaming texture into the box instead. Frames come at most once
+// per display refresh and only when the page or the DAC changed.
 
 #include "sdl_local.h"
 
@@ -15,20 +20,31 @@
 
 namespace {
 
+constexpr int MAX_RUNS = 8;  // runs of changed rows sent apart; past that the last one grows
+
+// One way of bringing the window up to the page and the DAC; `whole` sends
+// the whole window even where nothing changed. False when nothing was sent.
+using DrawFrame = bool (*)(const uint8_t* page, const uint8_t* dac, bool whole);
+
 struct Video {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    DrawFrame draw = nullptr;          // through the window surface, or the renderer
+    SDL_Surface* surface = nullptr;    // the window surface drawn into; null: lay out anew
+    int surface_w = 0, surface_h = 0;  // its size when it was laid out
+    SdlLayout layout;                  // page 0 in that surface
+    SDL_Renderer* renderer = nullptr;  // only where the window surface cannot be had
     SDL_Texture* texture = nullptr;
-    uint8_t shown = 0;     // mode 13h is set: the window is on the screen
-    uint8_t blanked = 0;   // the refresh switch is off
-    uint8_t due = 0;       // a frame was asked for and not yet shown
-    uint8_t filled = 0;    // the texture holds a whole frame
-    uint8_t drawn = 0;     // a frame has been shown since the window opened
-    uint64_t last_us = 0;  // when the last frame was shown
+    uint8_t shown = 0;            // mode 13h is set: the window is on the screen
+    uint8_t blanked = 0;          // the refresh switch is off
+    uint8_t due = 0;              // a frame was asked for and not yet shown
+    uint8_t filled = 0;           // the window holds a whole frame of the copies below
+    uint8_t drawn = 0;            // a frame has been shown since the window opened
+    uint8_t prefer_renderer = 0;  // the benchmarks' choice for the next window
+    uint64_t last_us = 0;         // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
-    uint32_t colours[256];               // that DAC as pixels
+    uint32_t colours[256];               // that DAC in the window's pixel format
     const uint8_t* want_page = nullptr;  // what the due frame should show
     const uint8_t* want_dac = nullptr;
 };
@@ -44,6 +60,110 @@ int start_scale() {
     return 1;
 }
 
+void read_refresh_period() {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+        v.period_us = 1000000u / unsigned(mode.refresh_rate);
+}
+
+// The DAC as pixels of the surface's format, or of the texture's (0xFFRRGGBB).
+void set_colours(const uint8_t* dac) {
+    sdl_dac_to_argb(dac, v.colours);
+    if (!v.surface) return;
+    for (int i = 0; i < 256; i++)
+        v.colours[i] = SDL_MapRGB(v.surface->format, uint8_t(v.colours[i] >> 16), uint8_t(v.colours[i] >> 8),
+                                  uint8_t(v.colours[i]));
+}
+
+// The first and last page column where row y differs from the copy; false
+// where it does not.
+bool changed_columns(const uint8_t* page, int y, int* x1, int* x2) {
+    const uint8_t* was = v.page + y * PC_SCREEN_WIDTH;
+    const uint8_t* now = page + y * PC_SCREEN_WIDTH;
+    if (std::memcmp(was, now, PC_SCREEN_WIDTH) == 0) return false;
+    int a = 0, b = PC_SCREEN_WIDTH - 1;
+    while (was[a] == now[a]) a++;
+    while (was[b] == now[b]) b--;
+    *x1 = a, *x2 = b;
+    return true;
+}
+
+// Adds a changed row to the runs: to the last one when it is the row below
+// it (or no run is left), widening it to the row's columns, else as a new one.
+void add_row(SdlArea* runs, int* n, int y, int x1, int x2) {
+    SdlArea* last = *n > 0 ? &runs[*n - 1] : nullptr;
+    if (last && (last->y2 == y - 1 || *n == MAX_RUNS)) {
+        last->y2 = y;
+        if (x1 < last->x1) last->x1 = x1;
+        if (x2 > last->x2) last->x2 = x2;
+        return;
+    }
+    runs[(*n)++] = {x1, y, x2, y};
+}
+
+// What differs from the last frame's copy, as runs of rows each with the
+// columns that changed in them (the whole page when the DAC changed or the
+// window holds no whole frame), taken into the copy.
+int changed_runs(const uint8_t* page, const uint8_t* dac, SdlArea* runs) {
+    if (!v.filled || std::memcmp(v.dac, dac, sizeof v.dac) != 0) {
+        set_colours(dac);
+        std::memcpy(v.dac, dac, sizeof v.dac);
+        std::memcpy(v.page, page, PC_PAGE_BYTES);
+        v.filled = 1;
+        runs[0] = {0, 0, PC_SCREEN_WIDTH - 1, PC_SCREEN_HEIGHT - 1};
+        return 1;
+    }
+    int n = 0, x1 = 0, x2 = 0;
+    for (int y = 0; y < PC_SCREEN_HEIGHT; y++) {
+        if (!changed_columns(page, y, &x1, &x2)) continue;
+        add_row(runs, &n, y, x1, x2);
+        std::memcpy(v.page + y * PC_SCREEN_WIDTH + x1, page + y * PC_SCREEN_WIDTH + x1, size_t(x2 - x1 + 1));
+    }
+    return n;
+}
+
+// ---- Through the window surface ---------------------------------------------------------
+
+// The window surface; when it is new (a resize made it) laid out again with
+// its bars drawn and its frame to be drawn whole. Null where there is none.
+SDL_Surface* window_surface(bool* fresh) {
+    SDL_Surface* s = SDL_GetWindowSurface(v.window);
+    *fresh = s && (s != v.surface || s->w != v.surface_w || s->h != v.surface_h);
+    if (*fresh) {
+        v.surface = s, v.surface_w = s->w, v.surface_h = s->h;
+        sdl_layout(&v.layout, s->w, s->h);
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        v.filled = 0;
+    }
+    return s;
+}
+
+bool draw_surface(const uint8_t* page, const uint8_t* dac, bool whole) {
+    bool fresh = false;
+    SDL_Surface* s = window_surface(&fresh);
+    if (!s) return false;
+    whole |= fresh;
+    SdlArea runs[MAX_RUNS];
+    SDL_Rect rects[MAX_RUNS];
+    int n = 0;
+    if (v.blanked) {
+        SDL_Rect box{v.layout.box.x, v.layout.box.y, v.layout.box.w, v.layout.box.h};
+        SDL_FillRect(s, &box, SDL_MapRGB(s->format, 0, 0, 0));
+        v.filled = 0;  // the page is drawn whole when the refresh is back on
+        rects[n++] = box;
+    } else {
+        n = changed_runs(page, dac, runs);
+        for (int i = 0; i < n; i++) {
+            SdlBox r = sdl_scale_area(v.layout, page, v.colours, static_cast<uint32_t*>(s->pixels), s->pitch, runs[i]);
+            rects[i] = {r.x, r.y, r.w, r.h};
+        }
+    }
+    if (whole) return SDL_UpdateWindowSurface(v.window) == 0;
+    return n > 0 && SDL_UpdateWindowSurfaceRects(v.window, rects, n) == 0;
+}
+
+// ---- Through the renderer, where there is no window surface -------------------------------
+
 // The window's own 32-bit format when it has one, so that SDL scales the
 // frame without converting it again; our pixels (0xFFRRGGBB) suit both.
 uint32_t texture_format() {
@@ -51,17 +171,26 @@ uint32_t texture_format() {
     return f == SDL_PIXELFORMAT_ARGB8888 ? f : uint32_t(SDL_PIXELFORMAT_RGB888);
 }
 
-void read_refresh_period() {
-    SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-        v.period_us = 1000000u / unsigned(mode.refresh_rate);
+// Converts the changed rows, from the first to the last, into the texture.
+bool update_texture(const uint8_t* page, const uint8_t* dac) {
+    SdlArea runs[MAX_RUNS];
+    int n = changed_runs(page, dac, runs);
+    if (n == 0) return false;
+    SDL_Rect rows{0, runs[0].y1, PC_SCREEN_WIDTH, runs[n - 1].y2 - runs[0].y1 + 1};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
+    uint32_t* out = static_cast<uint32_t*>(pixels);
+    sdl_convert_rows(page + rows.y * PC_SCREEN_WIDTH, v.colours, out, pitch, rows.h);
+    SDL_UnlockTexture(v.texture);
+    return true;
 }
 
-// Draws the texture (or black when blanked) into the window and shows it.
-void draw_frame() {
+bool draw_renderer(const uint8_t* page, const uint8_t* dac, bool whole) {
+    if (!update_texture(page, dac) && !whole && !v.blanked) return false;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(v.renderer, &w, &h);
-    SdlBox b = sdl_fit_box(w, h);
+    SdlBox b = sdl_picture_box(w, h);
     SDL_Rect dest{b.x, b.y, b.w, b.h};
     if (b.w != w || b.h != h || v.blanked) {  // the bars (or all of it) black
         SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
@@ -69,43 +198,32 @@ void draw_frame() {
     }
     if (!v.blanked) SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
     SDL_RenderPresent(v.renderer);
-    v.last_us = sdl_clock_us();
-    v.drawn = 1;
-}
-
-bool same_row(const uint8_t* page, int y) {
-    uint32_t at = uint32_t(y) * PC_SCREEN_WIDTH;
-    return std::memcmp(v.page + at, page + at, PC_SCREEN_WIDTH) == 0;
-}
-
-// Brings the texture and the copies up to the page and the DAC, converting
-// only the rows from the first to the last that changed (all of them when the
-// DAC did). False when nothing changed.
-bool update_texture(const uint8_t* page, const uint8_t* dac) {
-    int first = 0, last = PC_SCREEN_HEIGHT - 1;
-    if (!v.filled || std::memcmp(v.dac, dac, sizeof v.dac) != 0) {
-        sdl_dac_to_argb(dac, v.colours);
-    } else {
-        while (first <= last && same_row(page, first)) first++;
-        if (first > last) return false;
-        while (same_row(page, last)) last--;
-    }
-    SDL_Rect rows{0, first, PC_SCREEN_WIDTH, last - first + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
-    sdl_convert_rows(page + first * PC_SCREEN_WIDTH, v.colours, static_cast<uint32_t*>(pixels), pitch, rows.h);
-    SDL_UnlockTexture(v.texture);
-    uint32_t at = uint32_t(first) * PC_SCREEN_WIDTH, bytes = uint32_t(rows.h) * PC_SCREEN_WIDTH;
-    std::memcpy(v.page + at, page + at, bytes);
-    std::memcpy(v.dac, dac, sizeof v.dac);
-    v.filled = 1;
     return true;
+}
+
+// The renderer and its texture, for a window whose surface cannot be had.
+bool open_renderer() {
+    v.renderer = SDL_CreateRenderer(v.window, -1, 0);
+    if (v.renderer)
+        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_WIDTH,
+                                      PC_SCREEN_HEIGHT);
+    v.draw = draw_renderer;
+    return v.texture != nullptr;
+}
+
+// The window surface where it can be had with 4 bytes a pixel, else the renderer.
+bool choose_path() {
+    SDL_Surface* s = v.prefer_renderer ? nullptr : SDL_GetWindowSurface(v.window);
+    if (s && s->format->BytesPerPixel == 4) {
+        v.draw = draw_surface;
+        return true;
+    }
+    return open_renderer();
 }
 
 void show(const uint8_t* page, const uint8_t* dac) {
     v.due = 0;
-    if (v.shown && update_texture(page, dac)) draw_frame();
+    if (v.shown && v.draw(page, dac, false)) v.last_us = sdl_clock_us(), v.drawn = 1;
 }
 
 }  // namespace
@@ -115,18 +233,18 @@ uint8_t sdl_video_open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int s = start_scale();
+    uint8_t prefer_renderer = v.prefer_renderer;
+    v = Video{};
+    v.prefer_renderer = prefer_renderer;
     v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s, 240 * s,
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (v.window) v.renderer = SDL_CreateRenderer(v.window, -1, 0);
-    if (v.renderer)
-        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_WIDTH,
-                                      PC_SCREEN_HEIGHT);
-    if (!v.texture) {
+    if (!v.window || !choose_path()) {
         std::fprintf(stderr, "marrowby: cannot open the window: %s\n", SDL_GetError());
         sdl_video_close();
         return 1;
     }
     SDL_SetWindowMinimumSize(v.window, 320, 240);
+    sdl_x11_attach(v.window);
     read_refresh_period();
     v.want_page = pc_display_memory, v.want_dac = host_dac();
     return 0;
@@ -136,7 +254,11 @@ void sdl_video_close() {
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);
+    sdl_x11_attach(nullptr);
+    uint8_t prefer_renderer = v.prefer_renderer;
     v = Video{};
+    v.prefer_renderer = prefer_renderer;
+    sdl_fullscreen_reset();
 }
 
 void sdl_video_set_mode(uint8_t mode) {
@@ -177,20 +299,24 @@ void sdl_video_show_due() {
 
 void sdl_video_redraw() {
     if (!v.shown) return;
-    update_texture(v.want_page, v.want_dac);
-    draw_frame();
+    v.draw(v.want_page, v.want_dac, true);
+    v.last_us = sdl_clock_us(), v.drawn = 1;
+}
+
+void sdl_video_resized() {
+    v.surface = nullptr;
+    sdl_video_redraw();
 }
 
 void sdl_video_toggle_fullscreen() {
-    uint32_t full = SDL_GetWindowFlags(v.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(v.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    sdl_video_redraw();
+    sdl_fullscreen_toggle(v.window);
+    sdl_video_resized();
 }
 
 SdlBox sdl_video_window_box() {
     int w = 0, h = 0;
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
-    return sdl_fit_box(w, h);
+    return sdl_picture_box(w, h);
 }
 
 void sdl_video_warp(int x, int y) {
@@ -205,9 +331,13 @@ SDL_Window* sdl_video_window() { return v.window; }
 void sdl_present_now(const uint8_t* page, const uint8_t* dac) {
     v.shown = 1;
     v.want_page = page, v.want_dac = dac;
-    sdl_video_redraw();
+    if (v.draw(page, dac, false)) v.last_us = sdl_clock_us(), v.drawn = 1;
 }
 
 void sdl_set_window_size(int w, int h) {
-    if (v.window) SDL_SetWindowSize(v.window, w, h);
+    if (!v.window) return;
+    SDL_SetWindowSize(v.window, w, h);
+    v.surface = nullptr;  // the next frame lays the window out anew
 }
+
+void sdl_prefer_renderer(uint8_t on) { v.prefer_renderer = on; }

@@ -7,6 +7,7 @@
 
 #include "web.h"
 
+#include "bios_keys.h"
 #include "set1.h"
 
 #include <cstring>
@@ -15,7 +16,7 @@ namespace {
 
 enum : uint8_t {
     KEY_E0 = 1,     // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,    // types scan code high, 0 low (arrows, F1-F10 ...)
+    KEY_EXT = 2,    // types a word with 0 low (arrows, F1-F12 ...), by bios_ext_high
     KEY_CHAR = 4,   // types the fixed character `ch` (Enter, Esc ...)
     KEY_TEXT = 8,   // types the character that KeyboardEvent.key names
     KEY_PAD = 16,   // keypad digit: text with Num Lock, else KEY_EXT
@@ -69,7 +70,7 @@ constexpr KeyName KEYS[] = {
     {"Numpad1", {0x4F, KEY_PAD, 0}}, {"Numpad2", {0x50, KEY_PAD, 0}}, {"Numpad3", {0x51, KEY_PAD, 0}},
     {"Numpad0", {0x52, KEY_PAD, 0}}, {"NumpadDecimal", {0x53, KEY_PAD, 0}},
     {"IntlBackslash", {0x56, KEY_TEXT, 0}},
-    {"F11", {0x57, KEY_HOST, 0}}, {"F12", {0x58, KEY_HOST, 0}},
+    {"F11", {0x57, KEY_EXT | KEY_HOST, 0}}, {"F12", {0x58, KEY_EXT | KEY_HOST, 0}},
     // The keys of the enhanced keyboard that the PC/XT did not have.
     {"NumpadEnter", {0x1C, KEY_E0 | KEY_CHAR, 0x0D}}, {"ControlRight", {0x1D, KEY_E0, 0}},
     {"NumpadDivide", {0x35, KEY_E0 | KEY_TEXT, 0}}, {"AltRight", {0x38, KEY_E0, 0}},
@@ -111,7 +112,8 @@ uint8_t lower_letter(uint8_t ch) {
 uint16_t typed_word(KeyEntry k, uint8_t ch, uint8_t mods) {
     uint8_t letter = lower_letter(ch);
     if (k.flags & KEY_PAD) k.flags = (mods & WEB_NUMLOCK) ? KEY_TEXT : KEY_EXT;
-    if (k.flags & KEY_EXT) return word(k.scan, 0);
+    if (k.flags & KEY_EXT)
+        return word(bios_ext_high(k.scan, k.flags & KEY_E0, mods & WEB_SHIFT, mods & WEB_CTRL, mods & WEB_ALT), 0);
     if (k.flags & KEY_CHAR) {
         if (k.scan == 0x0F && (mods & WEB_SHIFT)) return word(k.scan, 0);  // Shift+Tab, back tab
         return word(k.scan, k.ch);

@@ -116,6 +116,85 @@ TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
     }
 }
 
+TEST(SdlBox, WholeFactorsUnlessThePictureWouldBeMuchSmaller) {
+    // clang-format off
+    const struct { int w, h; SdlBox box; int factor; } cases[] = {
+        {320, 240, {0, 0, 320, 240}, 1},
+        {960, 720, {0, 0, 960, 720}, 3},
+        {1024, 768, {32, 24, 960, 720}, 3},      // 3x with bars rather than 3.2x
+        {1920, 1080, {320, 60, 1280, 960}, 4},
+        {1920, 1440, {0, 0, 1920, 1440}, 6},
+        {1000, 700, {33, 0, 933, 700}, 0},       // 2x would be 640 wide: mapped instead
+        {333, 250, {6, 5, 320, 240}, 1},
+        {500, 375, {0, 0, 500, 375}, 0},
+    };
+    // clang-format on
+    for (auto c : cases) {
+        SdlLayout l;
+        sdl_layout(&l, c.w, c.h);
+        EXPECT_EQ(l.box.x, c.box.x) << c.w << "x" << c.h;
+        EXPECT_EQ(l.box.y, c.box.y) << c.w << "x" << c.h;
+        EXPECT_EQ(l.box.w, c.box.w) << c.w << "x" << c.h;
+        EXPECT_EQ(l.box.h, c.box.h) << c.w << "x" << c.h;
+        EXPECT_EQ(l.factor, c.factor) << c.w << "x" << c.h;
+    }
+}
+
+// A window's pixels, padded past its width, every one first set to `fill`.
+struct WindowPixels {
+    int w, h, pitch;
+    std::vector<uint32_t> pixels;
+    WindowPixels(int w_, int h_, uint32_t fill)
+        : w(w_), h(h_), pitch((w_ + 3) * 4), pixels(size_t(w_ + 3) * h_, fill) {}
+    uint32_t at(int x, int y) const { return pixels[size_t(y) * (w + 3) + x]; }
+};
+
+TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
+    std::vector<uint8_t> page(PC_PAGE_BYTES);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320 * 3);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
+    const std::pair<int, int> sizes[] = {{320, 240}, {640, 480},  {1024, 768},  {1000, 700}, {500, 375},
+                                         {333, 250}, {1280, 960}, {1920, 1440}, {3000, 2250}};
+    for (auto [w, h] : sizes) {
+        SdlLayout l;
+        sdl_layout(&l, w, h);
+        WindowPixels win(w, h, 0xDEADBEEF);
+        SdlBox r = sdl_scale_area(l, page.data(), lut, win.pixels.data(), win.pitch, {0, 0, 319, 199});
+        EXPECT_TRUE(r.x == l.box.x && r.y == l.box.y && r.w == l.box.w && r.h == l.box.h) << w << "x" << h;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w + 3; x++) {
+                int32_t px = 0, py = 0;
+                sdl_box_to_screen(l.box, x, y, &px, &py);
+                bool inside = x >= l.box.x && x < l.box.x + l.box.w && y >= l.box.y && y < l.box.y + l.box.h;
+                uint32_t want = inside ? lut[page[py * 320 + px]] : 0xDEADBEEF;  // the bars stay as they were
+                ASSERT_EQ(win.at(x, y), want) << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsOfItsPagePixels) {
+    std::vector<uint8_t> page(PC_PAGE_BYTES, 1);
+    uint32_t lut[256] = {};
+    lut[1] = 0xFF0000FFu;
+    for (auto [w, h] : {std::pair{960, 720}, {1000, 700}}) {
+        SdlLayout l;
+        sdl_layout(&l, w, h);
+        WindowPixels win(w, h, 0);
+        // Columns 150-165 widen to 148-167, whole groups of four.
+        SdlBox r = sdl_scale_area(l, page.data(), lut, win.pixels.data(), win.pitch, {150, 100, 165, 115});
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+                int32_t px = 0, py = 0;
+                sdl_box_to_screen(l.box, x, y, &px, &py);
+                bool in_area = px >= 148 && px <= 167 && py >= 100 && py <= 115;
+                bool in_rect = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                ASSERT_EQ(in_area, in_rect) << w << "x" << h << " at " << x << "," << y;
+                ASSERT_EQ(win.at(x, y), in_area ? 0xFF0000FFu : 0u) << w << "x" << h << " at " << x << "," << y;
+            }
+    }
+}
+
 // ---- Keys -------------------------------------------------------------------------------
 
 TEST(SdlKeys, PressesGiveBiosWords) {
@@ -135,7 +214,6 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         {SDL_SCANCODE_TAB, SDLK_TAB, 0, 0x0F09, 0, 0},
         {SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, 0x0F00, 0, 0},
         {SDL_SCANCODE_LEFT, SDLK_LEFT, 0, 0x4B00, 0, 0},
-        {SDL_SCANCODE_UP, SDLK_UP, KMOD_LCTRL, 0x4800, 0, 0},
         {SDL_SCANCODE_HOME, SDLK_HOME, 0, 0x4700, 0, 0},
         {SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, 0x5100, 0, 0},
         {SDL_SCANCODE_INSERT, SDLK_INSERT, 0, 0x5200, 0, 0},
@@ -146,7 +224,6 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         {SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_NUM, 0, 1, 0x4B},   // on: the digit, as text
         {SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, 0, 0x5300, 0, 0},
         {SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, 0, 0, 0, 0},
-        {SDL_SCANCODE_F11, SDLK_F11, 0, 0, 0, 0},               // not a key of this BIOS service
         {SDL_SCANCODE_INTERNATIONAL3, SDLK_UNKNOWN, 0, 0, 1, 0},  // not on the PC: its text alone
     };
     // clang-format on
@@ -155,6 +232,31 @@ TEST(SdlKeys, PressesGiveBiosWords) {
         EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
         EXPECT_EQ(p.text, c.text) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
         EXPECT_EQ(p.text_scan, c.text_scan) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+    }
+}
+
+TEST(SdlKeys, ModifiersGiveTheBiosWordsOfTheExtendedKeys) {
+    // clang-format off
+    const struct { SDL_Scancode code; uint16_t mods, word; } cases[] = {
+        {SDL_SCANCODE_LEFT, KMOD_LCTRL, 0x7300},   {SDL_SCANCODE_RIGHT, KMOD_RCTRL, 0x7400},
+        {SDL_SCANCODE_UP, KMOD_LCTRL, 0x8D00},     {SDL_SCANCODE_DOWN, KMOD_LCTRL, 0x9100},
+        {SDL_SCANCODE_HOME, KMOD_LCTRL, 0x7700},   {SDL_SCANCODE_END, KMOD_LCTRL, 0x7500},
+        {SDL_SCANCODE_PAGEUP, KMOD_LCTRL, 0x8400}, {SDL_SCANCODE_PAGEDOWN, KMOD_LCTRL, 0x7600},
+        {SDL_SCANCODE_LEFT, KMOD_LALT, 0x9B00},    {SDL_SCANCODE_PAGEDOWN, KMOD_RALT, 0xA100},
+        {SDL_SCANCODE_LEFT, KMOD_LSHIFT, 0x4B00},  // Shift leaves the grey keys as they are
+        {SDL_SCANCODE_KP_4, KMOD_LCTRL, 0x7300},   // the keypad's arrows too, Num Lock off
+        {SDL_SCANCODE_F11, 0, 0x8500},             {SDL_SCANCODE_F12, 0, 0x8600},
+        {SDL_SCANCODE_F1, KMOD_LSHIFT, 0x5400},    {SDL_SCANCODE_F10, KMOD_LCTRL, 0x6700},
+        {SDL_SCANCODE_F2, KMOD_LALT, 0x6900},      {SDL_SCANCODE_F11, KMOD_RSHIFT, 0x8700},
+        {SDL_SCANCODE_F12, KMOD_LCTRL, 0x8A00},    {SDL_SCANCODE_F12, KMOD_LALT, 0x8C00},
+        {SDL_SCANCODE_F1, KMOD_LCTRL | KMOD_LALT, 0x6800},     // Alt before Ctrl
+        {SDL_SCANCODE_LEFT, KMOD_LCTRL | KMOD_LSHIFT, 0x7300},  // Ctrl before Shift
+    };
+    // clang-format on
+    for (auto c : cases) {
+        SdlKeyPress p = sdl_key_press(c.code, SDL_GetKeyFromScancode(c.code), c.mods);
+        EXPECT_EQ(p.word, c.word) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
+        EXPECT_EQ(p.text, 0) << SDL_GetScancodeName(c.code) << " mods " << c.mods;
     }
 }
 
@@ -351,20 +453,47 @@ uint32_t window_pixel(int x, int y) {
     return p & 0xFFFFFF;
 }
 
-TEST_F(SdlEvents, TheWindowShowsPageZeroAndTheRefreshSwitchBlanksIt) {
-    sdl_set_window_size(1280, 720);  // a 960 x 720 box from x 160, black bars
+// Page 0 in a 1280 x 720 window (a 960 x 720 box from x 160, black bars);
+// then a cursor-sized change, which only its own window pixels show; then the
+// refresh switch, off and on.
+void shows_page_zero_and_blanks() {
+    sdl_set_window_size(1280, 720);
     SDL_PumpEvents();
     pc_outp(PC_PORT_DAC_WRITE, 1);
-    for (uint8_t v : {63, 32, 0}) pc_outp(PC_PORT_DAC_DATA, v);
+    for (uint8_t v : {63, 32, 0, 0, 0, 63}) pc_outp(PC_PORT_DAC_DATA, v);  // 1 orange, 2 blue
     std::memset(pc_display_memory, 1, PC_PAGE_BYTES);
     pc_int15_wait(0, 0);  // a wait presents
     EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
     EXPECT_EQ(window_pixel(160, 0), 0xFF8200u);
     EXPECT_EQ(window_pixel(159, 360), 0u);
+    for (int y = 100; y < 116; y++) std::memset(pc_display_memory + y * 320 + 150, 2, 16);
+    // The frame after the next display refresh.
+    pc_int15_wait(0, 40000);
+    EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);      // pixel (150, 100)
+    EXPECT_EQ(window_pixel(160 + 166 * 3, 360), 0xFF8200u);      // (166, 100)
+    EXPECT_EQ(window_pixel(160 + 150 * 3, 359), 0xFF8200u);      // (150, 99)
+    EXPECT_EQ(window_pixel(160 + 165 * 3 + 2, 417), 0x0000FFu);  // (165, 115)
     pc_int10_refresh(1);
-    EXPECT_EQ(window_pixel(640, 360), 0u);
+    EXPECT_EQ(window_pixel(800, 360), 0u);
     pc_int10_refresh(0);
-    EXPECT_EQ(window_pixel(640, 360), 0xFF8200u);
+    EXPECT_EQ(window_pixel(800, 360), 0xFF8200u);
+    EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);
 }
+
+TEST_F(SdlEvents, TheWindowShowsPageZeroAndTheRefreshSwitchBlanksIt) { shows_page_zero_and_blanks(); }
+
+// The same through SDL's renderer, as where no window surface can be had.
+struct SdlRendererEvents : SdlEvents {
+    void SetUp() override {
+        sdl_prefer_renderer(1);
+        SdlEvents::SetUp();
+    }
+    void TearDown() override {
+        SdlEvents::TearDown();
+        sdl_prefer_renderer(0);
+    }
+};
+
+TEST_F(SdlRendererEvents, TheRendererShowsTheSame) { shows_page_zero_and_blanks(); }
 
 }  // namespace

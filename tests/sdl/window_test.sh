@@ -41,7 +41,8 @@ skip() {
     exit 77
 }
 
-# Waits up to 10 s for a command to succeed.
+# Waits up to 10 s for a command to succeed. Its arguments are expanded once,
+# at the call, so a count to wait on is taken inside the command (more_than).
 wait_for() {
     i=0
     until "$@" >/dev/null 2>&1; do
@@ -52,6 +53,12 @@ wait_for() {
 }
 
 saw() { grep -qx "$1" "$work/out"; }
+
+# How many lines of the program's standard output match a pattern.
+matching() { grep -c "$1" "$work/out"; }
+
+# Whether more than N lines of the program's standard output match a pattern.
+more_than() { [ "$(matching "$2")" -gt "$1" ]; }
 
 # ---- no display at all ------------------------------------------------------
 env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 10 "$program" >"$work/out" 2>"$work/err"
@@ -102,9 +109,9 @@ for case in "a 1E61" "Tab 0F09" "alt+x 2D00" "KP_Divide 352F" "BackSpace 0E08" "
         "greater 343E" "2 0332" "Return 1C0D" "Right 4D00" "Delete 5300" "Insert 5200" "Right 4D00" \
         "less 333C" "2 0332" "Return 1C0D" "Left 4B00" "ctrl+s 1F13"; do
     set -- $case
-    lines=$(grep -cx "key $2" "$work/out")
+    lines=$(matching "^key $2\$")
     xdotool key "$1"
-    wait_for [ "$(grep -cx "key $2" "$work/out")" -gt "$lines" ] || fail "key $1 did not arrive as key word $2"
+    wait_for more_than "$lines" "^key $2\$" || fail "key $1 did not arrive as key word $2"
 done
 saw "key 0078" && fail "alt+x also typed its letter"
 count=$(od -An -tu1 -j17 -N1 "$work/orig.ico" | tr -d ' ')
@@ -122,22 +129,24 @@ wait_for cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the saved set diff
 # and the pointer jumps to cell (12, 5) in one X motion, far apart as a fast
 # stroke arrives; Escape and Ctrl+S save. The current colour is still 0.
 # Cell (c, r) has its middle at screen pixel (29 + 7c, 63 + 7r).
-presses() { grep -c "^mouse 1 " "$work/out"; }
-moves() { grep -c "^mouse 0 " "$work/out"; }
-lines=$(grep -cx "key 1C0D" "$work/out")
+lines=$(matching '^key 1C0D$')
 xdotool key Return
-wait_for [ "$(grep -cx "key 1C0D" "$work/out")" -gt "$lines" ] || fail "Return did not reach the program"
-n=$(moves)
+wait_for more_than "$lines" '^key 1C0D$' || fail "Return did not reach the program"
+n=$(matching '^mouse 0 ')
 xdotool mousemove --window "$window" $((3 * 29 + 1)) $(((36 * 63 + 18) / 10))
-wait_for [ "$(moves)" -gt "$n" ] || fail "the pointer did not arrive on cell (0, 0)"
-n=$(presses)
+wait_for more_than "$n" '^mouse 0 ' || fail "the pointer did not arrive on cell (0, 0)"
+n=$(matching '^mouse 1 ')
 xdotool mousedown 1
-wait_for [ "$(presses)" -gt "$n" ] || fail "the press on cell (0, 0) did not arrive"
-n=$(presses)
+wait_for more_than "$n" '^mouse 1 ' || fail "the press on cell (0, 0) did not arrive"
+n=$(matching '^mouse 1 ')
 xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 98 + 18) / 10))
-wait_for [ "$(presses)" -gt "$n" ] || fail "the drag to cell (12, 5) did not arrive"
-[ "$(presses)" -eq $((n + 1)) ] || fail "the drag arrived as $(($(presses) - n)) motion events, not one far jump"
+wait_for more_than "$n" '^mouse 1 ' || fail "the drag to cell (12, 5) did not arrive"
+# Once the release has come, every motion event of the drag has come before it.
+released=$(matching '^mouse 0 ')
 xdotool mouseup 1
+wait_for more_than "$released" '^mouse 0 ' || fail "the release after the drag did not arrive"
+[ "$(matching '^mouse 1 ')" -eq $((n + 1)) ] ||
+    fail "the drag arrived as $(($(matching '^mouse 1 ') - n)) motion events, not one far jump"
 cp "$work/SET.ICO" "$work/before_drag.ico"
 xdotool key Escape ctrl+s
 wait_for sh -c "! cmp -s '$work/before_drag.ico' '$work/SET.ICO'" || fail "the drag's icon was not saved"

@@ -24,7 +24,8 @@ skip() {
     exit 77
 }
 
-# Waits up to 10 s for a command to succeed.
+# Waits up to 10 s for a command to succeed. Its arguments are expanded once,
+# at the call, so what it waits on is looked at inside the command (saw).
 wait_for() {
     i=0
     until "$@" >/dev/null 2>&1; do
