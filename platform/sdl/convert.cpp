@@ -39,9 +39,16 @@ constexpr int lanes() {
     return (4 * J) / K | ((4 * J + 1) / K) << 2 | ((4 * J + 2) / K) << 4 | ((4 * J + 3) / K) << 6;
 }
 
+// The lanes of `four` in the order M gives; a function, because without
+// optimisation the intrinsic is a macro that a template argument's comma breaks.
+template <int M>
+inline __m128i shuffled(__m128i four) {
+    return _mm_shuffle_epi32(four, M);
+}
+
 template <int K, int... J>
 inline void store_scaled(__m128i four, uint32_t* dst, std::integer_sequence<int, J...>) {
-    (_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * J), _mm_shuffle_epi32(four, lanes<K, J>())), ...);
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * J), shuffled<lanes<K, J>()>(four)), ...);
 }
 
 // `n` pixels of a page row (a multiple of 4) through the DAC, each K window pixels wide.
