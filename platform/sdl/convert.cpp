@@ -12,6 +12,7 @@
 #include "picture/palette.h"
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #ifdef __SSE2__
@@ -41,7 +42,9 @@ constexpr int lanes() {
 
 template <int K, int... J>
 inline void store_scaled(__m128i four, uint32_t* dst, std::integer_sequence<int, J...>) {
-    (_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * J), _mm_shuffle_epi32(four, (lanes<K, J>()))), ...);
+    (_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * J),
+                      _mm_shuffle_epi32(four, (std::integral_constant<int, lanes<K, J>()>::value))),
+     ...);
 }
 
 // `n` pixels of a page row (a multiple of 4) through the DAC, each K window pixels wide.
