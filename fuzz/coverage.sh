@@ -26,7 +26,7 @@ llvm-cov-14 report ${objects# -object } -instr-profile="$out/all.profdata" -show
     "$src/lib/picture/picture.cpp" "$src/lib/text/font.cpp" "$src/editor/store.cpp" \
     "$src/lib/text/text.cpp" "$src/lib/text/input.cpp" "$src/lib/machine/files.cpp" \
     "$src/tools/convert/png.cpp" "$src/tools/convert/palettes.cpp" "$src/tools/convert/fonts.cpp" \
-    "$src/tools/convert/main.cpp" "$src/tools/convert/args.cpp" \
+    "$src/tools/convert/main.cpp" "$src/tools/convert/args.cpp" "$src/editor/start.cpp" \
     "$src/platform/sdl/keys.cpp" "$src/platform/sdl/events.cpp" >"$out/report"
 cat "$out/report"
 # The readers and their helpers alone (the files also hold decoding and writing).
