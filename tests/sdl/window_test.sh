@@ -19,40 +19,7 @@ program=$1
 sample=$2
 close=$3
 work=$(mktemp -d)
-xvfb_pid=
-program_pid=
-
-cleanup() {
-    [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "--- program output:" >&2
-    cat "$work/out" "$work/err" >&2 2>/dev/null
-    exit 1
-}
-
-skip() {
-    echo "SKIP: $*" >&2
-    exit 77
-}
-
-# Waits up to 10 s for a command to succeed. Its arguments are expanded once,
-# at the call, so a count to wait on is taken inside the command (more_than).
-wait_for() {
-    i=0
-    until "$@" >/dev/null 2>&1; do
-        i=$((i + 1))
-        [ $i -ge 100 ] && return 1
-        sleep 0.1
-    done
-}
-
-saw() { grep -qx "$1" "$work/out"; }
+. "$(dirname "$0")/xvfb_session.sh"  # cleanup, fail, skip, wait_for, saw, start_xvfb
 
 # How many lines of the program's standard output match a pattern.
 matching() { grep -c "$1" "$work/out"; }
@@ -72,14 +39,7 @@ status=$?
 grep -q "file name is empty" "$work/err" || fail "an empty file name: stderr says: $(cat "$work/err")"
 
 # ---- an X server -------------------------------------------------------------
-for tool in Xvfb xdotool import convert; do
-    command -v $tool >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool imagemagick)"
-done
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-wait_for test -s "$work/display" || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
-DISPLAY=:$(cat "$work/display")
-export DISPLAY
+start_xvfb 1024x768
 
 cd "$work" || exit 1
 cp "$sample" "$work/SET.ICO" || fail "could not copy $sample"
