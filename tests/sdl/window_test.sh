@@ -27,6 +27,17 @@ matching() { grep -c "$1" "$work/out"; }
 # Whether more than N lines of the program's standard output match a pattern.
 more_than() { [ "$(matching "$2")" -gt "$1" ]; }
 
+# expect PATTERN WHAT COMMAND...: runs an X command, then waits for one more
+# line of the program's output to match PATTERN; fails naming WHAT otherwise.
+# Leaves the count from before the command in $before.
+expect() {
+    pattern=$1 what=$2
+    shift 2
+    before=$(matching "$pattern")
+    "$@"
+    wait_for more_than "$before" "$pattern" || fail "$what did not arrive"
+}
+
 # ---- no display at all ------------------------------------------------------
 env -u WAYLAND_DISPLAY DISPLAY=:9999 timeout 10 "$program" >"$work/out" 2>"$work/err"
 status=$?
@@ -69,9 +80,7 @@ for case in "a 1E61" "Tab 0F09" "alt+x 2D00" "KP_Divide 352F" "BackSpace 0E08" "
         "greater 343E" "2 0332" "Return 1C0D" "Right 4D00" "Delete 5300" "Insert 5200" "Right 4D00" \
         "less 333C" "2 0332" "Return 1C0D" "Left 4B00" "ctrl+s 1F13"; do
     set -- $case
-    lines=$(matching "^key $2\$")
-    xdotool key "$1"
-    wait_for more_than "$lines" "^key $2\$" || fail "key $1 did not arrive as key word $2"
+    expect "^key $2\$" "key $1 as key word $2" xdotool key "$1"
 done
 saw "key 0078" && fail "alt+x also typed its letter"
 count=$(od -An -tu1 -j17 -N1 "$work/orig.ico" | tr -d ' ')
@@ -89,22 +98,13 @@ wait_for cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the saved set diff
 # and the pointer jumps to cell (12, 5) in one X motion, far apart as a fast
 # stroke arrives; Escape and Ctrl+S save. The current colour is still 0.
 # Cell (c, r) has its middle at screen pixel (29 + 7c, 63 + 7r).
-lines=$(matching '^key 1C0D$')
-xdotool key Return
-wait_for more_than "$lines" '^key 1C0D$' || fail "Return did not reach the program"
-n=$(matching '^mouse 0 ')
-xdotool mousemove --window "$window" $((3 * 29 + 1)) $(((36 * 63 + 18) / 10))
-wait_for more_than "$n" '^mouse 0 ' || fail "the pointer did not arrive on cell (0, 0)"
-n=$(matching '^mouse 1 ')
-xdotool mousedown 1
-wait_for more_than "$n" '^mouse 1 ' || fail "the press on cell (0, 0) did not arrive"
-n=$(matching '^mouse 1 ')
-xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 98 + 18) / 10))
-wait_for more_than "$n" '^mouse 1 ' || fail "the drag to cell (12, 5) did not arrive"
+expect '^key 1C0D$' "Return" xdotool key Return
+expect '^mouse 0 ' "the pointer on cell (0, 0)" xdotool mousemove --window "$window" $((3 * 29 + 1)) $(((36 * 63 + 18) / 10))
+expect '^mouse 1 ' "the press on cell (0, 0)" xdotool mousedown 1
+expect '^mouse 1 ' "the drag to cell (12, 5)" xdotool mousemove --window "$window" $((3 * 113 + 1)) $(((36 * 98 + 18) / 10))
+n=$before
 # Once the release has come, every motion event of the drag has come before it.
-released=$(matching '^mouse 0 ')
-xdotool mouseup 1
-wait_for more_than "$released" '^mouse 0 ' || fail "the release after the drag did not arrive"
+expect '^mouse 0 ' "the release after the drag" xdotool mouseup 1
 [ "$(matching '^mouse 1 ')" -eq $((n + 1)) ] ||
     fail "the drag arrived as $(($(matching '^mouse 1 ') - n)) motion events, not one far jump"
 cp "$work/SET.ICO" "$work/before_drag.ico"
