@@ -59,7 +59,7 @@ void ed_open_set() {
         ed_name_not_a_set = 0;
         ed_set.count = ed_ask_icon_count();
     }
-    gfx_box(ED_PANEL_X1, ED_PANEL_Y1, ED_PANEL_X2, ED_PANEL_Y2, ED_PANEL_COLOUR);
+    ed_clear_panel();
 }
 
 void ed_new_set(int16_t& selection) {

@@ -16,14 +16,12 @@ namespace {
 
 constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0, 0}};
 
-constexpr uint8_t FACE = 7;        // the panel and the readout's background
+constexpr uint8_t FACE = 7;        // the readout's background
 constexpr uint8_t BLACK = 0;       // the grid's background and the preview's border
 constexpr uint8_t LINE = 15;       // grid lines, the readout, a frame taken away
 constexpr uint8_t MARK = 9;        // the cursor frame and the current colour's frame
 constexpr int16_t LAST_CELL = 15;  // the cursor's column and row run from 0 to 15
 
-// The icon panel, cleared at entry.
-constexpr int16_t PANEL_X1 = 16, PANEL_Y1 = 23, PANEL_X2 = 147, PANEL_Y2 = 176;
 // The preview window, the border inside it and the icon at actual size.
 constexpr int16_t PREVIEW_X1 = 67, PREVIEW_Y1 = 27, PREVIEW_X2 = 96, PREVIEW_Y2 = 56;
 constexpr int16_t BORDER_X1 = 73, BORDER_Y1 = 33, BORDER_X2 = 90, BORDER_Y2 = 50;
@@ -38,8 +36,6 @@ constexpr int16_t PALETTE_X = 175, PALETTE_Y = 56, SWATCH = 8;
 constexpr int16_t READOUT_X1 = 58, READOUT_Y1 = 182, READOUT_X2 = 105, READOUT_Y2 = 196;
 constexpr int16_t COMMA_X = 78, ROW_X = 88;
 constexpr int16_t CLEAR_Y1 = 183, CLEAR_Y2 = 194;
-
-void clear_panel() { gfx_box(PANEL_X1, PANEL_Y1, PANEL_X2, PANEL_Y2, FACE); }
 
 // Without a block for the background (the heap is exhausted) the preview is
 // still framed; the set screen repaints its panel over it afterwards.
@@ -76,7 +72,7 @@ void draw_cells(int16_t icon) {
 void enter(int16_t icon) {
     plot_mode = dropper_mode = 0;
     mou_hide();
-    clear_panel();
+    ed_clear_panel();
     open_preview(icon);
     draw_grid();
     draw_cells(icon);

@@ -39,7 +39,7 @@ void reload(SetLoop&) {
 void edit(SetLoop&) {
     ed_edit_icon(ed_set.selection);
     mou_hide();
-    gfx_box(ED_PANEL_X1, ED_PANEL_Y1, ED_PANEL_X2, ED_PANEL_Y2, ED_PANEL_COLOUR);
+    ed_clear_panel();
     ed_draw_set();
 }
 
@@ -93,6 +93,8 @@ void handle_key(SetLoop& loop, KeyCode key) {
 }
 
 }  // namespace
+
+void ed_clear_panel() { gfx_box(ED_PANEL_X1, ED_PANEL_Y1, ED_PANEL_X2, ED_PANEL_Y2, ED_PANEL_COLOUR); }
 
 void ed_draw_icon(int16_t index) {
     img_put(int16_t(ED_CELL_LEFT + 1 + ED_CELL_STEP * (index % ED_SET_COLUMNS)),

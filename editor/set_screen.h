@@ -17,6 +17,10 @@ constexpr int16_t ED_FRAME_SIZE = 17;  // x2 - x1 of a frame
 // The copy buffers' images: buffer b at (181 + 20 x b, 19).
 constexpr int16_t ED_BUFFER_X = 181, ED_BUFFER_Y = 19, ED_BUFFER_STEP = 20;
 
+// Fills the icon panel with its colour. Called by the set screen, the set
+// commands and the edit screen, which each clear the panel before drawing on it.
+void ed_clear_panel();
+
 // Draws icon `index` at its place. Called by the set commands and ed_draw_set.
 void ed_draw_icon(int16_t index);
 

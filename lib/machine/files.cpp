@@ -34,9 +34,8 @@ std::string link_target(const std::string& link) {
     const ssize_t n = readlink(link.c_str(), buffer, sizeof buffer);
     if (n <= 0 || n >= ssize_t(sizeof buffer)) return "";
     const std::string target(buffer, size_t(n));
-    const size_t slash = link.rfind('/');
-    if (target[0] == '/' || slash == std::string::npos) return target;
-    return link.substr(0, slash + 1) + target;
+    if (target[0] == '/' || link.find('/') == std::string::npos) return target;
+    return directory_of(link) + target;
 }
 
 // A link in a sticky, world-writable directory (such as /tmp) is followed

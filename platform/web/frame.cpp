@@ -3,21 +3,15 @@
 #include "web.h"
 
 #include "machine/pc.h"
+#include "picture/palette.h"
 
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-// A 6-bit DAC level as the 8 bits shown (63 is 255).
-uint8_t dac_level(uint8_t v6) { return uint8_t(v6 << 2 | v6 >> 4); }
-
-}  // namespace
-
 void web_page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba) {
     uint8_t colours[256][4];
     for (int i = 0; i < 256; i++)
-        for (int k = 0; k < 3; k++) colours[i][k] = dac_level(dac[i * 3 + k] & 0x3F);
+        for (int k = 0; k < 3; k++) colours[i][k] = pal_widen(dac[i * 3 + k] & 0x3F);
     for (int i = 0; i < 256; i++) colours[i][3] = 255;
     for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) std::memcpy(rgba + i * 4, colours[page[i]], 4);
 }

@@ -140,9 +140,16 @@ bool cv_table_matches(const PngImage& img, const Palette& pal) {
     return true;
 }
 
+namespace {
+
+// Alpha under the threshold is blank; the threshold is at least 1, so alpha 0 always is.
+bool blank_alpha(uint8_t alpha, const MapOptions& opt) { return alpha < opt.threshold; }
+
+}  // namespace
+
 bool cv_pixel_over(const PngImage& img, size_t i, const MapOptions& opt, uint8_t* rgb) {
     const uint8_t* p = cv_pixel_rgba(img, i);
-    if (p[3] < opt.threshold || p[3] == 0) return false;
+    if (blank_alpha(p[3], opt)) return false;
     for (int k = 0; k < 3; k++) rgb[k] = uint8_t((p[k] * p[3] + opt.background[k] * (255 - p[3]) + 127) / 255);
     return true;
 }
@@ -151,8 +158,7 @@ Bytes cv_map_image(const PngImage& img, const Palette& pal, const MapOptions& op
     if (cv_table_matches(img, pal)) {
         Bytes out = img.pixels;
         for (uint8_t& k : out)
-            if (size_t(k) * 4 >= img.table.size() || img.table[k * 4 + 3] < opt.threshold || !img.table[k * 4 + 3])
-                k = 255;
+            if (size_t(k) * 4 >= img.table.size() || blank_alpha(img.table[k * 4 + 3], opt)) k = 255;
         return out;
     }
     PaletteSpace ps = cv_palette_space(pal);

@@ -85,18 +85,19 @@ void cv_info_font(size_t size, Verdict& v) {
 
 // A palette file told by its content (a raw 6-bit dump has no header), or
 // an .act file by its name.
-bool cv_info_palette(const std::string& path, const Bytes& b, Verdict& v) {
+bool cv_info_palette(const std::string& path, const Bytes& b, FileKind kind, Verdict& v) {
     std::string ext = cv_extension(path);
-    if (cv_kind_of(path, b) != FileKind::palette && ext != "gpl" && ext != "pal" && ext != "act") return false;
+    if (kind != FileKind::palette && ext != "gpl" && ext != "pal" && ext != "act") return false;
     cv_decode_palette(path, b);
     cv_say(v, "palette file, 256 entries as read");
     return true;
 }
 
 void cv_info_other(const std::string& path, const Bytes& b, Verdict& v) {
-    if (cv_info_palette(path, b, v)) return;
+    const FileKind kind = cv_kind_of(path, b);
+    if (cv_info_palette(path, b, kind, v)) return;
     if (cv_extension(path) == "fnt") return cv_info_font(b.size(), v);
-    if (cv_kind_of(path, b) == FileKind::packed)
+    if (kind == FileKind::packed)
         return cv_say(v, "packed screen: no header, " + std::to_string(b.size()) + " bytes giving 320 x 200 pixels");
     if (b.size() <= PIC_PACKED_SCREEN_MAX)
         return cv_fault(v, "not a file this system knows (nor a packed screen: it does not give 320 x 200 pixels)");

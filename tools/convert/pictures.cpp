@@ -134,7 +134,7 @@ int cv_picture_to_png(const CvArgs& args) {
     }
     std::vector<std::string> names;
     for (const auto& p : pngs) names.push_back(p.first);
-    cv_check_outputs(names, FileKind::png, cv_inputs({in}, args), args);
+    if (all) cv_check_outputs(names, FileKind::png, cv_inputs({in}, args), args);
     cv_write_files(pngs);
     for (const auto& name : names) cv_tell(args, "wrote " + name);
     return 0;
