@@ -76,7 +76,7 @@ TEST(EvenScale, ThePointerFindsThePagePixelWithTheLargerWeight) {
         for (int t = 0; t < s.size; t++) {
             EvenTap tap = even_tap(t, s.size, s.pixels);
             int under = int((2 * int64_t(t) + 1) * s.pixels / (2 * int64_t(s.size)));  // the mouse's rule
-            if (tap.next == 128) continue;  // a tie: either
+            if (tap.next == 128) continue;                                             // a tie: either
             EXPECT_EQ(under, tap.pixel + (tap.next > 128)) << s.size << "/" << s.pixels << " at " << t;
         }
     }
