@@ -2,7 +2,9 @@
 //
 // The program writes its sets with the ordinary file calls into WEB_SETS_DIR;
 // at each key wait the directory is compared with its last look, and a file
-// that is new or changed (another inode, time or size) goes to the page.
+// that is new or changed (another inode, time or size) goes to the page,
+// which stores that one set. What the page itself writes there (another
+// tab's save) is marked as seen.
 
 #include "web_local.h"
 
@@ -87,6 +89,12 @@ const char* web_files_start_set() {
     each_set([](const std::string& p, const Seen& now) { seen[p] = now; });
     if (chdir(WEB_SETS_DIR) != 0) std::perror(WEB_SETS_DIR);
     return start_path;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_files_taken(const char* path) {
+    each_set([path](const std::string& p, const Seen& now) {
+        if (p == path) seen[p] = now;
+    });
 }
 
 void web_files_check() {

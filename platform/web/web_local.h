@@ -21,3 +21,8 @@ const char* web_files_start_set();
 // look to the page, which keeps it in the storage and downloads it. Called
 // by the pump at each key wait.
 void web_files_check();
+
+// Marks the file at `path`, which the page has just written into the sets
+// directory (another tab's version), as seen, so that it is not handed back.
+// Called by the page.
+extern "C" void web_files_taken(const char* path);
