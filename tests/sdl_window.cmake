@@ -4,7 +4,7 @@ if(TARGET tovrenk_sdl)
   find_package(SDL2 REQUIRED)
   file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sdl/*.cpp)
   add_executable(sdl_tests ${SDL_TEST_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/files.cpp)
-  target_include_directories(sdl_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_include_directories(sdl_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
   target_link_libraries(sdl_tests PRIVATE tovrenk_sdl tovrenk_web_core SDL2::SDL2 PNG::PNG GTest::gtest GTest::gtest_main)
   set(SDL_TEST_ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/sdl/lsan.supp)
   gtest_discover_tests(sdl_tests TEST_PREFIX sdl. DISCOVERY_TIMEOUT 60
