@@ -1,7 +1,7 @@
 // web.js: the page's side of the browser backend, run before the program starts.
 //
-// It keeps the sets in the browser's storage, one record a set, shows the frames the program
-// presents, hands key and pointer events to the program's queue (which says
+// It keeps the program's sets in the browser's storage, one record a set,
+// shows the frames the program presents, hands key and pointer events to the program's queue (which says
 // at once whether a key is the program's), wakes the program's waits, keeps
 // the canvas at 4:3 in the tab, opens a set from the user's computer and
 // downloads each set the program writes. Nothing here knows the program's
@@ -19,25 +19,18 @@ var webWakeUp = null;     // resumes the suspended wait
 var webTimer = 0;         // the wait's own timer, 0 when it has none
 var webEventsWake = 0;    // the wait ends on a page event too
 
-Module.preRun = Module.preRun || [];  // the packed data files' loader is already there
-Module.preRun.push(function () {
-  FS.mkdir(WEB_SETS);
-  addRunDependency('sets');
-  webStoreOpen().then(webTakeStored).catch(function (e) { console.warn('no stored sets:', e); })
-    .then(function () { removeRunDependency('sets'); });
-});
+Module.webSetsDir = '';   // the program's sets directory, which the storage fills
 
 // ---- The sets in the browser's storage ---------------------------------------
 //
 // Each set is one record of the IndexedDB store "sets" ({ name, data, stamp },
 // the stamp a time in ms that grows with each save of that name). A save puts
 // its one record and tells the other tabs (BroadcastChannel), which write it
-// into their /sets at once, as a file with a new time; a tab that comes back
+// into their sets directory at once, as a file with a new time; a tab that comes back
 // into view reads the store again for what it missed.
 
-var WEB_SETS = '/sets';
 var webStore = null;      // the open database, null without one
-var webStamps = {};       // name -> stamp of the version in /sets
+var webStamps = {};       // name -> stamp of the version in the sets directory
 var webChannel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('marrowby.sets') : null;
 
 function webRequest(r) {
@@ -62,13 +55,13 @@ function webStoreOpen() {
 
 // The sets of the earlier store (an IndexedDB "/sets" of whole-folder copies), as records.
 function webImportFolder() {
-  return webRequest(indexedDB.open(WEB_SETS)).then(function (old) {
+  return webRequest(indexedDB.open(Module.webSetsDir)).then(function (old) {
     if (!old.objectStoreNames.contains('FILE_DATA')) return old.close();
     var store = old.transaction('FILE_DATA').objectStore('FILE_DATA');
     return Promise.all([webRequest(store.getAllKeys()), webRequest(store.getAll())]).then(function (r) {
       old.close();
       r[0].forEach(function (path, i) {
-        var e = r[1][i], name = String(path).slice(WEB_SETS.length + 1);
+        var e = r[1][i], name = String(path).slice(Module.webSetsDir.length + 1);
         if (e.contents && name && name.indexOf('/') < 0)
           webPut({ name: name, data: new Uint8Array(e.contents), stamp: Number(e.timestamp) || 1 });
       });
@@ -83,10 +76,10 @@ function webPut(record) {
   return new Promise(function (resolve) { t.oncomplete = t.onerror = t.onabort = resolve; });
 }
 
-// Writes a stored version of a set into /sets when it is newer than the one there.
+// Writes a stored version of a set into the sets directory when it is newer than the one there.
 function webTake(record) {
   if (record.stamp <= (webStamps[record.name] || 0)) return;
-  var path = WEB_SETS + '/' + record.name;
+  var path = Module.webSetsDir + '/' + record.name;
   try { FS.unlink(path); } catch (e) { /* a set this tab has not seen */ }
   FS.writeFile(path, record.data);
   webStamps[record.name] = record.stamp;
@@ -122,6 +115,13 @@ function webFileName(name) {
 }
 
 // ---- The program's calls ---------------------------------------------------
+
+// Makes the program's sets directory and resolves once the stored sets are in it.
+Module.webMount = function (dir) {
+  Module.webSetsDir = dir;
+  FS.mkdir(dir);
+  return webStoreOpen().then(webTakeStored).catch(function (e) { console.warn('no stored sets:', e); });
+};
 
 Module.webShow = function (rgba, blanked) {
   if (!Module.webFrames) Module.webFirstFrameMs = performance.now();
