@@ -58,9 +58,19 @@ void web_box_to_screen(double w, double h, double px, double py, int32_t* x, int
 // (bit 0 left, bit 1 right). Called by web_post_pointer.
 uint16_t web_driver_buttons(int pointer_buttons);
 
-// Converts a 320 x 200 page through a 768-byte 6-bit DAC into RGBA bytes, four
-// a pixel, as a canvas's ImageData holds them. Called by the present.
-void web_page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba);
+// The canvas's size in device pixels: 320 x 200 at start, then the page's box.
+extern int32_t web_canvas_width, web_canvas_height;
+
+// Sizes the canvas (at least 1 x 1) and settles which page column and row,
+// or which two with their weights, each of its pixels shows: every page pixel
+// as large as another, by the even sharp scale of platform/even_scale.h.
+// Called by web_set_canvas and the tests.
+void web_canvas_resize(int32_t w, int32_t h);
+
+// Converts a 320 x 200 page through a 768-byte 6-bit DAC into the canvas's
+// RGBA bytes, four a pixel, as a canvas's ImageData holds them; they stay in
+// this module's buffer until the next call or resize. Called by the present.
+const uint8_t* web_page_to_canvas(const uint8_t* page, const uint8_t* dac);
 
 // ---- The event queue ---------------------------------------------------------
 
@@ -101,6 +111,10 @@ extern "C" int web_post_key(int down, const char* code, const char* key, int mod
 // The page's pointer event over the canvas (or captured by it). Called by the
 // page's pointer listeners.
 extern "C" void web_post_pointer(int buttons, double px, double py, double w, double h);
+
+// The canvas's new size in device pixels (the page's box changed): the
+// frame is scaled to it and shown again. Called by the page's layout.
+extern "C" void web_set_canvas(int width, int height);
 
 // ---- For the browser test and the figures --------------------------------------
 
