@@ -328,6 +328,26 @@ TEST(Mouse, StateAndButtonsComeFromTheDriver) {
     }
 }
 
+// The driver counts each button's presses (not its holds) until it is asked,
+// and tells where the last one was; a reset forgets them.
+TEST(Mouse, PressesAreCountedUntilAskedAndForgottenByAReset) {
+    fresh_machine();
+    int16_t x = 0, y = 0;
+    host_mouse(1, 100, 10);  // left pressed
+    host_mouse(1, 140, 20);  // held and moved: no press
+    host_mouse(0, 140, 20);
+    host_mouse(3, 60, 30);  // left and right pressed together
+    EXPECT_EQ(mou_get_presses(0, &x, &y), 2);
+    EXPECT_EQ(x, 30);
+    EXPECT_EQ(y, 30);
+    EXPECT_EQ(mou_get_presses(0, &x, &y), 0);  // asked: counted again from 0
+    EXPECT_EQ(mou_get_presses(1, &x, &y), 1);
+    host_mouse(0, 60, 30);
+    host_mouse(1, 60, 30);
+    mou_init();
+    EXPECT_EQ(mou_get_presses(0, &x, &y), 0);
+}
+
 TEST(Mouse, InRectUsesTheDrawnPositionInclusively) {
     struct Case {
         int16_t x, y;

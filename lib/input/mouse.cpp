@@ -211,6 +211,14 @@ void mou_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 
 uint16_t mou_get_state(int16_t* x, int16_t* y) { return driver_state(x, y); }
 
+uint16_t mou_get_presses(uint16_t button, int16_t* x, int16_t* y) {
+    uint16_t count = 0, x2 = 0, dy = 0;
+    pc_int33_get_presses(button, &count, &x2, &dy);
+    *x = int16_t(x2 >> 1);
+    *y = int16_t(dy);
+    return count;
+}
+
 uint8_t mou_buttons_down(uint16_t mask) {
     int16_t x, y;
     return (driver_state(&x, &y) & mask) == mask;

@@ -99,6 +99,11 @@ void mou_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom);
 // left, bit 1 right) as the result; mou_x and mou_y are not touched.
 uint16_t mou_get_state(int16_t* x, int16_t* y);
 
+// The presses of a button (0 left, 1 right) since the last call, which the
+// driver then forgets; through x and y (pixels) where it was last pressed.
+// Called by the editor's mouse routines, which tell a new press from a held one.
+uint16_t mou_get_presses(uint16_t button, int16_t* x, int16_t* y);
+
 // 1 when every button of the mask is held (a mask of 0 always gives 1).
 uint8_t mou_buttons_down(uint16_t mask);
 
