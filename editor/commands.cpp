@@ -80,8 +80,8 @@ void ed_delete_icon(int16_t& selection) {
         copy_pixels(ed_set.slots[s], ed_set.slots[s + 1]);
         ed_draw_icon(s);
     }
-    set_pixels(ed_set.slots[ed_set.count], ED_PANEL_COLOUR);
-    ed_draw_icon(ed_set.count);
+    set_pixels(ed_set.slots[ed_set.count], ED_VACATED_COLOUR);
+    ed_erase_icon(ed_set.count);
     if (selection > ed_set.count - 1) selection--;
 }
 
