@@ -1,6 +1,6 @@
 // web.js: the page's side of the browser backend, run before the program starts.
 //
-// It mounts the browser's storage for the sets, shows the frames the program
+// It mounts the browser's storage where the program keeps its sets, shows the frames the program
 // presents, hands key and pointer events to the program's queue (which says
 // at once whether a key is the program's), wakes the program's waits, keeps
 // the canvas at 4:3 in the tab, opens a set from the user's computer and
@@ -19,15 +19,18 @@ var webWakeUp = null;     // resumes the suspended wait
 var webTimer = 0;         // the wait's own timer, 0 when it has none
 var webEventsWake = 0;    // the wait ends on a page event too
 
-Module.preRun = Module.preRun || [];  // the packed data files' loader is already there
-Module.preRun.push(function () {
-  FS.mkdir('/sets');
-  FS.mount(IDBFS, {}, '/sets');
-  addRunDependency('sets');
-  FS.syncfs(true, function () { removeRunDependency('sets'); });
-});
+Module.webSetsDir = '';   // where the program mounted the browser's storage
 
 // ---- The program's calls ---------------------------------------------------
+
+// Mounts the browser's storage (IndexedDB) at the program's sets directory
+// and resolves once its files are read in.
+Module.webMount = function (dir) {
+  Module.webSetsDir = dir;
+  FS.mkdir(dir);
+  FS.mount(IDBFS, {}, dir);
+  return new Promise(function (resolve) { FS.syncfs(true, function () { resolve(); }); });
+};
 
 Module.webShow = function (rgba, blanked) {
   if (!Module.webFrames) Module.webFirstFrameMs = performance.now();
@@ -140,7 +143,7 @@ function webLayout() {
 function webOpenFile(file) {
   var name = file.name.replace(/[^A-Za-z0-9._-]/g, '') || 'opened.ico';
   file.arrayBuffer().then(function (data) {
-    FS.writeFile('/sets/' + name, new Uint8Array(data));
+    FS.writeFile(Module.webSetsDir + '/' + name, new Uint8Array(data));
     localStorage.setItem('marrowby.set', name);
     FS.syncfs(false, function () { location.search = '?set=' + encodeURIComponent(name); });
   });
