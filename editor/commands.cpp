@@ -5,9 +5,7 @@
 
 #include "tovrenk.h"
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 constexpr uint8_t NAME_NOT_A_SET_START = 0;
 uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
@@ -15,15 +13,6 @@ uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
 void ed_commands_reset() { ed_name_not_a_set = NAME_NOT_A_SET_START; }
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// As a search for files (not directories) of that name finds it.
-bool file_exists(const char* name) {
-    std::error_code error;
-    const fs::file_status status = fs::status(name, error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
-}
 
 // Reads the named set; 0 (and a message) when the file is not one.
 uint8_t read_existing() {
@@ -45,7 +34,7 @@ void copy_pixels(IconSlot& to, const IconSlot& from) { std::memcpy(to.pixels, fr
 }  // namespace
 
 void ed_open_set() {
-    if (file_exists(ed_set.file_name)) {
+    if (sys_file_exists(ed_set.file_name)) {
         if (!read_existing()) return;
     } else {
         ed_name_not_a_set = 0;

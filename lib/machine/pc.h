@@ -195,6 +195,21 @@ uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count)
 // font loaders and sys_open_regular.
 std::FILE* pc_open_regular(const char* path);
 
+// Why the last pc_open_regular that gave null failed, as the host says it
+// ("No such file or directory"), or "it is not a regular file". Called by
+// sys_open_fault.
+const char* pc_open_fault();
+
+// 1 when something other than a directory is named `path` (a file that a
+// find-first with the archive attribute finds), else 0. Called by
+// sys_file_exists.
+uint8_t pc_find_file(const char* path);
+
+// The length of an open file, asked of the file system so that the stream's
+// buffer stays as it is; -1 when the host cannot tell. Called by the picture
+// loader.
+long pc_file_length(std::FILE* f);
+
 // Puts the program's full path as the host knows it into `buffer` (`room`
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or
 // the path does not fit. Called by sys_program_path.

@@ -100,3 +100,7 @@ uint8_t sys_take_close_request() { return pc_take_close_request(); }
 uint8_t sys_close_requested() { return pc_close_requested(); }
 
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
+
+const char* sys_open_fault() { return pc_open_fault(); }
+
+uint8_t sys_file_exists(const char* path) { return pc_find_file(path); }

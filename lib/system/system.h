@@ -111,3 +111,12 @@ uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count
 // does; null for a FIFO, a device or a directory, without ever waiting on
 // one. Called by ed_read_set_file.
 std::FILE* sys_open_regular(const char* path);
+
+// Why the last open for reading (of a loader or sys_open_regular) failed, as
+// the host says it ("No such file or directory"), or "it is not a regular
+// file". Called by the editor when a data file was not read.
+const char* sys_open_fault();
+
+// 1 when a file (anything but a directory) named `path` exists. Called by
+// ed_open_set.
+uint8_t sys_file_exists(const char* path);
