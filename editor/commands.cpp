@@ -34,6 +34,7 @@ void copy_pixels(IconSlot& to, const IconSlot& from) { std::memcpy(to.pixels, fr
 }  // namespace
 
 void ed_open_set() {
+    sys_match_case(ed_set.file_name);
     if (sys_file_exists(ed_set.file_name)) {
         if (!read_existing()) return;
     } else {

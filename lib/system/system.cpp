@@ -104,3 +104,5 @@ std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
 const char* sys_open_fault() { return pc_open_fault(); }
 
 uint8_t sys_file_exists(const char* path) { return pc_find_file(path); }
+
+uint8_t sys_match_case(char* path) { return pc_match_case(path); }

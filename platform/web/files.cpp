@@ -2,7 +2,9 @@
 //
 // The program writes its sets with the ordinary file calls into its sets directory;
 // at each key wait the directory is compared with its last look, and a file
-// that is new or changed (another inode, time or size) goes to the page.
+// that is new or changed (another inode, time or size) goes to the page,
+// which stores that one set. What the page itself writes there (another
+// tab's save) is marked as seen.
 
 #include "web_local.h"
 
@@ -33,7 +35,7 @@ std::string sets_dir;              // the program's, set by web_files_mount
 char start_path[512];
 
 // clang-format off
-// Mounts the browser's storage (IndexedDB) at `dir` and waits until it is read in.
+// Fills `dir` with the sets of the browser's storage (IndexedDB) and waits until it is done.
 EM_ASYNC_JS(void, web_js_mount, (const char* dir), {
     await Module.webMount(UTF8ToString(dir));
 });
@@ -97,6 +99,12 @@ const char* web_files_start_set(const WebProgram& program) {
     each_set([](const std::string& p, const Seen& now) { seen[p] = now; });
     if (chdir(sets_dir.c_str()) != 0) std::perror(sets_dir.c_str());
     return start_path;
+}
+
+EMSCRIPTEN_KEEPALIVE void web_files_taken(const char* path) {
+    each_set([path](const std::string& p, const Seen& now) {
+        if (p == path) seen[p] = now;
+    });
 }
 
 void web_files_check() {

@@ -6,7 +6,7 @@
 
 #include "web.h"
 
-// Mounts the browser's storage at the program's sets directory and reads it in.
+// Fills the program's sets directory with the sets of the browser's storage.
 // Called by web_start.
 void web_files_mount(const WebProgram& program);
 
@@ -21,3 +21,8 @@ const char* web_files_start_set(const WebProgram& program);
 // look to the page, which keeps it in the storage and downloads it. Called
 // by the pump at each key wait.
 void web_files_check();
+
+// Marks the file at `path`, which the page has just written into the sets
+// directory (another tab's version), as seen, so that it is not handed back.
+// Called by the page.
+extern "C" void web_files_taken(const char* path);
