@@ -9,8 +9,12 @@
 #include <cstring>
 
 constinit IconSet ed_set{};
+constinit FileIdentity ed_set_file{};
 
-void ed_store_reset() { ed_set = IconSet{}; }
+void ed_store_reset() {
+    ed_set = IconSet{};
+    ed_set_file = FileIdentity{};
+}
 
 namespace {
 
@@ -50,6 +54,7 @@ uint8_t ed_name_from_argument(const char* argument) {
 
 uint8_t ed_read_set_file() {
     std::FILE* f = sys_open_regular(ed_set.file_name);
+    sys_stream_identity(f, &ed_set_file);
     if (!f) return 0;
     uint8_t head[ED_HEADER_BYTES];
     const size_t got = std::fread(head, 1, sizeof head, f);
@@ -66,14 +71,18 @@ uint8_t ed_read_set_file() {
     return 1;
 }
 
-uint8_t ed_save_set() {
+uint8_t ed_save_set(const FileIdentity* expected, FileIdentity* found) {
     uint8_t header[ED_HEADER_BYTES];
     const int16_t icons = std::clamp<int16_t>(ed_set.count, 0, ED_MAX_ICONS);
     std::memcpy(header, ed_set.header, sizeof header);
     header[17] = uint8_t(icons);
     FilePart parts[1 + ED_MAX_ICONS] = {{header, ED_HEADER_BYTES}};
     for (int16_t i = 0; i < icons; i++) parts[1 + i] = {ed_set.slots[i].pixels, ED_ICON_PIXELS};
-    const uint8_t status = sys_replace_file(ed_set.file_name, parts, uint16_t(1 + icons));
-    if (status == 0) ed_set.header[17] = header[17];
-    return status;
+    FileIdentity written{};
+    const uint8_t status = sys_replace_file(ed_set.file_name, parts, uint16_t(1 + icons), expected, &written);
+    if (found) *found = written;
+    if (status != 0) return status;
+    ed_set.header[17] = header[17];
+    ed_set_file = written;
+    return 0;
 }
