@@ -58,7 +58,7 @@ void visits_of(benchmark::State& state, void (*queue_one)(int)) {
     start_editor();
     for (auto _ : state) {
         for (int k = 0; k < KEYS_PER_VISIT; k++) queue_one(k);
-        hl_queue_key(ED_KEY_ESC);
+        hl_queue_key(KEY_ESC);
         run_screen();
         benchmark::ClobberMemory();
     }
@@ -68,7 +68,7 @@ void visits_of(benchmark::State& state, void (*queue_one)(int)) {
 
 // Right, wrapping round row 0.
 void BM_EditScreenCursorKey(benchmark::State& state) {
-    visits_of(state, [](int) { hl_queue_key(ED_KEY_RIGHT); });
+    visits_of(state, [](int) { hl_queue_key(KEY_RIGHT); });
 }
 BENCHMARK(BM_EditScreenCursorKey)->Unit(benchmark::kMillisecond);
 
@@ -88,10 +88,10 @@ void BM_EditScreenWalkAllCellsPlotting(benchmark::State& state) {
     for (auto _ : state) {
         hl_queue_key('c');
         for (int row = 0; row < 16; row++) {
-            for (int step = 0; step < 15; step++) hl_queue_key(row % 2 ? ED_KEY_LEFT : ED_KEY_RIGHT);
-            if (row < 15) hl_queue_key(ED_KEY_DOWN);
+            for (int step = 0; step < 15; step++) hl_queue_key(row % 2 ? KEY_LEFT : KEY_RIGHT);
+            if (row < 15) hl_queue_key(KEY_DOWN);
         }
-        hl_queue_key(ED_KEY_ESC);
+        hl_queue_key(KEY_ESC);
         run_screen();
         benchmark::ClobberMemory();
     }

@@ -25,23 +25,15 @@ bool file_exists(const char* name) {
     return !error && fs::exists(status) && !fs::is_directory(status);
 }
 
-// Whole icons that the file holds behind its header.
-int16_t icons_in_file(const char* name) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(name, error);
-    if (error || size < ED_HEADER_BYTES) return 0;
-    return int16_t(std::min<uintmax_t>((size - ED_HEADER_BYTES) / ED_ICON_PIXELS, ED_MAX_ICONS));
-}
-
 // Reads the named set; 0 (and a message) when the file is not one.
 uint8_t read_existing() {
-    if (!ed_read_set_file()) {
+    int16_t read = 0;
+    if (!ed_read_set_file(&read)) {
         ed_name_not_a_set = 1;
         ed_show_not_a_set();
         return 0;
     }
     ed_name_not_a_set = 0;
-    const int16_t read = icons_in_file(ed_set.file_name);
     if (read < ed_set.count) ed_show_short_set(read, ed_set.count);
     return 1;
 }
@@ -53,6 +45,7 @@ void copy_pixels(IconSlot& to, const IconSlot& from) { std::memcpy(to.pixels, fr
 }  // namespace
 
 void ed_open_set() {
+    sys_match_case(ed_set.file_name);
     if (file_exists(ed_set.file_name)) {
         if (!read_existing()) return;
     } else {

@@ -13,9 +13,10 @@ extern uint8_t ed_name_not_a_set;
 void ed_commands_reset();
 
 // Reads the file named by file_name, or asks for a count when no such file
-// exists; then clears the icon panel. A file that is not an icon set changes
-// nothing and is said so; a file of fewer icons than its count is said so.
-// Called by the start-up, Ctrl+L and ed_new_set.
+// exists; where no file has exactly that name, the one whose name differs
+// only in letter case is taken, and file_name becomes its name; then clears the icon panel. A file that is not an icon
+// set changes nothing and is said so; a file of fewer icons than its count is said so. Called by the start-up, Ctrl+L
+// and ed_new_set.
 void ed_open_set();
 
 // Asks for a file name, clears the slots, opens the set, selects icon 0 and

@@ -141,11 +141,11 @@ void move(const EditKey& k, int16_t) {
 }
 
 constexpr EditKey KEYS[] = {
-    {ED_KEY_ENTER, pick, 0, 0},   {ED_KEY_SPACE, plot_once, 0, 0}, {'C', toggle_plotting, 0, 0},
-    {'c', toggle_plotting, 0, 0}, {'S', toggle_dropper, 0, 0},     {'s', toggle_dropper, 0, 0},
-    {ED_KEY_F1, help, 0, 0},      {ED_KEY_HOME, move, -1, -1},     {ED_KEY_UP, move, 0, -1},
-    {ED_KEY_PGUP, move, 1, -1},   {ED_KEY_LEFT, move, -1, 0},      {ED_KEY_RIGHT, move, 1, 0},
-    {ED_KEY_END, move, -1, 1},    {ED_KEY_DOWN, move, 0, 1},       {ED_KEY_PGDN, move, 1, 1},
+    {KEY_ENTER, pick, 0, 0},      {KEY_SPACE, plot_once, 0, 0}, {'C', toggle_plotting, 0, 0},
+    {'c', toggle_plotting, 0, 0}, {'S', toggle_dropper, 0, 0},  {'s', toggle_dropper, 0, 0},
+    {KEY_F1, help, 0, 0},         {KEY_HOME, move, -1, -1},     {KEY_UP, move, 0, -1},
+    {KEY_PGUP, move, 1, -1},      {KEY_LEFT, move, -1, 0},      {KEY_RIGHT, move, 1, 0},
+    {KEY_END, move, -1, 1},       {KEY_DOWN, move, 0, 1},       {KEY_PGDN, move, 1, 1},
 };
 
 void act_on(KeyCode key, int16_t icon) {
@@ -255,7 +255,7 @@ void ed_edit_icon(int16_t index) {
     do {
         key = kbd_get_key();
         handle_key(key, index);
-    } while (key != ED_KEY_ESC && !sys_close_requested());
+    } while (key != KEY_ESC && !sys_close_requested());
     leave();
 }
 
@@ -289,7 +289,7 @@ void ed_on_edit_click() {
     if (on_grid(x, y)) return click_grid(x, y);
     ed_edit_screen.stroke = START.stroke;
     if (on_palette(x, y)) return click_palette(x, y);
-    if (on_preview(x, y)) kbd_inject(ED_KEY_ESC);
+    if (on_preview(x, y)) kbd_inject(KEY_ESC);
 }
 
 // mou_left_down still tells what the previous event held: the handler sets

@@ -16,11 +16,6 @@
 #include "input/keyboard.h"
 #include "screen/image.h"
 
-// Keys that the screen and its picker answer.
-constexpr KeyCode ED_KEY_ENTER = 0x000D, ED_KEY_ESC = 0x001B, ED_KEY_SPACE = 0x0020, ED_KEY_F1 = 0x3B00;
-constexpr KeyCode ED_KEY_HOME = 0x4700, ED_KEY_UP = 0x4800, ED_KEY_PGUP = 0x4900, ED_KEY_LEFT = 0x4B00;
-constexpr KeyCode ED_KEY_RIGHT = 0x4D00, ED_KEY_END = 0x4F00, ED_KEY_DOWN = 0x5000, ED_KEY_PGDN = 0x5100;
-
 // Where the press that is painting the grid was last seen.
 struct EditStroke {
     uint8_t on_grid;    // 1 when the press's last position lay on the grid

@@ -12,7 +12,6 @@ void ed_handlers_reset() { quit_hover = QUIT_HOVER_START; }
 
 namespace {
 
-constexpr KeyCode KEY_ENTER = 13, KEY_LEFT = 0x4B00, KEY_RIGHT = 0x4D00;
 constexpr uint16_t CLICK_PAUSE_MS = 200;
 
 // The answer boxes of the quit question, inside their frames: rows 102 to

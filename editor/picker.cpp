@@ -18,8 +18,8 @@ struct PickerKey {
 };
 
 constexpr PickerKey KEYS[] = {
-    {ED_KEY_HOME, uint8_t(-17)}, {ED_KEY_UP, uint8_t(-1)},   {ED_KEY_PGUP, 15}, {ED_KEY_LEFT, uint8_t(-16)},
-    {ED_KEY_RIGHT, 16},          {ED_KEY_END, uint8_t(-15)}, {ED_KEY_DOWN, 1},  {ED_KEY_PGDN, 17},
+    {KEY_HOME, uint8_t(-17)}, {KEY_UP, uint8_t(-1)},   {KEY_PGUP, 15}, {KEY_LEFT, uint8_t(-16)},
+    {KEY_RIGHT, 16},          {KEY_END, uint8_t(-15)}, {KEY_DOWN, 1},  {KEY_PGDN, 17},
 };
 
 uint8_t step_of(KeyCode key) {
@@ -33,7 +33,7 @@ uint8_t step_of(KeyCode key) {
 bool follow_key(KeyCode key, uint8_t started_with) {
     mou_hide();
     ed_frame_colour(current_colour, LINE);
-    if (key == ED_KEY_ESC) {
+    if (key == KEY_ESC) {
         current_colour = started_with;
         ed_frame_colour(current_colour, MARK);
         return false;
@@ -54,7 +54,7 @@ void ed_pick_colour() {
     for (;;) {
         const KeyCode key = kbd_get_key();
         if (!follow_key(key, started_with)) return;
-        if (key == ED_KEY_ENTER) break;
+        if (key == KEY_ENTER) break;
     }
     mou_hide();
 }

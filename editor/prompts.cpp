@@ -51,7 +51,6 @@ constexpr char SHORT_SET[] = "%d\x88\x81 \xba\x97 %d\x88\x81\xa0\x65 \xb7\xaa\xb
 // clang-format on
 
 constexpr uint8_t LABEL_COLOUR = 14, ANSWER_COLOUR = 15, SHADOW = 1;
-constexpr uint8_t KEY_ESC = 27;
 
 // One prompt window: its size, label, field and the box cleared before each
 // try; places are counted from the window's top-left corner.

@@ -10,11 +10,6 @@ constexpr int16_t COUNTER_X1 = 250, COUNTER_Y1 = 21, COUNTER_X2 = 298, COUNTER_Y
 constexpr int16_t SEPARATOR_X = 270, HIGHEST_X = 280;
 constexpr uint8_t NUMBER_COLOUR = 15, SEPARATOR_COLOUR = 14;
 
-constexpr KeyCode KEY_CTRL_L = 12, KEY_ENTER = 13, KEY_CTRL_N = 14, KEY_CTRL_S = 19, KEY_ESC = 27;
-constexpr KeyCode KEY_LESS = '<', KEY_GREATER = '>', KEY_F1 = 0x3B00;
-constexpr KeyCode KEY_UP = 0x4800, KEY_LEFT = 0x4B00, KEY_RIGHT = 0x4D00, KEY_DOWN = 0x5000;
-constexpr KeyCode KEY_INS = 0x5200, KEY_DEL = 0x5300;
-
 // What one run of the loop keeps: the quit flag and the counter's background
 // (null when the far heap had no room: the digits are then drawn over the old ones).
 struct SetLoop {

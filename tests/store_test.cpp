@@ -162,6 +162,9 @@ TEST_F(Store, ReadOfAShortFileFillsTheSlotsAsFarAsItGoes) {
     EXPECT_EQ(ed_set.slots[2].pixels[99], 0x11);
     EXPECT_EQ(ed_set.slots[2].pixels[100], 255);
     EXPECT_EQ(ed_set.slots[3].pixels[0], 255);
+    int16_t whole = -1;  // what the set screen's "Only 2 of 4 icons were read." counts
+    ASSERT_EQ(ed_read_set_file(&whole), 1);
+    EXPECT_EQ(whole, 2);
 }
 
 TEST_F(Store, SaveKeepsTheOldFilesPermissionsAndGivesNewFilesTheUmask) {

@@ -42,7 +42,7 @@ report "extern in a source file (declare the global in its module's header):" "$
 # Rule 5: where each kind of host header may be included.
 #   window system (SDL, X11, Wayland): platform/, and the SDL backend's tests, benchmarks and fuzz target
 #   POSIX: anywhere but lib/ and editor/; there only in the machine's files,
-#          the picture file's size check and the program's main
+#          the picture file's size check
 #   libpng, zlib: not in the library or the editor, which stay free of them
 found=$(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' |
     awk '
@@ -53,7 +53,7 @@ found=$(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' -- '*.c' '
         if (header ~ /^(SDL|SDL2\/|X11\/|xcb\/|wayland-|GL\/|EGL\/)/) {
             if (file !~ /^(platform|tests\/sdl|bench\/sdl)\// && file !~ /^fuzz\/sdl_/) print
         } else if (header ~ /^(unistd|fcntl|dirent|signal|spawn|poll|termios|dlfcn|pthread)\.h$/ || header ~ /^sys\//) {
-            if (top && file !~ /^lib\/machine\// && file != "lib/picture/picture.cpp" && file != "editor/main.cpp") print
+            if (top && file !~ /^lib\/machine\// && file != "lib/picture/picture.cpp") print
         } else if (header ~ /^(png|zlib)\.h$/) {
             if (top) print
         }

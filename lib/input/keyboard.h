@@ -9,6 +9,29 @@
 // scan code high and 0 low (Left 4B00h, F1 3B00h).
 using KeyCode = uint16_t;
 
+// The KeyCodes that the library and the programs tell apart, each named here
+// only. Characters: Backspace, Enter, Esc, Space, the Ctrl letters (Ctrl+L 0Ch,
+// Ctrl+N 0Eh, Ctrl+S 13h, Ctrl+Y 19h, Ctrl+Z 1Ah) and the two angle brackets.
+// Extended keys: F1 and the cursor keys, the grey ones and the keypad's alike.
+// clang-format off
+constexpr KeyCode KEY_BACKSPACE = 0x0008, KEY_ENTER = 0x000D, KEY_ESC = 0x001B, KEY_SPACE = 0x0020;
+constexpr KeyCode KEY_CTRL_L = 0x000C, KEY_CTRL_N = 0x000E, KEY_CTRL_S = 0x0013;
+constexpr KeyCode KEY_CTRL_Y = 0x0019, KEY_CTRL_Z = 0x001A;
+constexpr KeyCode KEY_LESS = 0x003C, KEY_GREATER = 0x003E;
+constexpr KeyCode KEY_F1 = 0x3B00;
+constexpr KeyCode KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_LEFT = 0x4B00;
+constexpr KeyCode KEY_RIGHT = 0x4D00, KEY_END = 0x4F00, KEY_DOWN = 0x5000, KEY_PGDN = 0x5100;
+constexpr KeyCode KEY_INS = 0x5200, KEY_DEL = 0x5300;
+// clang-format on
+
+// The whole BIOS words (scan code high, character low) of the character keys
+// that a backend or a scripted run types as the keyboard would: the close
+// button's Esc, and the keys of the screenshot journeys.
+// clang-format off
+constexpr uint16_t KEY_WORD_ESC = 0x011B, KEY_WORD_ENTER = 0x1C0D, KEY_WORD_SPACE = 0x3920;
+constexpr uint16_t KEY_WORD_CTRL_N = 0x310E, KEY_WORD_GREATER = 0x343E;
+// clang-format on
+
 // A keyboard interrupt routine, as the keyboard vector holds it.
 using KbdRoutine = void (*)();
 

@@ -8,6 +8,7 @@
 
 #include "machine/pc.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -21,6 +22,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -520,6 +522,50 @@ std::FILE* pc_open_regular(const char* path) {
 void pc_stream_identity(std::FILE* f, FileIdentity* identity) {
     struct stat st;
     *identity = f && fstat(fileno(f), &st) == 0 ? identity_of(st) : FileIdentity{};
+}
+
+namespace {
+
+char fold(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// Whether two names of the same length differ only in the case of ASCII letters.
+bool same_but_case(const char* a, const char* b) {
+    for (; *a && *b; a++, b++)
+        if (fold(*a) != fold(*b)) return false;
+    return *a == *b;
+}
+
+bool is_file(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+// The first name in byte order in `directory` that is a file and matches
+// `name` but for case; empty when none does.
+std::string first_match(const std::string& directory, const char* name) {
+    DIR* d = opendir(directory.empty() ? "." : directory.c_str());
+    if (!d) return "";
+    std::string best;
+    while (const dirent* e = readdir(d)) {
+        if (!same_but_case(e->d_name, name)) continue;
+        if ((best.empty() || std::strcmp(e->d_name, best.c_str()) < 0) && is_file(directory + e->d_name))
+            best = e->d_name;
+    }
+    closedir(d);
+    return best;
+}
+
+}  // namespace
+
+uint8_t pc_match_case(char* path) {
+    if (!path || !*path || is_file(path)) return 0;
+    char* name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    if (!*name) return 0;
+    const std::string found = first_match(std::string(path, size_t(name - path)), name);
+    if (found.empty()) return 0;
+    std::memcpy(name, found.data(), found.size());
+    return 1;
 }
 
 uint8_t pc_program_path(char* buffer, uint16_t room) {

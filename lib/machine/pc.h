@@ -217,6 +217,15 @@ void pc_stream_identity(std::FILE* f, FileIdentity* identity);
 // font loaders and sys_open_regular.
 std::FILE* pc_open_regular(const char* path);
 
+// Finds a file as DOS finds it, whatever the case of its letters: when nothing
+// but a directory has exactly the name `path`, and the directory of `path`
+// holds files (anything but directories) whose names differ from its last
+// part only in the case of ASCII letters, the last part of `path` is
+// rewritten in place to the first of them in byte order (same length) and 1
+// is returned; otherwise `path` stays as it is and 0 is returned. Called by
+// sys_match_case.
+uint8_t pc_match_case(char* path);
+
 // Puts the program's full path as the host knows it into `buffer` (`room`
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or
 // the path does not fit. Called by sys_program_path.

@@ -132,3 +132,5 @@ uint8_t sys_take_close_request() { return pc_take_close_request(); }
 uint8_t sys_close_requested() { return pc_close_requested(); }
 
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
+
+uint8_t sys_match_case(char* path) { return pc_match_case(path); }

@@ -131,6 +131,12 @@ const char* sys_replace_cause(uint8_t status);
 // ed_read_set_file.
 void sys_stream_identity(std::FILE* f, FileIdentity* identity);
 
+// Where no file has exactly the name `path`, rewrites its last part to the
+// one file of its directory whose name differs only in letter case (the
+// first in byte order when several do), as pc_match_case does; 1 when it
+// did. Called by the editor before it opens or saves a set.
+uint8_t sys_match_case(char* path);
+
 // Opens an existing regular file for reading as raw bytes, as pc_open_regular
 // does; null for a FIFO, a device or a directory, without ever waiting on
 // one. Called by ed_read_set_file.

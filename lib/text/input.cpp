@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr uint8_t KEY_BACKSPACE = 8;
-constexpr uint8_t KEY_ENTER = 13;
-constexpr uint8_t KEY_ESC = 27;
 constexpr uint8_t FIELD_FACE_COLOUR = 7;  // a window's face
 
 // Whether the mode takes the byte; bytes 80h-FFh never pass.

@@ -22,11 +22,6 @@ constexpr int16_t LINE_HEIGHT = 18;        // screen rows from line to line
 constexpr uint16_t BOX_EXTRA_WIDTH = 16;   // x2 - x1 of a message box beyond its longest line
 constexpr uint16_t BOX_EXTRA_HEIGHT = 14;  // y2 - y1 beyond its lines
 
-constexpr KeyCode KEY_ENTER = 0x000D;
-constexpr KeyCode KEY_SPACE = 0x0020;
-constexpr KeyCode KEY_LEFT = 0x4B00;
-constexpr KeyCode KEY_RIGHT = 0x4D00;
-
 // One choice dialog: its window, its texts and its two answer boxes.
 struct ChoiceLayout {
     int16_t x1, y1, x2, y2;  // the window

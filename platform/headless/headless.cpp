@@ -2,6 +2,7 @@
 
 #include "headless.h"
 
+#include "input/keyboard.h"
 #include "machine/pc.h"
 #include "picture/palette.h"
 #include "png/png_writer.h"
@@ -45,7 +46,7 @@ void deliver(const Event& e) {
     case EventKind::scan: host_scan(uint8_t(e.a)); break;
     case EventKind::mouse: host_mouse(e.a, e.b, e.c); break;
     case EventKind::ticks: h.clock += uint64_t(e.a) * TICK_US; break;
-    case EventKind::close: host_close(), host_key(0x011B); break;
+    case EventKind::close: host_close(), host_key(KEY_WORD_ESC); break;
     case EventKind::call: {
         std::function<void()> call = std::move(h.calls_due.front());
         h.calls_due.pop_front();

@@ -7,6 +7,7 @@
 
 #include "sdl_local.h"
 
+#include "input/keyboard.h"
 #include "machine/host.h"
 #include "machine/pc.h"
 
@@ -111,7 +112,7 @@ bool mouse_button(const SDL_MouseButtonEvent& e, bool down) {
 // with its quit question wherever the user is.
 bool close_button() {
     host_close();
-    type(0x011B);
+    type(KEY_WORD_ESC);
     scan_bytes(SDL_SCANCODE_ESCAPE, false);
     scan_bytes(SDL_SCANCODE_ESCAPE, true);
     return true;

@@ -84,9 +84,14 @@ constexpr KeyName KEYS[] = {
 };
 // clang-format on
 
-// The program's own Ctrl+letter commands (save, new set, load): the page
-// keeps these from the browser; every other Ctrl or Alt chord stays the browser's.
-constexpr const char* PROGRAM_CHORDS = "snl";
+const KeyCode NO_CHORDS[] = {0};
+const KeyCode* kept_chords = NO_CHORDS;  // set by web_keep_chords
+
+bool kept(uint8_t typed) {
+    for (const KeyCode* c = kept_chords; *c; c++)
+        if (*c == typed) return true;
+    return false;
+}
 
 KeyEntry key_entry(const char* code) {
     for (const KeyName& k : KEYS)
@@ -131,7 +136,7 @@ uint8_t claimed(KeyEntry k, uint8_t ch, uint8_t mods) {
     if (k.flags & KEY_HOST || mods & (WEB_META | WEB_ALT)) return 0;
     if (mods & WEB_CTRL) {
         uint8_t letter = lower_letter(ch);
-        return letter && std::strchr(PROGRAM_CHORDS, letter) ? 1 : 0;
+        return letter && kept(uint8_t(letter - 'a' + 1)) ? 1 : 0;
     }
     return 1;
 }
@@ -148,6 +153,8 @@ WebKeyPress web_key_press(const char* code, const char* key, uint8_t mods) {
     uint16_t w = typed_word(k, ch, mods);
     return {w, uint8_t(w ? claimed(k, ch, mods) : 0)};
 }
+
+void web_keep_chords(const KeyCode* chords) { kept_chords = chords ? chords : NO_CHORDS; }
 
 int web_key_scan_bytes(const char* code, bool release, uint8_t bytes[2]) {
     KeyEntry k = key_entry(code);

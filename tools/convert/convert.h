@@ -248,6 +248,6 @@ struct SetShape {
 };
 SetShape cv_set_shape(const Bytes& bytes);
 
-// Icon sets as 256-byte icons, through the editor's store and file.
+// Icon sets as 256-byte icons, through the icon set file of set_file.h.
 std::vector<Bytes> cv_read_set(const std::string& path, const CvArgs& args);
 void cv_write_set(const std::string& path, const std::vector<Bytes>& icons);

@@ -8,15 +8,13 @@
 
 #include "editor.h"
 #include "headless.h"
+#include "input/keyboard.h"
 #include "system/system.h"
 
 #include <cstdio>
 #include <string>
 
 namespace {
-
-constexpr uint16_t SPACE = 0x3920, ENTER = 0x1C0D, ESC = 0x011B, RIGHT = 0x4D00, DOWN = 0x5000;
-constexpr uint16_t F1 = 0x3B00, CTRL_N = 0x310E, GREATER = 0x343E, LEFT = 0x4B00;
 
 std::string out_dir;
 int failures = 0;
@@ -48,29 +46,29 @@ int main(int argc, char** argv) {
     const std::string program = std::string(argv[1]) + "/marrowby";
     hl_start();
     ed_reset();
-    keys({SPACE, SPACE, GREATER});  // icon 0 into buffer 1, icon 3 into buffer 3
+    keys({KEY_WORD_SPACE, KEY_WORD_SPACE, KEY_WORD_GREATER});  // icon 0 into buffer 1, icon 3 into buffer 3
     text("1");
-    keys({ENTER, RIGHT, RIGHT, RIGHT, GREATER});
+    keys({KEY_WORD_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_WORD_GREATER});
     text("3");
-    keys({ENTER, LEFT, DOWN});
+    keys({KEY_WORD_ENTER, KEY_LEFT, KEY_DOWN});
     hl_queue_mouse_px(0, 300, 180);
     shot("editor-set.png");
-    keys({F1});
+    keys({KEY_F1});
     shot("editor-help.png");
-    keys({ENTER, GREATER});
+    keys({KEY_WORD_ENTER, KEY_WORD_GREATER});
     text("2");
     shot("editor-buffer.png");
-    keys({ESC, ESC});
+    keys({KEY_WORD_ESC, KEY_WORD_ESC});
     hl_queue_mouse_px(0, 113, 110);  // pointing at "네" chooses it
     shot("editor-quit.png");
     hl_queue_mouse_px(0, 200, 110);
-    keys({ENTER, CTRL_N});
+    keys({KEY_WORD_ENTER, KEY_WORD_CTRL_N});
     text("TOOLBAR");
     shot("editor-name.png");
-    keys({ENTER});
+    keys({KEY_WORD_ENTER});
     text("12");
     shot("editor-count.png");
-    keys({ENTER, ESC, LEFT, ENTER});
+    keys({KEY_WORD_ENTER, KEY_WORD_ESC, KEY_LEFT, KEY_WORD_ENTER});
     const char* args[] = {program.c_str(), argv[2], nullptr};
     const int status = ed_main(2, args);
     return status != 0 || failures ? 1 : 0;

@@ -20,9 +20,6 @@
 
 namespace {
 
-constexpr uint16_t ENTER = 0x1C0D, SPACE = 0x3920, F1 = 0x3B00;
-constexpr uint16_t RIGHT = 0x4D00, DOWN = 0x5000, PGDN = 0x5100;
-
 void keys(std::initializer_list<uint16_t> words) {
     for (uint16_t w : words) hl_queue_key(w);
 }
@@ -49,14 +46,15 @@ int main(int argc, char** argv) {
     int failed = 0;
     hl_start();
     ed_reset();
-    keys({SPACE, SPACE});  // the title box, then the bare picture
-    for (int i = 0; i < icon; i++) keys({RIGHT});
-    keys({ENTER, ENTER, RIGHT, RIGHT, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, DOWN, ENTER});  // colour 40
-    keys({PGDN, PGDN, 'c', RIGHT, RIGHT, RIGHT, 'c', DOWN, DOWN});
+    keys({KEY_WORD_SPACE, KEY_WORD_SPACE});  // the title box, then the bare picture
+    for (int i = 0; i < icon; i++) keys({KEY_RIGHT});
+    keys({KEY_WORD_ENTER, KEY_WORD_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+          KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_WORD_ENTER});  // colour 40
+    keys({KEY_PGDN, KEY_PGDN, 'c', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, 'c', KEY_DOWN, KEY_DOWN});
     shoot(out + "/edit_screen.png", failed);
-    keys({ENTER, RIGHT, DOWN, DOWN});
+    keys({KEY_WORD_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN});
     shoot(out + "/edit_picker.png", failed);
-    keys({ENTER, F1});
+    keys({KEY_WORD_ENTER, KEY_F1});
     shoot(out + "/edit_help.png", failed);
     const char* const args[] = {program.c_str(), argv[2], nullptr};
     try {
