@@ -39,6 +39,7 @@ void ed_open_set() {
         if (!read_existing()) return;
     } else {
         ed_name_not_a_set = 0;
+        ed_set_file = FileIdentity{};
         ed_set.count = ed_ask_icon_count();
     }
     ed_clear_panel();
@@ -91,6 +92,5 @@ void ed_copy_from_buffer(int16_t index) {
 
 void ed_save_command() {
     if (ed_name_not_a_set && !ed_ask_save_over()) return;
-    if (ed_save_set() != 0) return ed_show_save_failed();
-    ed_name_not_a_set = 0;
+    if (ed_save_to_file() == 0) ed_name_not_a_set = 0;
 }

@@ -19,10 +19,10 @@ namespace {
 
 std::string cv_errno_text() { return std::strerror(errno); }
 
-const char* cv_replace_failure(uint8_t status) {
-    if (status == SYS_REPLACE_NO_TEMP) return "cannot create a file beside it";
-    if (status == SYS_REPLACE_NO_WRITE) return "cannot write it to the disk";
-    return "cannot put the new file in its place";
+// Why a save failed, and whether the old file is still there as it was.
+std::string cv_replace_failure(uint8_t status, const FileIdentity& old) {
+    std::string why = std::string("not written: ") + sys_replace_cause(status);
+    return old.exists ? why + "; the old file is kept" : why;
 }
 
 // Standard input, read once and kept: several readers may ask for it.
@@ -76,12 +76,9 @@ void cv_write_file(const std::string& path, const Bytes& bytes) {
         return;
     }
     FilePart part{bytes.data(), uint32_t(bytes.size())};
-    errno = 0;
-    if (uint8_t status = sys_replace_file(path.c_str(), &part, 1)) {
-        std::string why = cv_replace_failure(status);
-        if (errno) why += ": " + cv_errno_text();
-        throw CvError(path, why);
-    }
+    FileIdentity found{};
+    if (uint8_t status = sys_replace_file(path.c_str(), &part, 1, nullptr, &found))
+        throw CvError(path, cv_replace_failure(status, found));
 }
 
 void cv_write_files(const std::vector<std::pair<std::string, Bytes>>& files) {
