@@ -6,11 +6,11 @@
 // screenshot. Keys become BIOS words and port-60h bytes, the mouse becomes
 // driver events, both only while the program waits for input. The window's
 // close button types Esc, so the program asks its own quit question. No SDL
-// type appears here: the program's entry includes this header.
+// type appears here: the program's entry includes this header, and only the
+// two operations below are its interface (sdl_pieces.h has the pieces).
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 // Opens the display and the (still hidden) window, installs the driver and
 // gives a power-on machine; the window appears when the program sets mode
@@ -20,73 +20,3 @@ uint8_t sdl_start();
 
 // Closes the window and the display. Called by the program's entry at exit.
 void sdl_stop();
-
-// ---- For the benchmarks and the backend's tests --------------------------------
-
-// Converts a 320 x 200 page through a 768-byte 6-bit DAC into ARGB8888
-// pixels, `pitch` bytes a row. Called by the present and the benchmarks.
-void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch);
-
-// Presents a page now, without waiting for the display's next refresh: the
-// rows that changed since the last present (all of them when the DAC did).
-// Called by the benchmarks.
-void sdl_present_now(const uint8_t* page, const uint8_t* dac);
-
-// 1: the next sdl_start draws through SDL's renderer even where the window
-// surface can be had, as where it cannot. Called by the benchmarks.
-void sdl_prefer_renderer(uint8_t on);
-
-// Resizes the window (in window coordinates). Called by the benchmarks.
-void sdl_set_window_size(int w, int h);
-
-// Where the screen lies in a w x h area: 4:3, centred, as large as fits.
-struct SdlBox {
-    int x, y, w, h;
-};
-SdlBox sdl_fit_box(int w, int h);
-
-// Where page 0 is drawn in a w x h window: the 4:3 box scaled by the largest
-// whole factor across that fits (each page pixel k window pixels wide and
-// 1.2 k high), centred; where that would leave it much smaller than the
-// largest 4:3 box (under 7/8 of its width), that box. Called by the present
-// and the mouse mapping.
-SdlBox sdl_picture_box(int w, int h);
-
-// How page 0 is scaled into a window: the picture box, the whole factor
-// across (0 where columns are mapped) and the box columns and rows of each
-// page column and row.
-struct SdlLayout {
-    SdlBox box{};
-    int factor = 0;                 // box pixels across per page pixel; 0: by `columns`
-    std::vector<uint16_t> columns;  // page column under each box column, when mapped
-    int column_start[321] = {};     // first box column of each page column; [320] is box.w
-    int row_start[201] = {};        // first box row of each page row; [200] is box.h
-};
-
-// Page pixels from (x1, y1) to (x2, y2), inclusive.
-struct SdlArea {
-    int x1, y1, x2, y2;
-};
-
-// Lays page 0 out in a w x h window: nearest pixel, each window pixel showing
-// the page pixel under its centre. Called when the window surface changes.
-void sdl_layout(SdlLayout* layout, int w, int h);
-
-// An area of the page through 256 looked-up colours, scaled by the layout
-// into a window's pixels (`pitch` bytes a row, the box at its place); the
-// area is widened to whole groups of 4 page columns. Returns the window
-// rectangle written. Called by the present and the benchmarks.
-SdlBox sdl_scale_area(const SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
-                      SdlArea area);
-
-// A window position in a box, as a screen pixel (x 0-319, y 0-199); outside
-// the box the result lies off the screen, for the driver to keep in range.
-void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y);
-
-// The centre of a screen pixel as a window position in a box.
-void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy);
-
-// Writes a page through a 6-bit DAC as a 320 x 200 PNG in `dir`, named
-// marrowby000.png, marrowby001.png ... never over an existing file. Puts the
-// name written into `name` (at least 16 bytes). Returns 0, or 1 on failure.
-uint8_t sdl_write_screenshot(const char* dir, const uint8_t* page, const uint8_t* dac, char* name);

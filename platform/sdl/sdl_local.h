@@ -7,6 +7,7 @@
 #pragma once
 
 #include "sdl.h"
+#include "sdl_pieces.h"
 
 #include <SDL.h>
 

@@ -4,7 +4,7 @@
 // it holds exactly the page's bytes. Its name is taken with O_EXCL: an
 // existing screenshot is never written over, even by a second program.
 
-#include "sdl.h"
+#include "sdl_pieces.h"
 
 #include "machine/pc.h"
 #include "picture/palette.h"
