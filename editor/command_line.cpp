@@ -52,9 +52,7 @@ bool has_option(int argc, const char* const* argv, const char* name, const char*
 // Why an argument cannot name a file, or null when it can.
 const char* argument_fault(const char* argument) {
     if (argument[0] == 0) return "the file name is empty";
-    const bool has_dot = std::strchr(argument, '.') != nullptr;
-    if (std::strlen(argument) + (has_dot ? 0 : 4) >= ED_FILE_NAME_BYTES)
-        return "the file name is longer than the system allows";
+    if (!ed_name_fits(argument)) return "the file name is longer than the system allows";
     return nullptr;
 }
 

@@ -5,7 +5,7 @@ if(TARGET tovrenk_sdl)
   file(GLOB SDL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/sdl/*.cpp)
   add_executable(sdl_tests ${SDL_TEST_SOURCES} ${CMAKE_CURRENT_SOURCE_DIR}/support/files.cpp)
   target_include_directories(sdl_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/platform)
-  target_link_libraries(sdl_tests PRIVATE tovrenk_sdl tovrenk_web_keys SDL2::SDL2 PNG::PNG GTest::gtest GTest::gtest_main)
+  target_link_libraries(sdl_tests PRIVATE tovrenk_sdl SDL2::SDL2 PNG::PNG GTest::gtest GTest::gtest_main)
   set(SDL_TEST_ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/sdl/lsan.supp)
   gtest_discover_tests(sdl_tests TEST_PREFIX sdl. DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT ${SDL_TEST_ENVIRONMENT})

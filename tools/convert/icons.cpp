@@ -2,16 +2,16 @@
 
 #include "convert.h"
 
-#include "editor.h"
+#include "set_file.h"
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace {
 
 constexpr uint32_t CV_ICON = ED_ICON_SIZE;
-constexpr char CV_SCRATCH_SET[] = "SET.ICO";
 
 // The icons of a sheet, cut row by row into 16 x 16 cells.
 std::vector<Bytes> cv_cut_cells(const Bytes& pixels, uint32_t width, uint32_t height) {
@@ -169,32 +169,26 @@ SetShape cv_set_shape(const Bytes& bytes) {
 
 std::vector<Bytes> cv_read_set(const std::string& path, const CvArgs& args) {
     Bytes bytes = cv_read_file(path, CV_MAX_SET_FILE);  // names the file and the reason when it cannot be read
-    uint8_t read = 0;
-    cv_in_scratch(CV_SCRATCH_SET, path, [&] {
-        ed_clear_slots();
-        ed_set.count = 0;
-        std::strcpy(ed_set.file_name, CV_SCRATCH_SET);
-        read = ed_read_set_file();
-    });
-    if (!read) throw CvError(path, "not an icon set file (it does not begin with \"Tovrenk Icon___\" and a zero)");
+    auto set = std::make_unique<IconSet>();
+    ed_clear_set_slots(*set);
+    if (!cv_with_path(path, [&](const char* name) { return ed_read_set_from(*set, name, nullptr); }))
+        throw CvError(path, "not an icon set file (it does not begin with \"Tovrenk Icon___\" and a zero)");
     cv_warn_set_shape(args, path, bytes);
     std::vector<Bytes> icons;
-    for (int i = 0; i < ed_set.count; i++)
-        icons.emplace_back(ed_set.slots[i].pixels, ed_set.slots[i].pixels + ED_ICON_PIXELS);
+    for (int i = 0; i < set->count; i++)
+        icons.emplace_back(set->slots[i].pixels, set->slots[i].pixels + ED_ICON_PIXELS);
     return icons;
 }
 
 void cv_write_set(const std::string& path, const std::vector<Bytes>& icons) {
-    Bytes bytes;
-    cv_in_scratch(CV_SCRATCH_SET, "", [&] {
-        ed_init_store();
-        ed_clear_slots();
-        for (size_t i = 0; i < icons.size(); i++) std::memcpy(ed_set.slots[i].pixels, icons[i].data(), ED_ICON_PIXELS);
-        ed_set.count = int16_t(icons.size());
-        std::strcpy(ed_set.file_name, CV_SCRATCH_SET);
-        if (ed_save_set() != 0) throw CvError(path, "cannot write the set into the scratch directory");
-        bytes = cv_read_file(CV_SCRATCH_SET, CV_MAX_SET_FILE);
-    });
+    auto set = std::make_unique<IconSet>();
+    ed_init_set(*set);
+    ed_clear_set_slots(*set);
+    for (size_t i = 0; i < icons.size(); i++) std::memcpy(set->slots[i].pixels, icons[i].data(), ED_ICON_PIXELS);
+    set->count = int16_t(icons.size());
+    uint8_t status = 0;
+    Bytes bytes = cv_bytes_written([&](const char* name) { return ed_write_set_to(*set, name); }, status);
+    if (status != 0) throw CvError(path, "cannot write the set into the scratch directory");
     cv_write_file(path, bytes);
 }
 

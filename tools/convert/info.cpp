@@ -2,8 +2,8 @@
 
 #include "convert.h"
 
-#include "editor.h"
 #include "picture/picture.h"
+#include "set_file.h"
 #include "text/font.h"
 
 #include <cstdio>
