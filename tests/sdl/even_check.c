@@ -133,7 +133,7 @@ static int check_sizes(const Image* shot, const Image* win, int across) {
 }
 
 int main(int argc, char** argv) {
-    Image shot, win;
+    Image shot = {0, 0, NULL}, win = {0, 0, NULL};
     if (argc != 4 || read_ppm(argv[1], &shot) || read_ppm(argv[2], &win) || shot.w != 320 || shot.h != 200) {
         fprintf(stderr, "usage: even_check SHOT.ppm WINDOW.ppm SQUARE (a 320 x 200 shot, binary PPMs)\n");
         return 2;
@@ -152,5 +152,7 @@ int main(int argc, char** argv) {
         bw, bh, bx, by, off, sharp, seam, bars);
     /* A page pixel under 2 window pixels has no window line wholly its own to measure in. */
     int sizes = bw >= 640 && bh >= 400 ? check_sizes(&shot, &win, 1) | check_sizes(&shot, &win, 0) : 0;
+    free(shot.rgb);
+    free(win.rgb);
     return off || sharp || seam || bars || sizes;
 }
