@@ -62,9 +62,13 @@ void ed_handlers_reset() {
 }
 
 uint8_t ed_take_press() {
-    int16_t x, y;
-    if (mou_get_presses(0, &x, &y) > 0) begin_press(x, y);
-    else ed_press.fresh = 0;
+    if (mou_left_held_before()) {
+        ed_press.fresh = 0;
+    } else {
+        int16_t x, y;
+        mou_get_state(&x, &y);
+        begin_press(x, y);
+    }
     return !ed_press.spent;
 }
 

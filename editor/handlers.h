@@ -11,7 +11,7 @@
 // screen alone: the routines of the next one ignore it, and its motion, until
 // a new press; the second press of a double click that opened a screen is
 // ignored as well. No routine runs at a release, so a new press is told from
-// a held one by asking the driver for the presses since the last event.
+// a held one by whether the left button was held before the event.
 #pragma once
 
 #include <cstdint>

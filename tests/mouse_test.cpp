@@ -104,6 +104,20 @@ TEST(Mouse, LeftFlagHoldsFromPressToReleaseAndDraggingEndsWhenStill) {
     EXPECT_EQ(slot_log, "LGMLB");
 }
 
+// What a slot reads of the previous events does not hang on where in the
+// handler it is called: a drag's first slot sees what its last one sees.
+TEST(Mouse, EverySlotOfAnEventSeesTheSameLeftHeldBefore) {
+    start_shown();
+    mou_handlers.on_drag = [] { slot_log += 'G', slot_log += char('0' + mou_left_held_before()); };
+    mou_handlers.on_move = [] { slot_log += 'M', slot_log += char('0' + mou_left_held_before()); };
+    mou_handlers.on_left = [] { slot_log += 'L', slot_log += char('0' + mou_left_held_before()); };
+    replay({{0, 1, PX, PY}, {0, 1, QX, QY}, {0, 0, QX, QY}, {0, 1, PX, PY}});
+    EXPECT_EQ(slot_log,
+              "L0"
+              "G1M1L1"
+              "G0M0L0");  // press; drag; release; a press with a move
+}
+
 TEST(Mouse, HiddenCursorMovesNothingButDragsStillReachTheSlots) {
     fresh_machine();
     mou_init();
@@ -326,26 +340,6 @@ TEST(Mouse, StateAndButtonsComeFromTheDriver) {
         EXPECT_EQ(y, 50);
         EXPECT_EQ(mou_x, 0);  // the drawn position is not touched
     }
-}
-
-// The driver counts each button's presses (not its holds) until it is asked,
-// and tells where the last one was; a reset forgets them.
-TEST(Mouse, PressesAreCountedUntilAskedAndForgottenByAReset) {
-    fresh_machine();
-    int16_t x = 0, y = 0;
-    host_mouse(1, 100, 10);  // left pressed
-    host_mouse(1, 140, 20);  // held and moved: no press
-    host_mouse(0, 140, 20);
-    host_mouse(3, 60, 30);  // left and right pressed together
-    EXPECT_EQ(mou_get_presses(0, &x, &y), 2);
-    EXPECT_EQ(x, 30);
-    EXPECT_EQ(y, 30);
-    EXPECT_EQ(mou_get_presses(0, &x, &y), 0);  // asked: counted again from 0
-    EXPECT_EQ(mou_get_presses(1, &x, &y), 1);
-    host_mouse(0, 60, 30);
-    host_mouse(1, 60, 30);
-    mou_init();
-    EXPECT_EQ(mou_get_presses(0, &x, &y), 0);
 }
 
 TEST(Mouse, InRectUsesTheDrawnPositionInclusively) {

@@ -39,8 +39,6 @@ struct MouseDriver {
     MouseEventRoutine routine;
     uint16_t ratio_x, ratio_y;
     uint16_t speed_x, speed_y, threshold;
-    uint16_t presses[2];               // presses of the left and right button since AX=0005h last asked
-    uint16_t press_x2[2], press_y[2];  // where each button was last pressed
 };
 
 struct Machine {
@@ -88,16 +86,6 @@ void mouse_driver_reset() {
     d.x2 = 320, d.y = 100;
     d.ratio_x = 8, d.ratio_y = 16;
     d.speed_x = 50, d.speed_y = 50, d.threshold = 64;
-    for (int b = 0; b < 2; b++) d.presses[b] = 0, d.press_x2[b] = 0, d.press_y[b] = 0;
-}
-
-// Counts the presses of the new state and notes where they were.
-void note_presses(MouseDriver& d, uint16_t before, uint16_t after) {
-    for (int b = 0; b < 2; b++) {
-        if (!(after & ~before & (1 << b))) continue;
-        d.presses[b]++;
-        d.press_x2[b] = d.x2, d.press_y[b] = d.y;
-    }
 }
 
 uint16_t clamp_u16(int32_t v, uint16_t lo, uint16_t hi) {
@@ -171,9 +159,7 @@ void host_mouse(uint16_t buttons, int32_t x2, int32_t y) {
     uint16_t ny = clamp_u16(y, d.y_least, d.y_greatest);
     buttons &= 3;
     uint16_t bits = mouse_event_bits(d.buttons, buttons, nx != d.x2 || ny != d.y);
-    d.x2 = nx, d.y = ny;
-    note_presses(d, d.buttons, buttons);
-    d.buttons = buttons;
+    d.x2 = nx, d.y = ny, d.buttons = buttons;
     if (d.routine && (bits & d.mask)) d.routine(buttons, nx, ny);
 }
 
@@ -278,17 +264,6 @@ uint16_t pc_int33_get_state(uint16_t* cx, uint16_t* dx) {
     if (cx) *cx = m.mouse.x2;
     if (dx) *dx = m.mouse.y;
     return m.mouse.buttons;
-}
-
-uint16_t pc_int33_get_presses(uint16_t bx, uint16_t* count, uint16_t* cx, uint16_t* dx) {
-    trace_int(0x33, 0x0005, bx);
-    MouseDriver& d = m.mouse;
-    const uint16_t b = bx & 1;
-    if (count) *count = d.presses[b];
-    if (cx) *cx = d.press_x2[b];
-    if (dx) *dx = d.press_y[b];
-    d.presses[b] = 0;
-    return d.buttons;
 }
 
 void pc_int33_set_position(uint16_t cx, uint16_t dx) {

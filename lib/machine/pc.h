@@ -121,12 +121,6 @@ void pc_int33_set_event_routine(uint16_t cx, MouseEventRoutine routine);
 // AX=0003h: returns BX = buttons; CX = x times 2 and DX = y through the pointers.
 uint16_t pc_int33_get_state(uint16_t* cx, uint16_t* dx);
 
-// AX=0005h, BX = button (0 left, 1 right): returns AX = buttons; through the
-// pointers BX = the presses of that button since the last such call (the
-// count then goes back to 0), CX = x times 2 and DX = y where it was last
-// pressed. Called by mou_get_presses.
-uint16_t pc_int33_get_presses(uint16_t bx, uint16_t* count, uint16_t* cx, uint16_t* dx);
-
 // AX=0004h, CX = x (driver units), DX = y: moves the pointer. Called by mou_set_position.
 void pc_int33_set_position(uint16_t cx, uint16_t dx);
 
