@@ -5,9 +5,7 @@
 
 #include "tovrenk.h"
 
-#include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 constexpr uint8_t NAME_NOT_A_SET_START = 0;
 uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
@@ -15,15 +13,6 @@ uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
 void ed_commands_reset() { ed_name_not_a_set = NAME_NOT_A_SET_START; }
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// As a search for files (not directories) of that name finds it.
-bool file_exists(const char* name) {
-    std::error_code error;
-    const fs::file_status status = fs::status(name, error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
-}
 
 // Reads the named set; 0 (and a message) when the file is not one.
 uint8_t read_existing() {
@@ -45,10 +34,12 @@ void copy_pixels(IconSlot& to, const IconSlot& from) { std::memcpy(to.pixels, fr
 }  // namespace
 
 void ed_open_set() {
-    if (file_exists(ed_set.file_name)) {
+    sys_match_case(ed_set.file_name);
+    if (sys_file_exists(ed_set.file_name)) {
         if (!read_existing()) return;
     } else {
         ed_name_not_a_set = 0;
+        ed_set_file = FileIdentity{};
         ed_set.count = ed_ask_icon_count();
     }
     ed_clear_panel();
@@ -80,8 +71,8 @@ void ed_delete_icon(int16_t& selection) {
         copy_pixels(ed_set.slots[s], ed_set.slots[s + 1]);
         ed_draw_icon(s);
     }
-    set_pixels(ed_set.slots[ed_set.count], ED_PANEL_COLOUR);
-    ed_draw_icon(ed_set.count);
+    set_pixels(ed_set.slots[ed_set.count], ED_VACATED_COLOUR);
+    ed_erase_icon(ed_set.count);
     if (selection > ed_set.count - 1) selection--;
 }
 
@@ -101,6 +92,5 @@ void ed_copy_from_buffer(int16_t index) {
 
 void ed_save_command() {
     if (ed_name_not_a_set && !ed_ask_save_over()) return;
-    if (ed_save_set() != 0) return ed_show_save_failed();
-    ed_name_not_a_set = 0;
+    if (ed_save_to_file() == 0) ed_name_not_a_set = 0;
 }

@@ -13,9 +13,10 @@ extern uint8_t ed_name_not_a_set;
 void ed_commands_reset();
 
 // Reads the file named by file_name, or asks for a count when no such file
-// exists; then clears the icon panel. A file that is not an icon set changes
-// nothing and is said so; a file of fewer icons than its count is said so.
-// Called by the start-up, Ctrl+L and ed_new_set.
+// exists; where no file has exactly that name, the one whose name differs
+// only in letter case is taken, and file_name becomes its name; then clears the icon panel. A file that is not an icon
+// set changes nothing and is said so; a file of fewer icons than its count is said so. Called by the start-up, Ctrl+L
+// and ed_new_set.
 void ed_open_set();
 
 // Asks for a file name, clears the slots, opens the set, selects icon 0 and
@@ -26,8 +27,12 @@ void ed_new_set(int16_t& selection);
 // Called by Ins.
 void ed_insert_icon(int16_t index);
 
-// Deletes the selected icon of a set of more than one; the place freed at the
-// end is painted in the panel's colour. Called by Del.
+// The pixels that a deletion leaves in the slot it vacates behind the set
+// (the slot itself stays: an open of a new count shows it again as it is).
+constexpr uint8_t ED_VACATED_COLOUR = 7;
+
+// Deletes the selected icon of a set of more than one; the slot freed at the
+// end gets ED_VACATED_COLOUR and its place is erased. Called by Del.
 void ed_delete_icon(int16_t& selection);
 
 // Asks for a buffer and copies icon `index` into it, showing it. Called by ">".

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0, 0}};
+constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0}};
 
 constexpr uint8_t FACE = 7;        // the readout's background
 constexpr uint8_t BLACK = 0;       // the grid's background and the preview's border
@@ -83,7 +83,6 @@ void enter(int16_t icon) {
     edit_index = icon;
     ed_edit_screen.stroke = START.stroke;
     mou_handlers.on_left = ed_on_edit_click;
-    mou_handlers.on_drag = ed_on_edit_drag;
     mou_show();
 }
 
@@ -94,7 +93,6 @@ void leave() {
     gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
     close_preview();
     mou_show();
-    mou_handlers.on_drag = nullptr;
     mou_handlers.on_left = ed_on_set_click;
 }
 
@@ -219,13 +217,13 @@ void click_grid(int16_t x, int16_t y) {
     const EditStroke& s = ed_edit_screen.stroke;
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);
-    if (s.continues && s.on_grid) join_cells(s.x, s.y, cx, cy);
+    if (s.on_grid && mou_dragging && mou_left_held_before()) join_cells(s.x, s.y, cx, cy);
     edit_x = cx, edit_y = cy;
     ed_frame_cell(cx, cy, MARK);
     ed_plot(cx, cy, edit_index, current_colour);
     ed_show_coords(cx, cy);
     mou_show();
-    ed_edit_screen.stroke = {1, cx, cy, 0};
+    ed_edit_screen.stroke = {1, cx, cy};
 }
 
 void click_palette(int16_t x, int16_t y) {
@@ -241,7 +239,7 @@ void click_palette(int16_t x, int16_t y) {
 EditScreen ed_edit_screen = START;
 
 void ed_edit_screen_reset() {
-    close_preview();
+    img_free(ed_edit_screen.preview);
     ed_edit_screen = START;
 }
 
@@ -291,7 +289,3 @@ void ed_on_edit_click() {
     if (on_palette(x, y)) return click_palette(x, y);
     if (on_preview(x, y)) kbd_inject(KEY_ESC);
 }
-
-// mou_left_down still tells what the previous event held: the handler sets
-// it again only after this routine.
-void ed_on_edit_drag() { ed_edit_screen.stroke.continues = mou_left_down; }

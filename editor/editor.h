@@ -7,6 +7,7 @@
 #include "edit_screen.h"   // the icon edit screen
 #include "handlers.h"      // the mouse routines
 #include "prompts.h"       // the prompts, help boxes, messages and their texts
+#include "saving.h"        // saving with its questions, and the message that says why it failed
 #include "set_file.h"      // the icon set and its file, for any set and any name
 #include "set_screen.h"    // the icon set screen and its drawing
 #include "start.h"         // the program's entry, the screen set-up, the reset of every module

@@ -49,6 +49,8 @@ TEST(WebKeys, PressesBecomeBiosWordsAndClaims) {
         {"ShiftLeft", "Shift", WEB_SHIFT, 0, 0},
         {"Lang1", "x", 0, 0x0078, 1},  // a key the PC did not have: its character alone
     };
+    const KeyCode program_chords[] = {KEY_CTRL_S, KEY_CTRL_N, KEY_CTRL_L, 0};
+    web_keep_chords(program_chords);
     for (const Case& c : cases) {
         WebKeyPress p = web_key_press(c.code, c.key, c.mods);
         EXPECT_EQ(p.word, c.word) << c.code << " " << c.key;

@@ -93,11 +93,14 @@ const HostDriver driver = {set_mode, set_refresh, present, pump, clock_us, sleep
 
 }  // namespace
 
-void web_start() {
+const char* web_start(const WebProgram& program) {
     web_queue_reset();
+    web_keep_chords(program.chords);
     s.shown = s.blanked = s.filled = 0;
     host_set_driver(&driver);
     host_machine_reset();
+    web_files_mount(program);
+    return web_files_start_set(program);
 }
 
 EMSCRIPTEN_KEEPALIVE int web_post_key(int down, const char* code, const char* key, int mods) {

@@ -8,7 +8,16 @@
 // the first rule need no browser: the tests and the replay tool link them.
 #pragma once
 
+#include "input/keyboard.h"
+
 #include <cstdint>
+
+// What the program asks of the page, handed to web_start by the program's entry.
+struct WebProgram {
+    const KeyCode* chords;  // the Ctrl chords the program answers, as they type (KEY_CTRL_S ...), ending in 0
+    const char* sets_dir;   // where the browser's storage is mounted: the program's current directory
+    const char* sample;     // the set copied into the storage when the page names none and it is not there
+};
 
 // ---- Translation, without a browser -------------------------------------------
 
@@ -29,6 +38,11 @@ struct WebKeyPress {
 // Translates a press by KeyboardEvent.code, KeyboardEvent.key and modifiers
 // into the word the PC's BIOS would type. Called by web_post_key and the replay tool.
 WebKeyPress web_key_press(const char* code, const char* key, uint8_t mods);
+
+// The Ctrl chords (as they type, ending in 0) that web_key_press claims from the
+// browser; every other Ctrl or Alt chord stays the browser's. None until set.
+// Called by web_start with the program's, and by the tests.
+void web_keep_chords(const KeyCode* chords);
 
 // The port-60h bytes of one press or release of KeyboardEvent.code: E0h first
 // for extended keys, bit 7 set on release. Returns how many (0 for keys the PC
@@ -71,9 +85,14 @@ void web_queue_reset();
 
 // ---- In the browser ------------------------------------------------------------
 
-// Installs the browser driver and gives a power-on machine; the canvas shows
-// the program once it sets mode 13h. Called once by the page's program entry.
-void web_start();
+// Installs the browser driver and gives a power-on machine, keeps the program's
+// chords from the browser, mounts the browser's storage at the program's sets
+// directory and makes it the current one; the canvas shows the program once it
+// sets mode 13h. Returns the path of the set to open (in a static buffer): the
+// one the page names (a file the user opened, or the last one used), else the
+// sample, copied into the storage the first time. Called once by the page's
+// program entry.
+const char* web_start(const WebProgram& program);
 
 // The page's key event: queued for the machine; returns 1 when the page should
 // keep the key from the browser. Called by the page's keydown and keyup listeners.

@@ -1,7 +1,7 @@
 // web.js: the page's side of the browser backend, run before the program starts.
 //
-// It mounts the browser's storage for the sets, shows the frames the program
-// presents, hands key and pointer events to the program's queue (which says
+// It keeps the program's sets in the browser's storage, one record a set,
+// shows the frames the program presents, hands key and pointer events to the program's queue (which says
 // at once whether a key is the program's), wakes the program's waits, keeps
 // the canvas at 4:3 in the tab, opens a set from the user's computer and
 // downloads each set the program writes. Nothing here knows the program's
@@ -19,15 +19,109 @@ var webWakeUp = null;     // resumes the suspended wait
 var webTimer = 0;         // the wait's own timer, 0 when it has none
 var webEventsWake = 0;    // the wait ends on a page event too
 
-Module.preRun = Module.preRun || [];  // the packed data files' loader is already there
-Module.preRun.push(function () {
-  FS.mkdir('/sets');
-  FS.mount(IDBFS, {}, '/sets');
-  addRunDependency('sets');
-  FS.syncfs(true, function () { removeRunDependency('sets'); });
+Module.webSetsDir = '';   // the program's sets directory, which the storage fills
+
+// ---- The sets in the browser's storage ---------------------------------------
+//
+// Each set is one record of the IndexedDB store "sets" ({ name, data, stamp },
+// the stamp a time in ms that grows with each save of that name). A save puts
+// its one record and tells the other tabs (BroadcastChannel), which write it
+// into their sets directory at once, as a file with a new time; a tab that comes back
+// into view reads the store again for what it missed.
+
+var webStore = null;      // the open database, null without one
+var webStamps = {};       // name -> stamp of the version in the sets directory
+var webChannel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('marrowby.sets') : null;
+
+function webRequest(r) {
+  return new Promise(function (resolve, reject) {
+    r.onsuccess = function () { resolve(r.result); };
+    r.onerror = function () { reject(r.error); };
+  });
+}
+
+// Opens the store; a new one takes in the sets of the earlier whole-folder store.
+function webStoreOpen() {
+  var open = indexedDB.open('marrowby', 1), fresh = false;
+  open.onupgradeneeded = function () {
+    fresh = true;
+    open.result.createObjectStore('sets', { keyPath: 'name' });
+  };
+  return webRequest(open).then(function (db) {
+    webStore = db;
+    return fresh ? webImportFolder() : null;
+  });
+}
+
+// The sets of the earlier store (an IndexedDB "/sets" of whole-folder copies), as records.
+function webImportFolder() {
+  return webRequest(indexedDB.open(Module.webSetsDir)).then(function (old) {
+    if (!old.objectStoreNames.contains('FILE_DATA')) return old.close();
+    var store = old.transaction('FILE_DATA').objectStore('FILE_DATA');
+    return Promise.all([webRequest(store.getAllKeys()), webRequest(store.getAll())]).then(function (r) {
+      old.close();
+      r[0].forEach(function (path, i) {
+        var e = r[1][i], name = String(path).slice(Module.webSetsDir.length + 1);
+        if (e.contents && name && name.indexOf('/') < 0)
+          webPut({ name: name, data: new Uint8Array(e.contents), stamp: Number(e.timestamp) || 1 });
+      });
+    });
+  }).catch(function () {});
+}
+
+function webPut(record) {
+  if (!webStore) return Promise.resolve();
+  var t = webStore.transaction('sets', 'readwrite');
+  t.objectStore('sets').put(record);
+  return new Promise(function (resolve) { t.oncomplete = t.onerror = t.onabort = resolve; });
+}
+
+// Writes a stored version of a set into the sets directory when it is newer than the one there.
+function webTake(record) {
+  if (record.stamp <= (webStamps[record.name] || 0)) return;
+  var path = Module.webSetsDir + '/' + record.name;
+  try { FS.unlink(path); } catch (e) { /* a set this tab has not seen */ }
+  FS.writeFile(path, record.data);
+  webStamps[record.name] = record.stamp;
+  if (Module._web_files_taken) webCall('web_files_taken', path);
+}
+
+// Every stored set that is newer than this tab's.
+function webTakeStored() {
+  if (!webStore) return Promise.resolve();
+  return webRequest(webStore.transaction('sets').objectStore('sets').getAll()).then(function (all) {
+    all.forEach(webTake);
+  });
+}
+
+// Stores the set the program wrote at `path` and tells the other tabs.
+function webStoreSaved(path, name) {
+  var record = { name: name, data: FS.readFile(path), stamp: Math.max(Date.now(), (webStamps[name] || 0) + 1) };
+  webStamps[name] = record.stamp;
+  if (webChannel) webChannel.postMessage(record);
+  return webPut(record);
+}
+
+if (webChannel) webChannel.onmessage = function (e) { webTake(e.data); };
+document.addEventListener('visibilitychange', function () {
+  if (document.visibilityState === 'visible') webTakeStored();
 });
 
+// A name as a set's file: as given, with only the characters that a file
+// name cannot hold (on the user's computer too) replaced.
+function webFileName(name) {
+  var clean = String(name).replace(/[\u0000-\u001f\u007f\/\\:*?"<>|]/g, '_').trim();
+  return clean === '.' || clean === '..' ? '' : clean;
+}
+
 // ---- The program's calls ---------------------------------------------------
+
+// Makes the program's sets directory and resolves once the stored sets are in it.
+Module.webMount = function (dir) {
+  Module.webSetsDir = dir;
+  FS.mkdir(dir);
+  return webStoreOpen().then(webTakeStored).catch(function (e) { console.warn('no stored sets:', e); });
+};
 
 Module.webShow = function (rgba, blanked) {
   if (!Module.webFrames) Module.webFirstFrameMs = performance.now();
@@ -70,13 +164,13 @@ function webWake() {
 Module.webStartName = function () {
   var asked = new URLSearchParams(location.search).get('set');
   var name = asked || localStorage.getItem('marrowby.set') || '';
-  return name.replace(/[^A-Za-z0-9._-]/g, '');
+  return webFileName(name);
 };
 
 Module.webSaved = function (path) {
   var name = path.slice(path.lastIndexOf('/') + 1);
   localStorage.setItem('marrowby.set', name);
-  FS.syncfs(false, function () {});
+  Module.webStoring = webStoreSaved(path, name);
   var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
   var a = document.createElement('a');
   a.href = url;
@@ -89,19 +183,26 @@ Module.webSaved = function (path) {
 
 // ---- Page events -----------------------------------------------------------
 
-// Calls web_post_key with its two texts on the C stack. Not through ccall,
-// which answers with a promise while the program is suspended in a wait.
-function webPostKey(down, code, key, mods) {
-  var top = stackSave();
-  function text(s) {
-    var n = lengthBytesUTF8(s) + 1, p = stackAlloc(n);
-    stringToUTF8(s, p, n);
-    return p;
+// Calls the program's function `name` with its text arguments on the C
+// stack. Not through ccall, which answers with a promise while the program
+// is suspended in a wait.
+function webCall(name) {
+  var top = stackSave(), args = [];
+  for (var i = 1; i < arguments.length; i++) {
+    var a = arguments[i];
+    if (typeof a === 'string') {
+      var n = lengthBytesUTF8(a) + 1, p = stackAlloc(n);
+      stringToUTF8(a, p, n);
+      a = p;
+    }
+    args.push(a);
   }
-  var claim = Module._web_post_key(down, text(code), text(key), mods);
+  var result = Module['_' + name].apply(null, args);
   stackRestore(top);
-  return claim;
+  return result;
 }
+
+function webPostKey(down, code, key, mods) { return webCall('web_post_key', down, code, key, mods); }
 
 function webMods(e) {
   return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0) |
@@ -138,12 +239,14 @@ function webLayout() {
 
 // Puts a set from the user's computer into the storage and starts again with it.
 function webOpenFile(file) {
-  var name = file.name.replace(/[^A-Za-z0-9._-]/g, '') || 'opened.ico';
+  var name = webFileName(file.name) || 'opened.ico';
   file.arrayBuffer().then(function (data) {
-    FS.writeFile('/sets/' + name, new Uint8Array(data));
+    var record = { name: name, data: new Uint8Array(data), stamp: Math.max(Date.now(), (webStamps[name] || 0) + 1) };
+    webTake(record);
+    if (webChannel) webChannel.postMessage(record);
     localStorage.setItem('marrowby.set', name);
-    FS.syncfs(false, function () { location.search = '?set=' + encodeURIComponent(name); });
-  });
+    return webPut(record);
+  }).then(function () { location.search = '?set=' + encodeURIComponent(name); });
 }
 
 function webListen() {

@@ -79,6 +79,16 @@ async function canvasAndPage(page) {
   })()`);
 }
 
+// Waits until the page has stored the set that the program wrote last.
+async function stored(page) {
+  await page.waitFor('Module.webStoring.then(() => true)');
+}
+
+// The file `name` of the tab's sets, as bytes.
+async function setFile(page, name) {
+  return Buffer.from(await page.eval(`Array.from(FS.readFile('/sets/${name}'))`));
+}
+
 async function play_all(page, steps) {
   for (const s of steps) {
     await play(page, s);
@@ -207,10 +217,9 @@ test('the saved set stays in the browser\'s storage and opens after a reload', a
   await load(page);
   await play_all(page, JOURNEY);
   const saved = await waitForDownload(page, 'tango.ico');
-  await page.waitFor('new Promise((done) => FS.syncfs(false, () => done(true)))');
+  await stored(page);
   await load(page);
-  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/tango.ico'))"));
-  assert.ok(stored.equals(saved));
+  assert.ok((await setFile(page, 'tango.ico')).equals(saved));
   await play_all(page, START);
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-saved-'));
   fs.writeFileSync(path.join(dir, 'tango.ico'), saved);
@@ -219,32 +228,84 @@ test('the saved set stays in the browser\'s storage and opens after a reload', a
   await closeTab(page);
 });
 
+// Ctrl+N, the name NEW, 3 icons, and Ctrl+S.
+const NEW_SET = [...START, key('KeyN', 'n', 'ctrl'), key('KeyN', 'N', 'shift'), key('KeyE', 'E', 'shift'),
+  key('KeyW', 'W', 'shift'), key('Enter'), key('Digit3', '3'), key('Enter'), key('KeyS', 's', 'ctrl')];
+
 test('a set started under a new name lands in the storage and comes down', async () => {
   const page = await openTab();
   await load(page);
-  const steps = [...START, key('KeyN', 'n', 'ctrl'), key('KeyN', 'N', 'shift'), key('KeyE', 'E', 'shift'),
-    key('KeyW', 'W', 'shift'), key('Enter'), key('Digit3', '3'), key('Enter'), key('KeyS', 's', 'ctrl')];
-  await play_all(page, steps);
+  await play_all(page, NEW_SET);
   const saved = await waitForDownload(page, 'NEW.ICO');
-  assert.ok(saved.equals(replay(steps, SAMPLE, 'NEW.ICO').set), 'the download equals the replay\'s new set');
-  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/NEW.ICO'))"));
-  assert.ok(stored.equals(saved));
+  assert.ok(saved.equals(replay(NEW_SET, SAMPLE, 'NEW.ICO').set), 'the download equals the replay\'s new set');
+  assert.ok((await setFile(page, 'NEW.ICO')).equals(saved));
   assert.deepStrictEqual(page.errors, []);
   await closeTab(page);
 });
 
-test('a set opened from the computer is the one the program shows', async () => {
+// Two loaded tabs of one browser profile (closed with closeTab of the first).
+async function twoTabs() {
+  const a = await openTab();
+  const b = await Page.open(browser, 1024, 768, a.context);
+  await load(a);
+  await load(b);
+  return [a, b];
+}
+
+// Two tabs of one browser profile: one saves a new set, then the other saves
+// the set it opened; the save of one set must leave the other's alone, and
+// each tab sees the other's set. Then a third tab finds both.
+test('two tabs keep each other\'s sets', async () => {
+  const [a, b] = await twoTabs();
+  await play_all(b, NEW_SET);
+  await stored(b);
+  await play_all(a, JOURNEY);
+  await stored(a);
+  const tango = await waitForDownload(a, 'tango.ico');
+  await a.waitFor("FS.readdir('/sets').includes('NEW.ICO')");
+  const c = await Page.open(browser, 1024, 768, a.context);
+  await load(c);
+  assert.deepStrictEqual(await c.eval("FS.readdir('/sets').filter((n) => n[0] !== '.').sort()"), ['NEW.ICO', 'tango.ico']);
+  assert.ok((await setFile(c, 'tango.ico')).equals(tango));
+  assert.ok((await setFile(c, 'NEW.ICO')).equals(await setFile(b, 'NEW.ICO')));
+  await closeTab(a);
+});
+
+// A set that another tab saves comes into this tab's files as a new version
+// (a new time), before this tab's next open or save of it.
+test('a set saved in another tab replaces this tab\'s copy with a newer file', async () => {
+  const [a, b] = await twoTabs();
+  const stat = "(() => { const s = FS.stat('/sets/tango.ico'); return [s.ino, s.mtime.getTime()]; })()";
+  const before = await a.eval(stat);
+  await play_all(b, JOURNEY);
+  await stored(b);
+  const theirs = await setFile(b, 'tango.ico');
+  await a.waitFor(`FS.readFile('/sets/tango.ico').length === ${theirs.length} &&
+    FS.readFile('/sets/tango.ico').every((v, i) => v === ${JSON.stringify([...theirs])}[i])`);
+  const after = await a.eval(stat);
+  assert.notDeepStrictEqual(after, before);
+  assert.ok(after[1] >= before[1]);
+  await play_all(a, START);  // key waits, at which a tab hands on what was written
+  assert.deepStrictEqual(fs.readdirSync(a.downloads), ['tango.ico'], 'only the other tab\'s save came down');
+  await closeTab(a);
+});
+
+// Its name as given, but for a character that a file name cannot hold.
+test('a set opened from the computer is the one the program shows, under its own name', async () => {
   const page = await openTab();
   await load(page);
-  const silk = path.join(ROOT, 'samples/silk.ico');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'mrw-open-'));
+  const silk = path.join(dir, 'My Favourite: Icons.ico');
+  fs.copyFileSync(path.join(ROOT, 'samples/silk.ico'), silk);
   const { root } = await page.send('DOM.getDocument');
   const { nodeId } = await page.send('DOM.querySelector', { nodeId: root.nodeId, selector: '#file' });
   await page.send('DOM.setFileInputFiles', { nodeId, files: [silk] });
-  await page.waitFor("location.search === '?set=silk.ico' && Module.webFrames > 0 && Module.webIdle");
-  const stored = Buffer.from(await page.eval("Array.from(FS.readFile('/sets/silk.ico'))"));
-  assert.ok(stored.equals(fs.readFileSync(silk)));
+  await page.waitFor(`location.search === '?set=${encodeURIComponent('My Favourite_ Icons.ico')}' &&
+    Module.webFrames > 0 && Module.webIdle`);
+  assert.ok((await setFile(page, 'My Favourite_ Icons.ico')).equals(fs.readFileSync(silk)));
   await play_all(page, START);
   assert.strictEqual(await differsFrom(page, replay(START, silk).screen), 0);
+  fs.rmSync(dir, { recursive: true, force: true });
   await closeTab(page);
 });
 

@@ -1,4 +1,4 @@
-// main.cpp: the program marrowby on the real machine, the SDL window.
+// sdl_main.cpp: the program marrowby on the real machine, the SDL window.
 
 #include "command_line.h"
 #include "sdl.h"
