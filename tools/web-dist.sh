@@ -7,7 +7,8 @@
 # makes at least a tenth smaller, its precompressed copy FILE.gz. What CMake
 # keeps there for itself stays out: its cache, makefiles and scripts,
 # CMakeFiles, and each folder that holds a subdirectory's build (one with a
-# cmake_install.cmake in it).
+# cmake_install.cmake in it); so do the loose font and picture files that the
+# build copies beside every program, which the page has in marrowby.data.
 #   tools/web-dist.sh [BUILD-WEB [OUT]]     (default build-web and build-dist)
 # writes OUT/marrowby-VERSION-web/ and OUT/marrowby-VERSION-web.tar.gz, with
 # VERSION the project's version that BUILD-WEB was configured with.
@@ -28,7 +29,7 @@ mkdir -p "$site"
 for entry in "$web"/*; do
     case $(basename "$entry") in
     CMakeFiles | CMakeCache.txt | Makefile | build.ninja | cmake_install.cmake | CTestTestfile.cmake | \
-        install_manifest*.txt | compile_commands.json | CPack*.cmake) continue ;;
+        install_manifest*.txt | compile_commands.json | CPack*.cmake | *.FNT | *.TVX) continue ;;
     esac
     [ -d "$entry" ] && [ -n "$(find "$entry" -name cmake_install.cmake -print -quit)" ] && continue
     cp -R "$entry" "$site/"

@@ -57,7 +57,7 @@ test('the bundle is one folder with the page, the program and its data, and noth
   assert.deepStrictEqual(fs.readdirSync(work), [NAME]);
   const files = filesBelow(site);
   for (const f of ['index.html', 'marrowby.js', 'marrowby.wasm', 'marrowby.data']) assert.ok(files.includes(f), f);
-  const build = files.filter((f) => /(^|\/)(CMakeFiles|CMakeCache\.txt|Makefile|cmake_install\.cmake)|\.a$/.test(f));
+  const build = files.filter((f) => /(^|\/)(CMakeFiles|CMakeCache\.txt|Makefile|cmake_install\.cmake)|\.(a|FNT|TVX)$/.test(f));
   assert.deepStrictEqual(build, []);
 });
 
