@@ -86,6 +86,7 @@ void ed_show_coords(int16_t x, int16_t y);
 void ed_pick_colour();
 
 // The screen's on_left routine: plots on the grid (joining the cells that a
-// fast drag skipped), picks on the palette, leaves by the preview (injects
-// Esc). Called by mou_event_handler while the screen runs.
+// fast drag skipped), picks on the palette, leaves by a press on the preview
+// (injects Esc); a press that another screen spent is ignored. Called by
+// mou_event_handler while the screen runs.
 void ed_on_edit_click();

@@ -47,6 +47,7 @@ const Global GLOBALS[] = {
 // clang-format off
 const Global EDITOR_GLOBALS[] = {
     GLOBAL(ed_set),          GLOBAL(ed_set_file),    GLOBAL(program_dir),    GLOBAL(quit_hover),  GLOBAL(ed_name_not_a_set),
+    GLOBAL(ed_press),
 };
 // clang-format on
 

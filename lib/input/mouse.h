@@ -118,7 +118,7 @@ void mou_set_sensitivity(uint16_t horizontal, uint16_t vertical, uint16_t thresh
 // 1 when mou_left_down was set as the event being handled began (the left
 // button alone held at an earlier event, and no release since); the same in
 // every slot of one event, whatever the handler has updated before calling
-// it. Called by the edit screen's click routine.
+// it. Called by the editor's click routines (ed_take_press).
 uint8_t mou_left_held_before();
 
 // 1 when (mou_x, mou_y) lies in the rectangle, corners included. Called by
