@@ -49,6 +49,14 @@ constexpr char NOT_A_SET[] = "\xcd\xa5\xcb\x61 \xd1\xc1\xb7\xa9\xb7\xa1 \xb4\x61
 constexpr char SAVE_OVER[] = "\xcd\xa5\xcb\x61 \xd1\xc1\xb7\xa9\xb7\xa1 \xb4\x61\x93\xb3\x93\xa1\x94\x61.\n"
                              "Not an icon set file.\n"
                              "\x94\xfc\xb4\xe1\xb3\x69\x8c\x61\xb6\x61? Save over it?";
+// 이미 있는 화일입니다. / 덮어쓸까요? (the file exists already; write over it?)
+constexpr char SET_EXISTS[] = "\xb7\xa1\xa3\xa1 \xb7\xb6\x93\x65 \xd1\xc1\xb7\xa9\xb7\xb3\x93\xa1\x94\x61.\n"
+                              "The file exists already.\n"
+                              "\x94\xfc\xb4\xe1\xb3\x69\x8c\x61\xb6\x61? Save over it?";
+// 다른 이름으로 저장할까요? (save under another name?)
+constexpr char SAVE_ELSEWHERE[] = "\x94\x61\x9f\x65 \xb7\xa1\x9f\x71\xb7\x61\x9d\xa1 "
+                                  "\xb8\xe1\xb8\x77\xd0\x69\x8c\x61\xb6\x61?\n"
+                                  "Save under another name?";
 // "%d개 중 %d개만 읽었습니다." (only %d of %d fonts were read)
 constexpr char SHORT_SET[] = "%d\x88\x81 \xba\x97 %d\x88\x81\xa0\x65 \xb7\xaa\xb4\xf6\xaf\x73\x93\xa1\x94\x61.";
 // clang-format on
@@ -98,6 +106,21 @@ uint8_t read_answer(const Prompt& p, char* text) {
 void close_prompt(const Prompt& p) {
     mou_hide();
     win_close(p.x1, p.y1, p.saved);
+}
+
+// A yes/no question, "no" chosen at first; 1 for yes. It shows the cursor
+// when it closes; it is hidden again when it was hidden before, as the set
+// screen draws after the key.
+uint8_t ask(const char* question) {
+    const uint8_t was_shown = mou_visible;
+    const MouseRoutine previous = mou_handlers.on_left;
+    mou_handlers.on_move = ed_on_quit_move;  // the boxes stand where the quit dialog has them
+    mou_handlers.on_left = ed_on_quit_click;
+    const uint8_t answer = dlg_confirm(question);
+    mou_handlers.on_move = nullptr;
+    mou_handlers.on_left = previous;
+    if (!was_shown) mou_hide();
+    return answer;
 }
 
 // The help box: a left click anywhere acts as Enter while it is shown.
@@ -180,16 +203,8 @@ void ed_show_short_set(int16_t read, int16_t count) {
     ed_show_message(lines, 2);
 }
 
-// The question shows the cursor when it closes; it is hidden again when it
-// was hidden before, as the set screen draws after the key.
-uint8_t ed_ask_save_over() {
-    const uint8_t was_shown = mou_visible;
-    const MouseRoutine previous = mou_handlers.on_left;
-    mou_handlers.on_move = ed_on_quit_move;  // the boxes stand where the quit dialog has them
-    mou_handlers.on_left = ed_on_quit_click;
-    const uint8_t answer = dlg_confirm(SAVE_OVER);
-    mou_handlers.on_move = nullptr;
-    mou_handlers.on_left = previous;
-    if (!was_shown) mou_hide();
-    return answer;
-}
+uint8_t ed_ask_save_over() { return ask(SAVE_OVER); }
+
+uint8_t ed_ask_write_over_set() { return ask(SET_EXISTS); }
+
+uint8_t ed_ask_save_elsewhere() { return ask(SAVE_ELSEWHERE); }

@@ -2,6 +2,8 @@
 
 #include "store.h"
 
+#include <cstring>
+
 constinit IconSet ed_set{};
 
 void ed_store_reset() { ed_set = IconSet{}; }
@@ -15,3 +17,17 @@ uint8_t ed_name_from_argument(const char* argument) { return ed_set_name(ed_set,
 uint8_t ed_read_set_file(int16_t* icons_read) { return ed_read_set_from(ed_set, ed_set.file_name, icons_read); }
 
 uint8_t ed_save_set() { return ed_write_set_to(ed_set, ed_set.file_name); }
+
+void ed_insert_blank(int16_t index) {
+    for (int16_t s = ed_set.count; s > index; s--)
+        std::memcpy(ed_set.slots[s].pixels, ed_set.slots[s - 1].pixels, ED_ICON_PIXELS);
+    std::memset(ed_set.slots[index].pixels, ED_BLANK_COLOUR, ED_ICON_PIXELS);
+    ed_set.count++;
+}
+
+void ed_remove_icon(int16_t index) {
+    ed_set.count--;
+    for (int16_t s = index; s < ed_set.count; s++)
+        std::memcpy(ed_set.slots[s].pixels, ed_set.slots[s + 1].pixels, ED_ICON_PIXELS);
+    std::memset(ed_set.slots[ed_set.count].pixels, ED_FREED_COLOUR, ED_ICON_PIXELS);
+}

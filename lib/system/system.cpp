@@ -102,3 +102,5 @@ uint8_t sys_close_requested() { return pc_close_requested(); }
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
 
 uint8_t sys_match_case(char* path) { return pc_match_case(path); }
+
+void sys_set_title(const char* text, uint8_t unsaved) { pc_set_title(text, unsaved); }
