@@ -5,10 +5,8 @@
 
 #include "tovrenk.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 constexpr uint8_t NAME_NOT_A_SET_START = 0;
 uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
@@ -16,15 +14,6 @@ uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
 void ed_commands_reset() { ed_name_not_a_set = NAME_NOT_A_SET_START; }
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// As a search for files (not directories) of that name finds it.
-bool file_exists(const char* name) {
-    std::error_code error;
-    const fs::file_status status = fs::status(name, error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
-}
 
 // Reads the named set; 0 (and a message) when the file is not one.
 uint8_t read_existing() {
@@ -46,13 +35,21 @@ constexpr uint8_t SAVED = 0, DECLINED = 1, FAILED = 2;
 // user said yes; a failure is said so.
 uint8_t save_here() {
     if (ed_name_not_a_set && !ed_ask_save_over()) return DECLINED;
-    if (ed_save_set() != 0) {
-        ed_show_save_failed();
-        return FAILED;
-    }
+    const uint8_t status = ed_save_to_file();
+    if (status == SYS_REPLACE_CHANGED) return DECLINED;  // the user kept the file another program wrote
+    if (status != 0) return FAILED;
     ed_name_not_a_set = 0;
     ed_history_mark_saved();
     return SAVED;
+}
+
+// The identity of the file of that name, `exists` 0 when there is none.
+FileIdentity identity_of(const char* name) {
+    FileIdentity identity{};
+    std::FILE* f = sys_open_regular(name);
+    sys_stream_identity(f, &identity);
+    if (f) std::fclose(f);
+    return identity;
 }
 
 // 1 when the file holds an icon set's magic.
@@ -73,15 +70,18 @@ uint8_t save_elsewhere() {
     char previous[ED_FILE_NAME_BYTES];
     std::memcpy(previous, ed_set.file_name, sizeof previous);
     const uint8_t previous_not_a_set = ed_name_not_a_set;
+    const FileIdentity previous_file = ed_set_file;
     if (ed_ask_file_name() != ED_ANSWERED) return DECLINED;
     sys_match_case(ed_set.file_name);
-    const bool exists = file_exists(ed_set.file_name), other = std::strcmp(previous, ed_set.file_name) != 0;
+    const bool exists = sys_file_exists(ed_set.file_name), other = std::strcmp(previous, ed_set.file_name) != 0;
     ed_name_not_a_set = exists && !holds_a_set(ed_set.file_name);
+    if (other) ed_set_file = identity_of(ed_set.file_name);  // the file there is the one the user agreed to
     uint8_t result = DECLINED;
     if (!exists || !other || ed_name_not_a_set || ed_ask_write_over_set()) result = save_here();
     if (result == SAVED) return SAVED;
     std::memcpy(ed_set.file_name, previous, sizeof previous);
     ed_name_not_a_set = previous_not_a_set;
+    ed_set_file = previous_file;
     return result;
 }
 
@@ -89,10 +89,11 @@ uint8_t save_elsewhere() {
 
 uint8_t ed_open_set() {
     sys_match_case(ed_set.file_name);
-    if (file_exists(ed_set.file_name)) {
+    if (sys_file_exists(ed_set.file_name)) {
         if (!read_existing()) return 0;
     } else {
         ed_name_not_a_set = 0;
+        ed_set_file = FileIdentity{};
         ed_set.count = ed_ask_icon_count();
     }
     ed_history_mark_saved();
@@ -120,7 +121,8 @@ void ed_delete_icon(int16_t& selection) {
     if (ed_set.count < 2) return;
     ed_history_delete(selection);
     ed_remove_icon(selection);
-    for (int16_t s = selection; s <= ed_set.count; s++) ed_draw_icon(s);
+    for (int16_t s = selection; s < ed_set.count; s++) ed_draw_icon(s);
+    ed_erase_icon(ed_set.count);
     if (selection > ed_set.count - 1) selection--;
 }
 

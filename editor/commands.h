@@ -29,8 +29,12 @@ void ed_new_set(int16_t& selection);
 // Called by Ins.
 void ed_insert_icon(int16_t index);
 
-// Deletes the selected icon of a set of more than one; the place freed at the
-// end is painted in the panel's colour. Called by Del.
+// The pixels that a deletion leaves in the slot it vacates behind the set
+// (the slot itself stays: an open of a new count shows it again as it is).
+constexpr uint8_t ED_VACATED_COLOUR = 7;
+
+// Deletes the selected icon of a set of more than one; the slot freed at the
+// end gets ED_VACATED_COLOUR and its place is erased. Called by Del.
 void ed_delete_icon(int16_t& selection);
 
 // Asks for a buffer and copies icon `index` into it, showing it. Called by ">".

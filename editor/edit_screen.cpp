@@ -265,7 +265,7 @@ void click_palette(int16_t x, int16_t y) {
 EditScreen ed_edit_screen = START;
 
 void ed_edit_screen_reset() {
-    close_preview();
+    img_free(ed_edit_screen.preview);
     ed_edit_screen = START;
 }
 

@@ -54,9 +54,9 @@ inline int16_t& edit_index = ed_edit_screen.edit_index;
 inline uint8_t& plot_mode = ed_edit_screen.plot_mode;
 inline uint8_t& dropper_mode = ed_edit_screen.dropper_mode;
 
-// Puts the screen's state back to its start values, giving back a preview
-// block that a visit left behind (one whose key wait never returned).
-// Called by ed_reset.
+// Puts the screen's state back to its start values, giving back to the heap
+// a preview block that a visit left behind (one whose key wait never
+// returned) without drawing it. Called by ed_reset.
 void ed_edit_screen_reset();
 
 // Runs the edit screen for icon `index` (0 to 41; any other does nothing)

@@ -8,6 +8,7 @@
 #include "handlers.h"      // the mouse routines
 #include "history.h"       // undo and redo, and the window's title
 #include "prompts.h"       // the prompts, help boxes, messages and their texts
+#include "saving.h"        // saving with its questions, and the message that says why it failed
 #include "set_file.h"      // the icon set and its file, for any set and any name
 #include "set_screen.h"    // the icon set screen and its drawing
 #include "start.h"         // the program's entry, the screen set-up, the reset of every module

@@ -40,9 +40,6 @@ constexpr char FILE_LABEL[] = "\xd1\xc1\xb7\xa9\xa1\x77 :";                    /
 constexpr char COUNT_LABEL[] = "\xcd\xa5\xcb\x61 \x88\x95\xae\x81(1~42):";     // 폰트 갯수(1~42): (number of fonts)
 constexpr char BUFFER_LABEL[] = "\xa4\xe1\xcc\xe1\x93\x65?(1~3)";             // 버퍼는?(1~3) (which buffer?)
 
-// 화일을 저장하지 못했습니다. (the file could not be saved)
-constexpr char NOT_SAVED[] =
-    "\xd1\xc1\xb7\xa9\xb7\x69 \xb8\xe1\xb8\x77\xd0\x61\xbb\xa1 \xa1\xb5\xd0\x96\xaf\x73\x93\xa1\x94\x61.";
 // 폰트 화일이 아닙니다. (this is not a font file)
 constexpr char NOT_A_SET[] = "\xcd\xa5\xcb\x61 \xd1\xc1\xb7\xa9\xb7\xa1 \xb4\x61\x93\xb3\x93\xa1\x94\x61.";
 // 폰트 화일이 아닙니다. / 덮어쓸까요? (this is not a font file; write over it?)
@@ -108,21 +105,6 @@ void close_prompt(const Prompt& p) {
     win_close(p.x1, p.y1, p.saved);
 }
 
-// A yes/no question, "no" chosen at first; 1 for yes. It shows the cursor
-// when it closes; it is hidden again when it was hidden before, as the set
-// screen draws after the key.
-uint8_t ask(const char* question) {
-    const uint8_t was_shown = mou_visible;
-    const MouseRoutine previous = mou_handlers.on_left;
-    mou_handlers.on_move = ed_on_quit_move;  // the boxes stand where the quit dialog has them
-    mou_handlers.on_left = ed_on_quit_click;
-    const uint8_t answer = dlg_confirm(question);
-    mou_handlers.on_move = nullptr;
-    mou_handlers.on_left = previous;
-    if (!was_shown) mou_hide();
-    return answer;
-}
-
 // The help box: a left click anywhere acts as Enter while it is shown.
 void show_help(uint16_t first, uint16_t lines) {
     const MouseRoutine previous = mou_handlers.on_left;
@@ -185,11 +167,6 @@ void ed_show_message(LineList lines, uint16_t count) {
     mou_handlers.on_left = previous;
 }
 
-void ed_show_save_failed() {
-    const char* const lines[] = {NOT_SAVED, "The set was not saved;", "the old file is as it was."};
-    ed_show_message(lines, 3);
-}
-
 void ed_show_not_a_set() {
     const char* const lines[] = {NOT_A_SET, "This file is not an icon set."};
     ed_show_message(lines, 2);
@@ -203,8 +180,22 @@ void ed_show_short_set(int16_t read, int16_t count) {
     ed_show_message(lines, 2);
 }
 
-uint8_t ed_ask_save_over() { return ask(SAVE_OVER); }
+// The question shows the cursor when it closes; it is hidden again when it
+// was hidden before, as the set screen draws after the key.
+uint8_t ed_ask_question(const char* question) {
+    const uint8_t was_shown = mou_visible;
+    const MouseRoutine previous = mou_handlers.on_left;
+    mou_handlers.on_move = ed_on_quit_move;  // the boxes stand where the quit dialog has them
+    mou_handlers.on_left = ed_on_quit_click;
+    const uint8_t answer = dlg_confirm(question);
+    mou_handlers.on_move = nullptr;
+    mou_handlers.on_left = previous;
+    if (!was_shown) mou_hide();
+    return answer;
+}
 
-uint8_t ed_ask_write_over_set() { return ask(SET_EXISTS); }
+uint8_t ed_ask_save_over() { return ed_ask_question(SAVE_OVER); }
 
-uint8_t ed_ask_save_elsewhere() { return ask(SAVE_ELSEWHERE); }
+uint8_t ed_ask_write_over_set() { return ed_ask_question(SET_EXISTS); }
+
+uint8_t ed_ask_save_elsewhere() { return ed_ask_question(SAVE_ELSEWHERE); }

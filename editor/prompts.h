@@ -49,14 +49,17 @@ void ed_show_edit_help();
 // found it. Called by the messages below.
 void ed_show_message(LineList lines, uint16_t count);
 
-// Says that the set was not saved (the old file is kept). Called by ed_save_command.
-void ed_show_save_failed();
-
 // Says that the named file is not an icon set. Called by ed_open_set.
 void ed_show_not_a_set();
 
 // Says that the file held only `read` of its `count` icons. Called by ed_open_set.
 void ed_show_short_set(int16_t read, int16_t count);
+
+// Asks the question (lines of at most 28 bytes, split by "\n") with "no"
+// chosen at first; 1 for yes. The mouse chooses and clicks as in the quit
+// dialog, and the cursor is left shown or hidden as it was found. Called by
+// ed_ask_save_over and ed_ask_write_over_changed.
+uint8_t ed_ask_question(const char* question);
 
 // Asks whether to save over a file that is not an icon set, "no" chosen at
 // first; 1 for yes. Leaves the mouse cursor shown or hidden as it found it.

@@ -54,8 +54,9 @@ uint8_t ed_set_name(IconSet& set, const char* argument) {
     return 0;
 }
 
-uint8_t ed_read_set_from(IconSet& set, const char* name, int16_t* icons_read) {
+uint8_t ed_read_set_from(IconSet& set, const char* name, int16_t* icons_read, FileIdentity* identity) {
     std::FILE* f = sys_open_regular(name);
+    if (identity) sys_stream_identity(f, identity);
     if (!f) return 0;
     uint8_t head[ED_HEADER_BYTES];
     const size_t got = std::fread(head, 1, sizeof head, f);
@@ -70,14 +71,14 @@ uint8_t ed_read_set_from(IconSet& set, const char* name, int16_t* icons_read) {
     return 1;
 }
 
-uint8_t ed_write_set_to(IconSet& set, const char* name) {
+uint8_t ed_write_set_to(IconSet& set, const char* name, const FileIdentity* expected, FileIdentity* found) {
     uint8_t header[ED_HEADER_BYTES];
     const int16_t icons = std::clamp<int16_t>(set.count, 0, ED_MAX_ICONS);
     std::memcpy(header, set.header, sizeof header);
     header[17] = uint8_t(icons);
     FilePart parts[1 + ED_MAX_ICONS] = {{header, ED_HEADER_BYTES}};
     for (int16_t i = 0; i < icons; i++) parts[1 + i] = {set.slots[i].pixels, ED_ICON_PIXELS};
-    const uint8_t status = sys_replace_file(name, parts, uint16_t(1 + icons));
+    const uint8_t status = sys_replace_file(name, parts, uint16_t(1 + icons), expected, found);
     if (status == 0) set.header[17] = header[17];
     return status;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "screen/image.h"
+#include "system/system.h"
 
 #include <cstdint>
 
@@ -51,12 +52,16 @@ uint8_t ed_set_name(IconSet& set, const char* argument);
 // a device or a directory, never waited on; the set unchanged). A count above
 // 42 reads 42 icons; a file cut short fills the slots as far as it goes.
 // `icons_read`, when given, gets the icons read whole (count when none was
-// cut short). Called by ed_read_set_file and the converter.
-uint8_t ed_read_set_from(IconSet& set, const char* name, int16_t* icons_read);
+// cut short); `identity`, when given, the file opened (`exists` 0 when none
+// could be). Called by ed_read_set_file and the converter.
+uint8_t ed_read_set_from(IconSet& set, const char* name, int16_t* icons_read, FileIdentity* identity = nullptr);
 
 // Writes the set to the file `name` (22 + 256 x count bytes, header byte 17
 // the count), replacing the old file only once the new one is on the disk.
-// Returns 0 and keeps the count in the set's header, or a status of
-// sys_replace_file with the old file and the set unchanged. Called by
-// ed_save_set and the converter.
-uint8_t ed_write_set_to(IconSet& set, const char* name);
+// With `expected`, only over that file (SYS_REPLACE_CHANGED when it is
+// another). Returns 0 and keeps the count in the set's header, or a status of
+// sys_replace_file with the old file and the set unchanged; `found`, when
+// given, is the file written or, on a failure, the old file as found. Called
+// by ed_save_set and the converter.
+uint8_t ed_write_set_to(IconSet& set, const char* name, const FileIdentity* expected = nullptr,
+                        FileIdentity* found = nullptr);

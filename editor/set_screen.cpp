@@ -17,6 +17,10 @@ struct SetLoop {
     ImageBlock* counter_background;
 };
 
+// The top-left corner of icon i at its place, one pixel inside its frame.
+int16_t icon_x(int16_t index) { return int16_t(ED_CELL_LEFT + 1 + ED_CELL_STEP * (index % ED_SET_COLUMNS)); }
+int16_t icon_y(int16_t index) { return int16_t(ED_CELL_TOP + 1 + ED_CELL_STEP * (index / ED_SET_COLUMNS)); }
+
 void draw_counter(int16_t selection) {
     txt_draw(COUNTER_X1, COUNTER_Y1, sys_int_text(selection), NUMBER_COLOUR, 0);
     txt_draw(SEPARATOR_X, COUNTER_Y1, "/", SEPARATOR_COLOUR, 0);
@@ -110,14 +114,15 @@ void handle_key(SetLoop& loop, KeyCode key) {
 
 void ed_clear_panel() { gfx_box(ED_PANEL_X1, ED_PANEL_Y1, ED_PANEL_X2, ED_PANEL_Y2, ED_PANEL_COLOUR); }
 
-void ed_draw_icon(int16_t index) {
-    img_put(int16_t(ED_CELL_LEFT + 1 + ED_CELL_STEP * (index % ED_SET_COLUMNS)),
-            int16_t(ED_CELL_TOP + 1 + ED_CELL_STEP * (index / ED_SET_COLUMNS)), &ed_set.slots[index]);
+void ed_draw_icon(int16_t index) { img_put(icon_x(index), icon_y(index), &ed_set.slots[index]); }
+
+void ed_erase_icon(int16_t index) {
+    const int16_t x = icon_x(index), y = icon_y(index);
+    gfx_box(x, y, int16_t(x + ED_ICON_SIZE - 1), int16_t(y + ED_ICON_SIZE - 1), ED_PANEL_COLOUR);
 }
 
 void ed_frame_icon(int16_t index, uint8_t colour) {
-    const int16_t x = int16_t(ED_CELL_LEFT + ED_CELL_STEP * (index % ED_SET_COLUMNS));
-    const int16_t y = int16_t(ED_CELL_TOP + ED_CELL_STEP * (index / ED_SET_COLUMNS));
+    const int16_t x = int16_t(icon_x(index) - 1), y = int16_t(icon_y(index) - 1);
     gfx_rect(x, y, int16_t(x + ED_FRAME_SIZE), int16_t(y + ED_FRAME_SIZE), colour);
 }
 

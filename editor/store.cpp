@@ -5,8 +5,12 @@
 #include <cstring>
 
 constinit IconSet ed_set{};
+constinit FileIdentity ed_set_file{};
 
-void ed_store_reset() { ed_set = IconSet{}; }
+void ed_store_reset() {
+    ed_set = IconSet{};
+    ed_set_file = FileIdentity{};
+}
 
 void ed_init_store() { ed_init_set(ed_set); }
 
@@ -14,9 +18,17 @@ void ed_clear_slots() { ed_clear_set_slots(ed_set); }
 
 uint8_t ed_name_from_argument(const char* argument) { return ed_set_name(ed_set, argument); }
 
-uint8_t ed_read_set_file(int16_t* icons_read) { return ed_read_set_from(ed_set, ed_set.file_name, icons_read); }
+uint8_t ed_read_set_file(int16_t* icons_read) {
+    return ed_read_set_from(ed_set, ed_set.file_name, icons_read, &ed_set_file);
+}
 
-uint8_t ed_save_set() { return ed_write_set_to(ed_set, ed_set.file_name); }
+uint8_t ed_save_set(const FileIdentity* expected, FileIdentity* found) {
+    FileIdentity written{};
+    const uint8_t status = ed_write_set_to(ed_set, ed_set.file_name, expected, &written);
+    if (found) *found = written;
+    if (status == 0) ed_set_file = written;
+    return status;
+}
 
 void ed_insert_blank(int16_t index) {
     for (int16_t s = ed_set.count; s > index; s--)

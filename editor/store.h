@@ -8,7 +8,13 @@
 // The one set of the run; count 0, selection 0, file_name empty, all zero at start.
 extern IconSet ed_set;
 
-// Puts ed_set back to its start value, all zero. Called by ed_reset.
+// The file named by file_name as the set was last read from it or saved to it
+// (`exists` 0 for a set that no file held yet), so that a save sees whether
+// another program changed it since; zero at start. Set by ed_read_set_file,
+// ed_save_set and ed_open_set for a new file.
+extern FileIdentity ed_set_file;
+
+// Puts ed_set and ed_set_file back to their start values, all zero. Called by ed_reset.
 void ed_store_reset();
 
 // Builds the header and makes the buffers 16 x 16. Once, at start-up.
@@ -40,7 +46,9 @@ void ed_insert_blank(int16_t index);
 // makes sure the set holds more than one. Called by ed_delete_icon and undo.
 void ed_remove_icon(int16_t index);
 
-// Writes the set to the file named by file_name, as ed_write_set_to does.
-// Returns 0, or a status of sys_replace_file with the old file and the set
-// unchanged. Called by the set screen's Ctrl+S.
-uint8_t ed_save_set();
+// Writes the set to the file named by file_name, as ed_write_set_to does;
+// with `expected`, only over that file (SYS_REPLACE_CHANGED when it is
+// another). Returns 0 (ed_set_file then the file written), or a status of
+// sys_replace_file with the old file and the set unchanged; `found`, when
+// given, is what sys_replace_file found. Called by ed_save_to_file and the tests.
+uint8_t ed_save_set(const FileIdentity* expected = nullptr, FileIdentity* found = nullptr);

@@ -46,7 +46,7 @@ const Global GLOBALS[] = {
 // The editor's globals, which ed_reset puts back.
 // clang-format off
 const Global EDITOR_GLOBALS[] = {
-    GLOBAL(ed_set),          GLOBAL(program_dir),    GLOBAL(quit_hover),  GLOBAL(ed_name_not_a_set),
+    GLOBAL(ed_set),          GLOBAL(ed_set_file),    GLOBAL(program_dir),    GLOBAL(quit_hover),  GLOBAL(ed_name_not_a_set),
 };
 // clang-format on
 

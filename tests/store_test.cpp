@@ -226,10 +226,10 @@ TEST_F(Store, FailedSavesKeepTheOldFileAndLeaveNoTemporaryFile) {
     const IconSet before = ed_set;
 
     std::strcpy(ed_set.file_name, "NODIR/X.ICO");  // a directory that is not there
-    EXPECT_EQ(ed_save_set(), SYS_REPLACE_NO_TEMP);
+    EXPECT_EQ(ed_save_set(), SYS_REPLACE_NO_DIRECTORY);
 
     std::strcpy(ed_set.file_name, "ADIR.ICO");  // a directory cannot be replaced by a file
-    EXPECT_EQ(ed_save_set(), SYS_REPLACE_NO_RENAME);
+    EXPECT_EQ(ed_save_set(), SYS_REPLACE_DIRECTORY);
 
     std::strcpy(ed_set.file_name, "KEEP.ICO");  // the disk fills up half-way
     signal(SIGXFSZ, SIG_IGN);
@@ -239,7 +239,7 @@ TEST_F(Store, FailedSavesKeepTheOldFileAndLeaveNoTemporaryFile) {
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
     const uint8_t status = ed_save_set();
     setrlimit(RLIMIT_FSIZE, &saved);
-    EXPECT_EQ(status, SYS_REPLACE_NO_WRITE);
+    EXPECT_EQ(status, SYS_REPLACE_NO_ROOM);
 
     EXPECT_EQ(read_file("KEEP.ICO"), old);
     EXPECT_EQ(std::memcmp(ed_set.slots, before.slots, sizeof before.slots), 0);

@@ -182,7 +182,7 @@ BENCHMARK(BM_PresentUnchanged);
 // needed. Read against BM_Memcpy3xFrame, a copy of the 2764800 bytes it writes.
 void BM_ScaleRows3x(benchmark::State& state) {
     SdlLayout layout;
-    sdl_layout(&layout, 960, 720);
+    sdl_layout(&layout, 960, 720, 0);
     uint32_t lut[256];
     sdl_dac_to_argb(sample.dac, lut);
     std::vector<uint32_t> out(960 * 720);

@@ -166,34 +166,71 @@ void pc_far_free(void* block);
 
 // ---- Files and the program's path (DOS file services, INT 21h) ----------------
 
-// Statuses of pc_replace_file.
-constexpr uint8_t PC_REPLACE_NO_TEMP = 1;    // no temporary file could be made beside it
-constexpr uint8_t PC_REPLACE_NO_WRITE = 2;   // writing or flushing it to the disk failed
-constexpr uint8_t PC_REPLACE_NO_RENAME = 3;  // it could not be put in the file's place
+// Statuses of pc_replace_file: why a save failed, one cause each.
+constexpr uint8_t PC_REPLACE_NO_ROOM = 1;        // no room on the disk (or a file-size limit)
+constexpr uint8_t PC_REPLACE_NO_PERMISSION = 2;  // the saver may not write there
+constexpr uint8_t PC_REPLACE_READ_ONLY = 3;      // the file, or the disk, is read-only
+constexpr uint8_t PC_REPLACE_NAME_TOO_LONG = 4;  // a name on the way is longer than the host takes
+constexpr uint8_t PC_REPLACE_DIRECTORY = 5;      // a directory stands where the file would
+constexpr uint8_t PC_REPLACE_LINK_REFUSED = 6;   // a link not to be followed, or too many links
+constexpr uint8_t PC_REPLACE_IN_USE = 7;         // another program's save held the file too long
+constexpr uint8_t PC_REPLACE_CHANGED = 8;        // the file is not the one `expected` names
+constexpr uint8_t PC_REPLACE_NO_DIRECTORY = 9;   // a directory on the way is not there
+constexpr uint8_t PC_REPLACE_NOT_A_FILE = 10;    // a FIFO, a device or such stands there
+constexpr uint8_t PC_REPLACE_DISK_FAILED = 11;   // the disk failed otherwise
+constexpr uint8_t PC_REPLACE_CAUSES = 12;        // one more than the last status
 
 // Writes the parts, in order, as the whole new contents of `path`: into a
-// temporary file in the same directory, flushed to the disk, given the old
+// temporary file in the same directory (a short name of its own, so every
+// name the host takes can be saved), flushed to the disk, given the old
 // file's mode and owner (a new file gets 0644 less the umask), then renamed
 // over the old one. A file with other hard links, an owner the saver cannot
 // give away or extended attributes is instead written in place, after a
 // flushed copy of its old contents beside it, which goes once the new
 // contents are on the disk (or back into the file when writing them failed).
-// A symbolic link is followed, so the file it names is replaced, except one
-// in a sticky world-writable directory made by neither the saver nor the
-// directory's owner. A read-only file is refused, also for root; so is
-// anything but a regular file. A file-size limit makes the save fail rather
-// than end the program. Returns 0 when done; on any failure the old file
-// keeps its contents and no file is left beside it (only where the old
-// contents could not be put back in place does their copy stay, named as
-// the file with six more characters). Called by sys_replace_file and the
-// picture writer.
-uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count);
+// The path is walked one name at a time from directory descriptors, and every
+// write is made in the last directory's, so nothing swapped in on the way is
+// followed; a symbolic link met anywhere is followed, except one in a sticky
+// world-writable directory made by neither the saver nor the directory's
+// owner. The save holds a lock on the old file (flock) from before it looks
+// at it to after the rename, so two saves never interleave; one that waits
+// more than a second for another's gives PC_REPLACE_IN_USE. With `expected`,
+// the old file must be that one (or none when its `exists` is 0), else
+// nothing is written (PC_REPLACE_CHANGED). A read-only file is refused, also
+// for root; so is anything but a regular file. A file-size limit makes the
+// save fail rather than end the program. Returns 0 when done, with `found`
+// (when given) the file as written; on a failure `found` is the old file as
+// it was found (`exists` 0 when there was none), which keeps its contents,
+// and no file is left beside it (only where the old contents could not be
+// put back in place does their copy stay, a name of ".mw" and 8 letters).
+// Called by sys_replace_file and the picture writer.
+uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count, const FileIdentity* expected = nullptr,
+                        FileIdentity* found = nullptr);
+
+// The identity of an open file (`exists` 0 for a null stream or one that
+// cannot be looked at). Called by sys_stream_identity.
+void pc_stream_identity(std::FILE* f, FileIdentity* identity);
 
 // Opens an existing regular file for reading as raw bytes; null for anything
 // else (a FIFO, a device, a directory), which is looked at before it is read
 // and opened without waiting, so it never blocks. Called by the picture and
 // font loaders and sys_open_regular.
 std::FILE* pc_open_regular(const char* path);
+
+// Why the last pc_open_regular that gave null failed, as the host says it
+// ("No such file or directory"), or "it is not a regular file". Called by
+// sys_open_fault.
+const char* pc_open_fault();
+
+// 1 when something other than a directory is named `path` (a file that a
+// find-first with the archive attribute finds), else 0. Called by
+// sys_file_exists.
+uint8_t pc_find_file(const char* path);
+
+// The length of an open file, asked of the file system so that the stream's
+// buffer stays as it is; -1 when the host cannot tell. Called by the picture
+// loader.
+long pc_file_length(std::FILE* f);
 
 // Finds a file as DOS finds it, whatever the case of its letters: when nothing
 // but a directory has exactly the name `path`, and the directory of `path`

@@ -86,12 +86,44 @@ char* sys_int_text(int16_t value) {
 
 // ---- Replacing a file ----------------------------------------------------------
 
-static_assert(SYS_REPLACE_NO_TEMP == PC_REPLACE_NO_TEMP && SYS_REPLACE_NO_WRITE == PC_REPLACE_NO_WRITE &&
-              SYS_REPLACE_NO_RENAME == PC_REPLACE_NO_RENAME);
+static_assert(SYS_REPLACE_NO_ROOM == PC_REPLACE_NO_ROOM && SYS_REPLACE_NO_PERMISSION == PC_REPLACE_NO_PERMISSION &&
+              SYS_REPLACE_READ_ONLY == PC_REPLACE_READ_ONLY && SYS_REPLACE_NAME_TOO_LONG == PC_REPLACE_NAME_TOO_LONG &&
+              SYS_REPLACE_DIRECTORY == PC_REPLACE_DIRECTORY && SYS_REPLACE_LINK_REFUSED == PC_REPLACE_LINK_REFUSED &&
+              SYS_REPLACE_IN_USE == PC_REPLACE_IN_USE && SYS_REPLACE_CHANGED == PC_REPLACE_CHANGED &&
+              SYS_REPLACE_NO_DIRECTORY == PC_REPLACE_NO_DIRECTORY && SYS_REPLACE_NOT_A_FILE == PC_REPLACE_NOT_A_FILE &&
+              SYS_REPLACE_DISK_FAILED == PC_REPLACE_DISK_FAILED && SYS_REPLACE_CAUSES == PC_REPLACE_CAUSES);
 
-uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count) {
-    return pc_replace_file(path, parts, count);
+namespace {
+
+// clang-format off
+constexpr const char* REPLACE_CAUSES[SYS_REPLACE_CAUSES] = {
+    "",
+    "no room on the disk",
+    "no permission",
+    "the file is read-only",
+    "the name is too long",
+    "a directory is in the way",
+    "a link was refused",
+    "in use by another program",
+    "changed by another program",
+    "no such directory",
+    "not an ordinary file",
+    "the disk failed",
+};
+// clang-format on
+
+}  // namespace
+
+uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count, const FileIdentity* expected,
+                         FileIdentity* found) {
+    return pc_replace_file(path, parts, count, expected, found);
 }
+
+const char* sys_replace_cause(uint8_t status) {
+    return status < SYS_REPLACE_CAUSES ? REPLACE_CAUSES[status] : REPLACE_CAUSES[SYS_REPLACE_DISK_FAILED];
+}
+
+void sys_stream_identity(std::FILE* f, FileIdentity* identity) { pc_stream_identity(f, identity); }
 
 // ---- The window's close button ----------------------------------------------
 
@@ -100,6 +132,10 @@ uint8_t sys_take_close_request() { return pc_take_close_request(); }
 uint8_t sys_close_requested() { return pc_close_requested(); }
 
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
+
+const char* sys_open_fault() { return pc_open_fault(); }
+
+uint8_t sys_file_exists(const char* path) { return pc_find_file(path); }
 
 uint8_t sys_match_case(char* path) { return pc_match_case(path); }
 

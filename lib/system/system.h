@@ -101,18 +101,42 @@ void sys_reset_state();
 
 // ---- Replacing a file ----------------------------------------------------------
 
-// Statuses of sys_replace_file.
-constexpr uint8_t SYS_REPLACE_NO_TEMP = 1;    // no temporary file could be made beside it
-constexpr uint8_t SYS_REPLACE_NO_WRITE = 2;   // writing or flushing it to the disk failed
-constexpr uint8_t SYS_REPLACE_NO_RENAME = 3;  // it could not be put in the file's place
+// Statuses of sys_replace_file: why a save failed, one cause each.
+constexpr uint8_t SYS_REPLACE_NO_ROOM = 1;        // no room on the disk (or a file-size limit)
+constexpr uint8_t SYS_REPLACE_NO_PERMISSION = 2;  // the saver may not write there
+constexpr uint8_t SYS_REPLACE_READ_ONLY = 3;      // the file, or the disk, is read-only
+constexpr uint8_t SYS_REPLACE_NAME_TOO_LONG = 4;  // a name on the way is longer than the host takes
+constexpr uint8_t SYS_REPLACE_DIRECTORY = 5;      // a directory stands where the file would
+constexpr uint8_t SYS_REPLACE_LINK_REFUSED = 6;   // a link not to be followed, or too many links
+constexpr uint8_t SYS_REPLACE_IN_USE = 7;         // another program's save held the file too long
+constexpr uint8_t SYS_REPLACE_CHANGED = 8;        // the file is not the one expected
+constexpr uint8_t SYS_REPLACE_NO_DIRECTORY = 9;   // a directory on the way is not there
+constexpr uint8_t SYS_REPLACE_NOT_A_FILE = 10;    // a FIFO, a device or such stands there
+constexpr uint8_t SYS_REPLACE_DISK_FAILED = 11;   // the disk failed otherwise
+constexpr uint8_t SYS_REPLACE_CAUSES = 12;        // one more than the last status
 
 // Writes the parts, in order, as the whole new contents of `path`, as
-// pc_replace_file does: a temporary file beside it, flushed, renamed over the
-// old one (or written in place after a copy, keeping links, owner and
-// attributes), a symbolic link followed where the kernel would follow it.
-// Returns 0 when done; on any failure the old file is untouched. Called by
-// ed_save_set and the converter.
-uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count);
+// pc_replace_file does: a temporary file of a short name beside it, flushed,
+// renamed over the old one (or written in place after a copy, keeping links,
+// owner and attributes), a symbolic link followed where the kernel would
+// follow it, under a lock that keeps another program's save out (waiting a
+// second at most). With `expected`, only over that file (else
+// SYS_REPLACE_CHANGED, nothing written). Returns 0 when done, with `found`
+// the file as written; on a failure the old file is untouched and `found`
+// says what it was (`exists` 0: there was none). Called by ed_save_set and
+// the converter.
+uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count,
+                         const FileIdentity* expected = nullptr, FileIdentity* found = nullptr);
+
+// The cause of a failed save in a few English words ("no room on the disk"),
+// for a status of sys_replace_file; "" for 0. Called by the converter and the
+// editor's save messages.
+const char* sys_replace_cause(uint8_t status);
+
+// The identity of the file that a stream reads (`exists` 0 for null), to
+// tell at a later save whether another program changed it. Called by
+// ed_read_set_file.
+void sys_stream_identity(std::FILE* f, FileIdentity* identity);
 
 // Where no file has exactly the name `path`, rewrites its last part to the
 // one file of its directory whose name differs only in letter case (the
@@ -124,3 +148,12 @@ uint8_t sys_match_case(char* path);
 // does; null for a FIFO, a device or a directory, without ever waiting on
 // one. Called by ed_read_set_file.
 std::FILE* sys_open_regular(const char* path);
+
+// Why the last open for reading (of a loader or sys_open_regular) failed, as
+// the host says it ("No such file or directory"), or "it is not a regular
+// file". Called by the editor when a data file was not read.
+const char* sys_open_fault();
+
+// 1 when a file (anything but a directory) named `path` exists. Called by
+// ed_open_set.
+uint8_t sys_file_exists(const char* path);

@@ -2,9 +2,12 @@
 //
 // The DAC's 6-bit values are widened to 8 bits (pal_widen) into a
 // 256-entry look-up table; each page byte is then one look-up, and scaling
-// by a whole factor is done in the same pass: four looked-up pixels are
-// spread over K vectors by shuffles, so each window pixel costs a quarter of
-// a 16-byte store. A page row's further window rows are copies of its first.
+// by a whole factor across is done in the same pass: four looked-up pixels
+// are spread over K vectors by shuffles, so each window pixel costs a
+// quarter of a 16-byte store. Other widths go by the column taps of the
+// even scale, a seam column blending its two page pixels. Each page row is
+// scaled across once into a scratch row; the window rows copy it, and a seam
+// row blends the scratch rows of its two page rows.
 
 #include "sdl_local.h"
 
@@ -74,18 +77,23 @@ void scale_row_by(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n,
         for (int i = 0; i < k; i++) dst[i] = lut[src[x]];
 }
 
-// Box columns `from` to before `to` of a page row through the DAC, by the column map.
-void map_row(const uint8_t* row, uint32_t* dst, const uint32_t* lut, const uint16_t* columns, int from, int to) {
-    for (int x = from; x < to; x++) dst[x - from] = lut[row[columns[x]]];
+// Box columns `from` to before `to` of a page row through the DAC, by the
+// column taps: a seam column blends its two page pixels.
+void map_row(const uint8_t* row, uint32_t* dst, const uint32_t* lut, const EvenTap* columns, int from, int to) {
+    for (int x = from; x < to; x++) {
+        EvenTap t = columns[x];
+        uint32_t a = lut[row[t.pixel]];
+        dst[x - from] = t.next ? even_blend(a, lut[row[t.pixel + 1]], t.next) : a;
+    }
 }
 
-// Page columns x1 to x2 of a row into box columns from column_start[x1] on;
-// x1 and x2 + 1 are multiples of 4.
-void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint32_t* lut, int x1, int x2) {
+// Page columns x1 to x2 of a row into the box columns from `from` on; x1 and
+// x2 + 1 are multiples of 4.
+void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint32_t* lut, int x1, int x2, int from) {
     const uint8_t* src = row + x1;
     int n = x2 - x1 + 1;
     switch (l.factor) {
-    case 0: return map_row(row, dst, lut, l.columns.data(), l.column_start[x1], l.column_start[x2 + 1]);
+    case 0: return map_row(row, dst, lut, l.columns.data(), from, l.column_start[x2 + 1]);
     case 1: return scale_row<1>(src, dst, lut, n);
     case 2: return scale_row<2>(src, dst, lut, n);
     case 3: return scale_row<3>(src, dst, lut, n);
@@ -97,6 +105,50 @@ void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint
     default: return scale_row_by(src, dst, lut, n, l.factor);
     }
 }
+
+// A seam row: `n` pixels of row `a` with `next` 256ths of row `b`, as even_blend does.
+void blend_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, unsigned next) {
+    int x = 0;
+#ifdef __SSE2__
+    const __m128i keep = _mm_set1_epi16(short(256 - next)), take = _mm_set1_epi16(short(next));
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    auto mix = [&](__m128i pa, __m128i pb) {
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, keep), _mm_mullo_epi16(pb, take));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+        __m128i lo = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
+        __m128i hi = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; x++) out[x] = even_blend(a[x], b[x], next);
+}
+
+// The first of the box pixels that show page pixel p: the seam before the
+// ones that start in it, if there is one.
+int first_showing(const std::vector<EvenTap>& taps, const int* start, int p) {
+    int d = start[p];
+    return d > 0 && taps[size_t(d - 1)].next ? d - 1 : d;
+}
+
+// Page rows scaled across into the layout's two scratch rows, the even ones
+// in the first, the odd in the second; each scaled once a call.
+struct ScaledRows {
+    SdlLayout& l;
+    const uint8_t* page;
+    const uint32_t* lut;
+    int x1, x2, from;
+    int held[2] = {-1, -1};
+    const uint32_t* row(int r) {
+        uint32_t* dst = l.scratch.data() + (r & 1) * size_t(l.box.w);
+        if (held[r & 1] != r) scale_row(l, page + r * PC_SCREEN_WIDTH, dst, lut, x1, x2, from);
+        held[r & 1] = r;
+        return dst;
+    }
+};
 
 }  // namespace
 
@@ -114,18 +166,19 @@ void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels
     }
 }
 
-SdlBox sdl_scale_area(const SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
-                      SdlArea a) {
+SdlBox sdl_scale_area(SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, SdlArea a) {
     a.x1 &= ~3, a.x2 |= 3;  // whole groups of four for the vector loop
-    SdlBox out{l.box.x + l.column_start[a.x1], l.box.y + l.row_start[a.y1],
-               l.column_start[a.x2 + 1] - l.column_start[a.x1], l.row_start[a.y2 + 1] - l.row_start[a.y1]};
+    int left = l.factor ? l.column_start[a.x1] : first_showing(l.columns, l.column_start, a.x1);
+    int top = first_showing(l.rows, l.row_start, a.y1), bottom = l.row_start[a.y2 + 1];
+    SdlBox out{l.box.x + left, l.box.y + top, l.column_start[a.x2 + 1] - left, bottom - top};
+    l.scratch.resize(2 * size_t(l.box.w));
+    ScaledRows rows{l, page, lut, a.x1, a.x2, left};
     uint8_t* base = reinterpret_cast<uint8_t*>(pixels) + out.x * 4;
-    for (int r = a.y1; r <= a.y2; r++) {
-        int y = l.box.y + l.row_start[r], n = l.row_start[r + 1] - l.row_start[r];
-        if (n == 0) continue;  // a box lower than the page leaves rows out
-        uint8_t* row = base + int64_t(y) * pitch;
-        scale_row(l, page + r * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, a.x1, a.x2);
-        for (int i = 1; i < n; i++) std::memcpy(row + int64_t(i) * pitch, row, size_t(out.w) * 4);
+    for (int y = top; y < bottom; y++) {
+        EvenTap t = l.rows[size_t(y)];
+        uint32_t* dst = reinterpret_cast<uint32_t*>(base + int64_t(l.box.y + y) * pitch);
+        if (t.next) blend_rows(dst, rows.row(t.pixel), rows.row(t.pixel + 1), out.w, t.next);
+        else std::memcpy(dst, rows.row(t.pixel), size_t(out.w) * 4);
     }
     return out;
 }

@@ -55,6 +55,9 @@ void sdl_video_resized();
 // Alt+Enter: fullscreen on the desktop's mode, or back to the window.
 void sdl_video_toggle_fullscreen();
 
+// Ctrl+F6: square pixels (whole multiples of 320 x 200) or back to 4:3, for the run.
+void sdl_video_toggle_square();
+
 // Where the screen lies in the window, in window coordinates (for the mouse).
 SdlBox sdl_video_window_box();
 

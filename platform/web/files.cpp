@@ -12,10 +12,8 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -114,11 +112,4 @@ void web_files_check() {
         seen[p] = now;
         web_js_saved(p.c_str());
     });
-}
-
-// The browser's file system keeps no extended attributes, and its C library
-// has no listxattr: a save asks whether the old file has any, and learns none.
-ssize_t listxattr(const char*, char*, size_t) {
-    errno = ENOTSUP;
-    return -1;
 }

@@ -1,86 +1,74 @@
 // keys.cpp: the page's keys as the PC keyboard and its BIOS would give them.
 //
 // One table, looked up by KeyboardEvent.code (the key's place on the board,
-// whatever the layout), holds each key's set-1 scan code and how the BIOS
-// types it. Printable keys type KeyboardEvent.key, so the character follows
-// the user's layout ("<" and ">" wherever they are).
+// whatever the layout), maps each key onto the PC key in its place (its set-1
+// code, pc_keys.h), which says how the BIOS types it. Printable keys type
+// KeyboardEvent.key, so the character follows the user's layout ("<" and ">"
+// wherever they are).
 
 #include "web.h"
 
-#include "bios_keys.h"
-#include "set1.h"
+#include "pc_keys.h"
 
 #include <cstring>
 
 namespace {
 
-enum : uint8_t {
-    KEY_E0 = 1,     // sends E0h before its scan bytes at port 60h
-    KEY_EXT = 2,    // types a word with 0 low (arrows, F1-F12 ...), by bios_ext_high
-    KEY_CHAR = 4,   // types the fixed character `ch` (Enter, Esc ...)
-    KEY_TEXT = 8,   // types the character that KeyboardEvent.key names
-    KEY_PAD = 16,   // keypad digit: text with Num Lock, else KEY_EXT
-    KEY_HOST = 32,  // left to the browser (reload, find, full screen ...)
-};
-
-struct KeyEntry {
-    uint8_t scan, flags, ch;
-};
-
 struct KeyName {
     const char* code;
-    KeyEntry entry;
+    uint16_t pc;       // the PC key's code
+    uint8_t host = 0;  // 1: left to the browser (reload, find, full screen ...)
 };
 
 // clang-format off
 constexpr KeyName KEYS[] = {
-    {"Escape", {0x01, KEY_CHAR, 0x1B}},
-    {"Digit1", {0x02, KEY_TEXT, 0}}, {"Digit2", {0x03, KEY_TEXT, 0}}, {"Digit3", {0x04, KEY_TEXT, 0}},
-    {"Digit4", {0x05, KEY_TEXT, 0}}, {"Digit5", {0x06, KEY_TEXT, 0}}, {"Digit6", {0x07, KEY_TEXT, 0}},
-    {"Digit7", {0x08, KEY_TEXT, 0}}, {"Digit8", {0x09, KEY_TEXT, 0}}, {"Digit9", {0x0A, KEY_TEXT, 0}},
-    {"Digit0", {0x0B, KEY_TEXT, 0}}, {"Minus", {0x0C, KEY_TEXT, 0}}, {"Equal", {0x0D, KEY_TEXT, 0}},
-    {"Backspace", {0x0E, KEY_CHAR, 0x08}}, {"Tab", {0x0F, KEY_CHAR, 0x09}},
-    {"KeyQ", {0x10, KEY_TEXT, 0}}, {"KeyW", {0x11, KEY_TEXT, 0}}, {"KeyE", {0x12, KEY_TEXT, 0}},
-    {"KeyR", {0x13, KEY_TEXT, 0}}, {"KeyT", {0x14, KEY_TEXT, 0}}, {"KeyY", {0x15, KEY_TEXT, 0}},
-    {"KeyU", {0x16, KEY_TEXT, 0}}, {"KeyI", {0x17, KEY_TEXT, 0}}, {"KeyO", {0x18, KEY_TEXT, 0}},
-    {"KeyP", {0x19, KEY_TEXT, 0}}, {"BracketLeft", {0x1A, KEY_TEXT, 0}},
-    {"BracketRight", {0x1B, KEY_TEXT, 0}}, {"Enter", {0x1C, KEY_CHAR, 0x0D}},
-    {"ControlLeft", {0x1D, 0, 0}},
-    {"KeyA", {0x1E, KEY_TEXT, 0}}, {"KeyS", {0x1F, KEY_TEXT, 0}}, {"KeyD", {0x20, KEY_TEXT, 0}},
-    {"KeyF", {0x21, KEY_TEXT, 0}}, {"KeyG", {0x22, KEY_TEXT, 0}}, {"KeyH", {0x23, KEY_TEXT, 0}},
-    {"KeyJ", {0x24, KEY_TEXT, 0}}, {"KeyK", {0x25, KEY_TEXT, 0}}, {"KeyL", {0x26, KEY_TEXT, 0}},
-    {"Semicolon", {0x27, KEY_TEXT, 0}}, {"Quote", {0x28, KEY_TEXT, 0}},
-    {"Backquote", {0x29, KEY_TEXT, 0}}, {"ShiftLeft", {0x2A, 0, 0}}, {"Backslash", {0x2B, KEY_TEXT, 0}},
-    {"KeyZ", {0x2C, KEY_TEXT, 0}}, {"KeyX", {0x2D, KEY_TEXT, 0}}, {"KeyC", {0x2E, KEY_TEXT, 0}},
-    {"KeyV", {0x2F, KEY_TEXT, 0}}, {"KeyB", {0x30, KEY_TEXT, 0}}, {"KeyN", {0x31, KEY_TEXT, 0}},
-    {"KeyM", {0x32, KEY_TEXT, 0}}, {"Comma", {0x33, KEY_TEXT, 0}}, {"Period", {0x34, KEY_TEXT, 0}},
-    {"Slash", {0x35, KEY_TEXT, 0}}, {"ShiftRight", {0x36, 0, 0}},
-    {"NumpadMultiply", {0x37, KEY_TEXT, 0}}, {"AltLeft", {0x38, 0, 0}}, {"Space", {0x39, KEY_TEXT, 0}},
-    {"CapsLock", {0x3A, 0, 0}},
-    {"F1", {0x3B, KEY_EXT, 0}}, {"F2", {0x3C, KEY_EXT | KEY_HOST, 0}},
-    {"F3", {0x3D, KEY_EXT | KEY_HOST, 0}}, {"F4", {0x3E, KEY_EXT | KEY_HOST, 0}},
-    {"F5", {0x3F, KEY_EXT | KEY_HOST, 0}}, {"F6", {0x40, KEY_EXT | KEY_HOST, 0}},
-    {"F7", {0x41, KEY_EXT | KEY_HOST, 0}}, {"F8", {0x42, KEY_EXT | KEY_HOST, 0}},
-    {"F9", {0x43, KEY_EXT | KEY_HOST, 0}}, {"F10", {0x44, KEY_EXT | KEY_HOST, 0}},
-    {"NumLock", {0x45, 0, 0}}, {"ScrollLock", {0x46, 0, 0}},
-    {"Numpad7", {0x47, KEY_PAD, 0}}, {"Numpad8", {0x48, KEY_PAD, 0}}, {"Numpad9", {0x49, KEY_PAD, 0}},
-    {"NumpadSubtract", {0x4A, KEY_TEXT, 0}},
-    {"Numpad4", {0x4B, KEY_PAD, 0}}, {"Numpad5", {0x4C, KEY_PAD, 0}}, {"Numpad6", {0x4D, KEY_PAD, 0}},
-    {"NumpadAdd", {0x4E, KEY_TEXT, 0}},
-    {"Numpad1", {0x4F, KEY_PAD, 0}}, {"Numpad2", {0x50, KEY_PAD, 0}}, {"Numpad3", {0x51, KEY_PAD, 0}},
-    {"Numpad0", {0x52, KEY_PAD, 0}}, {"NumpadDecimal", {0x53, KEY_PAD, 0}},
-    {"IntlBackslash", {0x56, KEY_TEXT, 0}},
-    {"F11", {0x57, KEY_EXT | KEY_HOST, 0}}, {"F12", {0x58, KEY_EXT | KEY_HOST, 0}},
+    {"Escape", 0x01},
+    {"Digit1", 0x02}, {"Digit2", 0x03}, {"Digit3", 0x04},
+    {"Digit4", 0x05}, {"Digit5", 0x06}, {"Digit6", 0x07},
+    {"Digit7", 0x08}, {"Digit8", 0x09}, {"Digit9", 0x0A},
+    {"Digit0", 0x0B}, {"Minus", 0x0C}, {"Equal", 0x0D},
+    {"Backspace", 0x0E}, {"Tab", 0x0F},
+    {"KeyQ", 0x10}, {"KeyW", 0x11}, {"KeyE", 0x12},
+    {"KeyR", 0x13}, {"KeyT", 0x14}, {"KeyY", 0x15},
+    {"KeyU", 0x16}, {"KeyI", 0x17}, {"KeyO", 0x18},
+    {"KeyP", 0x19}, {"BracketLeft", 0x1A},
+    {"BracketRight", 0x1B}, {"Enter", 0x1C},
+    {"ControlLeft", 0x1D},
+    {"KeyA", 0x1E}, {"KeyS", 0x1F}, {"KeyD", 0x20},
+    {"KeyF", 0x21}, {"KeyG", 0x22}, {"KeyH", 0x23},
+    {"KeyJ", 0x24}, {"KeyK", 0x25}, {"KeyL", 0x26},
+    {"Semicolon", 0x27}, {"Quote", 0x28},
+    {"Backquote", 0x29}, {"ShiftLeft", 0x2A}, {"Backslash", 0x2B},
+    {"KeyZ", 0x2C}, {"KeyX", 0x2D}, {"KeyC", 0x2E},
+    {"KeyV", 0x2F}, {"KeyB", 0x30}, {"KeyN", 0x31},
+    {"KeyM", 0x32}, {"Comma", 0x33}, {"Period", 0x34},
+    {"Slash", 0x35}, {"ShiftRight", 0x36},
+    {"NumpadMultiply", 0x37}, {"AltLeft", 0x38}, {"Space", 0x39},
+    {"CapsLock", 0x3A},
+    {"F1", 0x3B}, {"F2", 0x3C, 1},
+    {"F3", 0x3D, 1}, {"F4", 0x3E, 1},
+    {"F5", 0x3F, 1}, {"F6", 0x40, 1},
+    {"F7", 0x41, 1}, {"F8", 0x42, 1},
+    {"F9", 0x43, 1}, {"F10", 0x44, 1},
+    {"NumLock", 0x45}, {"ScrollLock", 0x46},
+    {"Numpad7", 0x47}, {"Numpad8", 0x48}, {"Numpad9", 0x49},
+    {"NumpadSubtract", 0x4A},
+    {"Numpad4", 0x4B}, {"Numpad5", 0x4C}, {"Numpad6", 0x4D},
+    {"NumpadAdd", 0x4E},
+    {"Numpad1", 0x4F}, {"Numpad2", 0x50}, {"Numpad3", 0x51},
+    {"Numpad0", 0x52}, {"NumpadDecimal", 0x53},
+    {"IntlBackslash", 0x56},
+    {"F11", 0x57, 1}, {"F12", 0x58, 1},
     // The keys of the enhanced keyboard that the PC/XT did not have.
-    {"NumpadEnter", {0x1C, KEY_E0 | KEY_CHAR, 0x0D}}, {"ControlRight", {0x1D, KEY_E0, 0}},
-    {"NumpadDivide", {0x35, KEY_E0 | KEY_TEXT, 0}}, {"AltRight", {0x38, KEY_E0, 0}},
-    {"Home", {0x47, KEY_E0 | KEY_EXT, 0}}, {"ArrowUp", {0x48, KEY_E0 | KEY_EXT, 0}},
-    {"PageUp", {0x49, KEY_E0 | KEY_EXT, 0}}, {"ArrowLeft", {0x4B, KEY_E0 | KEY_EXT, 0}},
-    {"ArrowRight", {0x4D, KEY_E0 | KEY_EXT, 0}}, {"End", {0x4F, KEY_E0 | KEY_EXT, 0}},
-    {"ArrowDown", {0x50, KEY_E0 | KEY_EXT, 0}}, {"PageDown", {0x51, KEY_E0 | KEY_EXT, 0}},
-    {"Insert", {0x52, KEY_E0 | KEY_EXT, 0}}, {"Delete", {0x53, KEY_E0 | KEY_EXT, 0}},
-    {"MetaLeft", {0x5B, KEY_E0, 0}}, {"MetaRight", {0x5C, KEY_E0, 0}},
-    {"ContextMenu", {0x5D, KEY_E0, 0}},
+    {"NumpadEnter", 0xE01C}, {"ControlRight", 0xE01D},
+    {"NumpadDivide", 0xE035}, {"AltRight", 0xE038},
+    {"Home", 0xE047}, {"ArrowUp", 0xE048},
+    {"PageUp", 0xE049}, {"ArrowLeft", 0xE04B},
+    {"ArrowRight", 0xE04D}, {"End", 0xE04F},
+    {"ArrowDown", 0xE050}, {"PageDown", 0xE051},
+    {"Insert", 0xE052}, {"Delete", 0xE053},
+    {"MetaLeft", 0xE05B}, {"MetaRight", 0xE05C},
+    {"ContextMenu", 0xE05D},
 };
 // clang-format on
 
@@ -93,13 +81,11 @@ bool kept(uint8_t typed) {
     return false;
 }
 
-KeyEntry key_entry(const char* code) {
+KeyName key_name(const char* code) {
     for (const KeyName& k : KEYS)
-        if (std::strcmp(k.code, code) == 0) return k.entry;
-    return KeyEntry{};
+        if (std::strcmp(k.code, code) == 0) return k;
+    return KeyName{code, 0};
 }
-
-uint16_t word(uint8_t scan, uint8_t ch) { return uint16_t(scan << 8 | ch); }
 
 // The ASCII character that KeyboardEvent.key names, 0 for names ("Enter",
 // "Dead") and for characters beyond ASCII.
@@ -114,26 +100,19 @@ uint8_t lower_letter(uint8_t ch) {
     return ch >= 'a' && ch <= 'z' ? ch : 0;
 }
 
-uint16_t typed_word(KeyEntry k, uint8_t ch, uint8_t mods) {
-    uint8_t letter = lower_letter(ch);
-    if (k.flags & KEY_PAD) k.flags = (mods & WEB_NUMLOCK) ? KEY_TEXT : KEY_EXT;
-    if (k.flags & KEY_EXT)
-        return word(bios_ext_high(k.scan, k.flags & KEY_E0, mods & WEB_SHIFT, mods & WEB_CTRL, mods & WEB_ALT), 0);
-    if (k.flags & KEY_CHAR) {
-        if (k.scan == 0x0F && (mods & WEB_SHIFT)) return word(k.scan, 0);  // Shift+Tab, back tab
-        return word(k.scan, k.ch);
-    }
-    if (!(k.flags & KEY_TEXT) || !ch || mods & WEB_META) return 0;  // modifiers, dead keys, Meta chords
-    if (mods & WEB_ALT) return letter ? word(k.scan, 0) : 0;        // Alt+letter: scan code only
-    if (mods & WEB_CTRL) return letter ? word(k.scan, uint8_t(letter - 'a' + 1)) : 0;
-    return word(k.scan, ch);
+uint16_t typed_word(const PcKey& k, uint8_t ch, uint8_t mods) {
+    PckMods m = {bool(mods & WEB_SHIFT), bool(mods & WEB_CTRL), bool(mods & WEB_ALT), bool(mods & WEB_NUMLOCK),
+                 bool(mods & WEB_META)};
+    PckPress p = pck_press(k, lower_letter(ch), m);
+    if (!p.text) return p.word;
+    return ch && !m.ctrl ? pck_word(uint8_t(k.code), ch) : 0;  // no BIOS word for Ctrl with a non-letter
 }
 
 // The page keeps what the program types, but for the keys and chords that
 // the browser's user reaches for: its function keys, Meta, and Ctrl or Alt
 // chords other than the program's own.
-uint8_t claimed(KeyEntry k, uint8_t ch, uint8_t mods) {
-    if (k.flags & KEY_HOST || mods & (WEB_META | WEB_ALT)) return 0;
+uint8_t claimed(const KeyName& k, uint8_t ch, uint8_t mods) {
+    if (k.host || mods & (WEB_META | WEB_ALT)) return 0;
     if (mods & WEB_CTRL) {
         uint8_t letter = lower_letter(ch);
         return letter && kept(uint8_t(letter - 'a' + 1)) ? 1 : 0;
@@ -144,19 +123,19 @@ uint8_t claimed(KeyEntry k, uint8_t ch, uint8_t mods) {
 }  // namespace
 
 WebKeyPress web_key_press(const char* code, const char* key, uint8_t mods) {
-    KeyEntry k = key_entry(code);
+    KeyName name = key_name(code);
+    PcKey k = pck_find(name.pc);
     uint8_t ch = key_char(key);
-    if (k.scan == 0) {  // a key the PC did not have: its character alone
+    if (k.code == 0) {  // a key the PC did not have: its character alone
         uint16_t w = (mods & (WEB_CTRL | WEB_ALT | WEB_META)) ? 0 : ch;
         return {w, uint8_t(w ? 1 : 0)};
     }
     uint16_t w = typed_word(k, ch, mods);
-    return {w, uint8_t(w ? claimed(k, ch, mods) : 0)};
+    return {w, uint8_t(w ? claimed(name, ch, mods) : 0)};
 }
 
 void web_keep_chords(const KeyCode* chords) { kept_chords = chords ? chords : NO_CHORDS; }
 
 int web_key_scan_bytes(const char* code, bool release, uint8_t bytes[2]) {
-    KeyEntry k = key_entry(code);
-    return set1_scan_bytes(k.scan, k.flags & KEY_E0, release, bytes);
+    return pck_scan_bytes(pck_find(key_name(code).pc).code, release, bytes);
 }

@@ -51,7 +51,7 @@ TEST(ConvertOutputs, NothingIsReplacedThatMayNotBe) {
         {{"set-to-png", "@good.ico", "@sub"}, 2, "sub", "is a directory"},
         {{"picture-to-png", "@q.tvx", "@out.png", "--all"}, 2, "out-01.png", "is a directory"},
         {{"set-to-png", "@good.ico", "@ro.png"}, 1, "ro.png", "is read-only"},
-        {{"set-to-png", "@good.ico", "@none/x.png"}, 1, "x.png", "cannot create a file beside it: No such file"},
+        {{"set-to-png", "@good.ico", "@none/x.png"}, 1, "x.png", "not written: no such directory"},
         {{"set-to-png", "@good.ico", "@new.png", "-x"}, 2, "", "set-to-png has no option -x"},
     };
     for (const Case& c : cases) {

@@ -157,6 +157,12 @@ TEST_F(EditorJourney, TheCloseButtonAsksTheQuitQuestionWhereverTheUserIs) {
     }
 }
 
+// The message box of `lines` lines whose longest holds `bytes` bytes, centred.
+bool message_shown(const Look& l, int lines, int bytes) {
+    const int w = 8 * bytes + 16, h = 18 * lines + 14;
+    return window_at(l, (320 - w) / 2, (200 - h) / 2, (320 - w) / 2 + w, (200 - h) / 2 + h);
+}
+
 TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
     const Bytes old = icon_set_file(3);
     struct Case {
@@ -164,6 +170,7 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         std::string name;
         std::function<void()> before, after;
         bool as_root;
+        int lines, bytes;  // the message: why, and that the old file is kept only where there was one
     };
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     const Case cases[] = {
@@ -173,14 +180,14 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
              const rlimit small{300, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &small);
          },
-         [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, true},
-        {"a read-only directory", "ro/SET.ICO", [] { chmod("ro", 0555); }, [] { chmod("ro", 0755); }, false},
+         [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, true, 6, 28},
+        {"a read-only directory", "ro/SET.ICO", [] { chmod("ro", 0555); }, [] { chmod("ro", 0755); }, false, 6, 28},
         {"the name is a directory's", "SET.ICO",
          [] {
              unlink("SET.ICO");
              mkdir("SET.ICO", 0755);
          },
-         [] {}, true},
+         [] {}, true, 4, 29},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -192,7 +199,7 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         Outcome o = run({c.name}, {start(), keys({key::INS}), act(c.before), keys({key::CTRL_S}), act(c.after),
                                    look("told"), keys({key::ENTER, key::ENTER}), look("set screen"), quit()});
         ASSERT_TRUE(o.returned);
-        EXPECT_TRUE(window_at(o.look("told"), 44, 66, 276, 134));  // three lines, the longest of 27 bytes
+        EXPECT_TRUE(message_shown(o.look("told"), c.lines, c.bytes));
         EXPECT_EQ(o.look("set screen").count, 4);
         struct stat st;
         if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
