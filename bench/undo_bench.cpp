@@ -92,7 +92,7 @@ void BM_HistoryOf10000Plots(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.counters["bytes"] = double(ed_history_bytes());
-    state.counters["bytes_per_step"] = double(ed_history_bytes()) / double(ed_history.steps.size());
+    state.counters["bytes_per_step"] = double(ed_history_bytes()) / double(ed_history_steps.size());
 }
 BENCHMARK(BM_HistoryOf10000Plots)->Unit(benchmark::kMillisecond);
 

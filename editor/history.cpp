@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr History START = {{}, 0, 0, 0, -1, {}, {}, {}, 0, {}};
+constexpr History START = {0, 0, 0, -1, {}, {}, {}, 0, {}};
 constexpr uint16_t RAW_ICON = ED_ICON_PIXELS;  // a step of this many bytes holds the whole icon
 constexpr uint8_t HOLE_COLOUR = 7;             // what Del leaves in the place it frees
 
@@ -35,11 +35,11 @@ bool same_slots(const SetImage& a, const SetImage& b) {
 void push(HistoryStep step) {
     History& h = ed_history;
     step.visit = h.visit;
-    h.steps.resize(h.done);
-    h.steps.push_back(std::move(step));
+    ed_history_steps.resize(h.done);
+    ed_history_steps.push_back(std::move(step));
     h.done++;
-    if (h.steps.size() <= ED_HISTORY_STEPS + ED_HISTORY_SLACK) return;
-    h.steps.erase(h.steps.begin(), h.steps.begin() + ED_HISTORY_SLACK);
+    if (ed_history_steps.size() <= ED_HISTORY_STEPS + ED_HISTORY_SLACK) return;
+    ed_history_steps.erase(ed_history_steps.begin(), ed_history_steps.begin() + ED_HISTORY_SLACK);
     h.done -= ED_HISTORY_SLACK;
 }
 
@@ -106,11 +106,15 @@ const char* base_name(const char* path) {
 }  // namespace
 
 History ed_history = START;
+std::vector<HistoryStep> ed_history_steps;
 
-void ed_history_reset() { ed_history = START; }
+void ed_history_reset() {
+    ed_history = START;
+    ed_history_steps = {};
+}
 
 void ed_history_clear() {
-    ed_history.steps.clear();
+    ed_history_steps.clear();
     ed_history.done = 0;
     ed_history.open_slot = -1;
 }
@@ -177,17 +181,17 @@ void ed_history_visit_end() {
 uint8_t ed_undo(uint8_t visit_only) {
     History& h = ed_history;
     ed_history_close();
-    if (h.done == 0 || !reachable(h.steps[h.done - 1].visit, visit_only)) return 0;
+    if (h.done == 0 || !reachable(ed_history_steps[h.done - 1].visit, visit_only)) return 0;
     h.done--;
-    apply(h.steps[h.done], true);
+    apply(ed_history_steps[h.done], true);
     return 1;
 }
 
 uint8_t ed_redo(uint8_t visit_only) {
     History& h = ed_history;
     ed_history_close();
-    if (h.done == h.steps.size() || !reachable(h.steps[h.done].visit, visit_only)) return 0;
-    apply(h.steps[h.done], false);
+    if (h.done == ed_history_steps.size() || !reachable(ed_history_steps[h.done].visit, visit_only)) return 0;
+    apply(ed_history_steps[h.done], false);
     h.done++;
     return 1;
 }
@@ -205,7 +209,7 @@ void ed_show_title() {
 }
 
 size_t ed_history_bytes() {
-    size_t bytes = ed_history.steps.capacity() * sizeof(HistoryStep);
-    for (const HistoryStep& s : ed_history.steps) bytes += s.bytes.capacity();
+    size_t bytes = ed_history_steps.capacity() * sizeof(HistoryStep);
+    for (const HistoryStep& s : ed_history_steps) bytes += s.bytes.capacity();
     return bytes;
 }

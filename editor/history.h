@@ -42,9 +42,8 @@ struct SetImage {
     uint8_t pixels[ED_MAX_ICONS][ED_ICON_PIXELS];
 };
 
-// All of the history's state, put back by one assignment (ed_history_reset).
+// The history's state but for its steps, put back by one assignment (ed_history_reset).
 struct History {
-    std::vector<HistoryStep> steps;  // oldest first
     uint32_t done;                   // steps[0 .. done - 1] are done, the rest taken back
     uint32_t visit;                  // the edit screen's visit going on, 0 outside it
     uint32_t visits;                 // visits so far
@@ -58,6 +57,9 @@ struct History {
 
 // The history; empty at start, nothing open, nothing saved.
 extern History ed_history;
+
+// The history's steps, oldest first; steps 0 .. ed_history.done - 1 are done.
+extern std::vector<HistoryStep> ed_history_steps;
 
 // Puts the history back to its start value. Called by ed_reset.
 void ed_history_reset();
