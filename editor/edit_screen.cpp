@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0, 0}};
+constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0}};
 
 constexpr uint8_t FACE = 7;        // the readout's background
 constexpr uint8_t BLACK = 0;       // the grid's background and the preview's border
@@ -83,18 +83,18 @@ void enter(int16_t icon) {
     edit_index = icon;
     ed_edit_screen.stroke = START.stroke;
     mou_handlers.on_left = ed_on_edit_click;
-    mou_handlers.on_drag = ed_on_edit_drag;
     mou_show();
 }
 
-// The readout cleared, the preview closed and the set screen's handler back.
-// The cursor is hidden meanwhile, so that its saved background keeps neither.
+// The readout cleared, the palette's frame taken away, the preview closed
+// and the set screen's handler back. The cursor is hidden meanwhile, so that
+// its saved background keeps none of them.
 void leave() {
     mou_hide();
     gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
+    ed_frame_colour(current_colour, LINE);
     close_preview();
     mou_show();
-    mou_handlers.on_drag = nullptr;
     mou_handlers.on_left = ed_on_set_click;
 }
 
@@ -212,20 +212,20 @@ void join_cells(int16_t x, int16_t y, int16_t to_x, int16_t to_y) {
 }
 
 // A movement of a held press from one cell of the grid to another also
-// plots the cells between them; a press, or the first position on the grid
-// after the palette or a release, plots its own cell alone.
+// plots the cells between them; a new press, or the first position on the
+// grid after the palette, plots its own cell alone.
 void click_grid(int16_t x, int16_t y) {
     const int16_t cx = int16_t((x - GRID_X) / CELL), cy = int16_t((y - GRID_Y) / CELL);
     const EditStroke& s = ed_edit_screen.stroke;
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);
-    if (s.continues && s.on_grid) join_cells(s.x, s.y, cx, cy);
+    if (!ed_press.fresh && s.on_grid) join_cells(s.x, s.y, cx, cy);
     edit_x = cx, edit_y = cy;
     ed_frame_cell(cx, cy, MARK);
     ed_plot(cx, cy, edit_index, current_colour);
     ed_show_coords(cx, cy);
     mou_show();
-    ed_edit_screen.stroke = {1, cx, cy, 0};
+    ed_edit_screen.stroke = {1, cx, cy};
 }
 
 void click_palette(int16_t x, int16_t y) {
@@ -284,14 +284,16 @@ void ed_show_coords(int16_t x, int16_t y) {
     txt_draw(ROW_X, READOUT_Y1, sys_int_text(y), LINE, 0);
 }
 
+// A press that opened the screen (or closed its help) is not the screen's;
+// a stroke that reaches the preview stays, only a press on it leaves.
 void ed_on_edit_click() {
+    if (!ed_take_press()) return;
     const int16_t x = mou_x, y = mou_y;
     if (on_grid(x, y)) return click_grid(x, y);
     ed_edit_screen.stroke = START.stroke;
     if (on_palette(x, y)) return click_palette(x, y);
-    if (on_preview(x, y)) kbd_inject(KEY_ESC);
+    if (on_preview(x, y) && ed_press.fresh) {
+        kbd_inject(KEY_ESC);
+        ed_spend_press();
+    }
 }
-
-// mou_left_down still tells what the previous event held: the handler sets
-// it again only after this routine.
-void ed_on_edit_drag() { ed_edit_screen.stroke.continues = mou_left_down; }

@@ -18,9 +18,8 @@
 
 // Where the press that is painting the grid was last seen.
 struct EditStroke {
-    uint8_t on_grid;    // 1 when the press's last position lay on the grid
-    int16_t x, y;       // the cell of that position
-    uint8_t continues;  // this event moves a press that was already held (ed_on_edit_drag)
+    uint8_t on_grid;  // 1 when the press's last position lay on the grid
+    int16_t x, y;     // the cell of that position
 };
 
 // All of the edit screen's state, set back by one assignment (ed_edit_screen_reset).
@@ -87,12 +86,7 @@ void ed_show_coords(int16_t x, int16_t y);
 void ed_pick_colour();
 
 // The screen's on_left routine: plots on the grid (joining the cells that a
-// fast drag skipped), picks on the palette, leaves by the preview (injects
-// Esc). Called by mou_event_handler while the screen runs.
+// fast drag skipped), picks on the palette, leaves by a press on the preview
+// (injects Esc); a press that another screen spent is ignored. Called by
+// mou_event_handler while the screen runs.
 void ed_on_edit_click();
-
-// The screen's on_drag routine: notes whether this movement continues a
-// press that was already held, so that ed_on_edit_click joins it to the
-// press's last cell. Called by mou_event_handler, before on_left, while the
-// screen runs.
-void ed_on_edit_drag();

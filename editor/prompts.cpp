@@ -14,7 +14,7 @@
 // clang-format off
 const char* const ed_texts[ED_TEXT_COUNT] = {
     " Marrowby",
-    "        Ver 3.0",
+    "        Ver " MARROWBY_VERSION,  // the project's version, from CMake
     "",
     " \xa0\x65\x97\x65\xb7\xa1 : Marrowby \x88\x81\xa4\x69\xcb\xb1",  //  만든이 : Marrowby 개발팀 (made by the Marrowby team)
     "          MIT License, 2026",
@@ -148,13 +148,14 @@ void ed_show_set_help() { show_help(ED_SET_HELP_FIRST, ED_SET_HELP_LINES); }
 void ed_show_edit_help() { show_help(ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES); }
 
 // As a help box, the message borrows on_left, so that a click closes it and
-// draws nothing behind it; before the set screen runs the slot stays empty.
+// draws nothing behind it, from start-up on; the pointer is shown while it
+// waits, so that the user sees where to click.
 void ed_show_message(LineList lines, uint16_t count) {
     const uint8_t was_shown = mou_visible;
     const MouseRoutine previous = mou_handlers.on_left;
-    if (previous) mou_handlers.on_left = ed_inject_enter;  // runs only while the box waits for a key
+    mou_handlers.on_left = ed_inject_enter;  // runs only while the box waits for a key
     mou_hide();
-    dlg_message_box(lines, count);
+    dlg_message_box_pointed(lines, count);
     if (was_shown) mou_show();
     mou_handlers.on_left = previous;
 }

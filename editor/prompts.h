@@ -44,9 +44,9 @@ void ed_show_set_help();
 // Shows the edit screen's help until a key or a left click. Called by the edit screen's F1.
 void ed_show_edit_help();
 
-// Shows the lines in a message box until a key, or a left click once a
-// click routine is installed, leaving the mouse cursor shown or hidden as it
-// found it. Called by the messages below.
+// Shows the lines in a message box until a key or a left click, the pointer
+// shown while it waits, leaving the mouse cursor shown or hidden as it found
+// it. Called by the title box and the messages below.
 void ed_show_message(LineList lines, uint16_t count);
 
 // Says that the named file is not an icon set. Called by ed_open_set.

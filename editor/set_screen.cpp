@@ -10,10 +10,12 @@ constexpr int16_t COUNTER_X1 = 250, COUNTER_Y1 = 21, COUNTER_X2 = 298, COUNTER_Y
 constexpr int16_t SEPARATOR_X = 270, HIGHEST_X = 280;
 constexpr uint8_t NUMBER_COLOUR = 15, SEPARATOR_COLOUR = 14;
 
-// What one run of the loop keeps: the quit flag and the counter's background
-// (null when the far heap had no room: the digits are then drawn over the old ones).
+// What one run of the loop keeps: the quit flag, whether the key asks the
+// quit question, and the counter's background (null when the far heap had
+// no room: the digits are then drawn over the old ones).
 struct SetLoop {
     bool quit;
+    bool ask_quit;
     ImageBlock* counter_background;
 };
 
@@ -27,6 +29,12 @@ void draw_counter(int16_t selection) {
     txt_draw(HIGHEST_X, COUNTER_Y1, sys_int_text(int16_t(ed_set.count - 1)), NUMBER_COLOUR, 0);
 }
 
+// The counter of the selection over its saved background.
+void show_counter(const SetLoop& loop) {
+    if (loop.counter_background) img_put(COUNTER_X1, COUNTER_Y1, loop.counter_background);
+    draw_counter(ed_set.selection);
+}
+
 void reload(SetLoop&) {
     ed_open_set();
     ed_draw_set();
@@ -34,8 +42,10 @@ void reload(SetLoop&) {
     ed_set.selection = 0;
 }
 
-// The edit screen puts ed_on_set_click back in on_left when it ends.
-void edit(SetLoop&) {
+// The counter shows the icon being edited, also when a click chose it; the
+// edit screen puts ed_on_set_click back in on_left when it ends.
+void edit(SetLoop& loop) {
+    show_counter(loop);
     ed_edit_icon(ed_set.selection);
     mou_hide();
     ed_clear_panel();
@@ -44,7 +54,7 @@ void edit(SetLoop&) {
 
 void new_set(SetLoop&) { ed_new_set(ed_set.selection); }
 void save(SetLoop&) { ed_save_command(); }
-void quit(SetLoop& loop) { loop.quit = ed_confirm_quit(); }
+void quit(SetLoop& loop) { loop.ask_quit = true; }
 void from_buffer(SetLoop&) { ed_copy_from_buffer(ed_set.selection); }
 void to_buffer(SetLoop&) { ed_copy_to_buffer(ed_set.selection); }
 // The help box shows the cursor again when it closes; the counter and the
@@ -77,17 +87,19 @@ void act_on(SetLoop& loop, KeyCode key) {
 }
 
 // One key: the frame taken off, the key's action, the selection kept in the
-// set, the counter and the frame drawn again.
+// set, the counter and the frame drawn again; then the quit question, of Esc
+// or of the window's close button (wherever it was clicked), over them.
 void handle_key(SetLoop& loop, KeyCode key) {
     mou_hide();
     const int16_t remembered = ed_set.selection;
     ed_frame_icon(ed_set.selection, ED_PANEL_COLOUR);
+    loop.ask_quit = false;
     act_on(loop, key);
-    if (ed_quit_if_closed()) loop.quit = true;
     if (ed_set.selection >= ed_set.count || ed_set.selection < 0) ed_set.selection = remembered;
-    if (loop.counter_background) img_put(COUNTER_X1, COUNTER_Y1, loop.counter_background);
-    draw_counter(ed_set.selection);
+    show_counter(loop);
     ed_frame_icon(ed_set.selection, ED_SELECTED_COLOUR);
+    if (sys_take_close_request()) loop.ask_quit = true;
+    if (loop.ask_quit && ed_confirm_quit()) loop.quit = true;
     mou_show();
 }
 
@@ -129,7 +141,7 @@ uint8_t ed_confirm_quit() {
 uint8_t ed_quit_if_closed() { return sys_take_close_request() ? ed_confirm_quit() : 0; }
 
 void ed_set_screen() {
-    SetLoop loop{false, nullptr};
+    SetLoop loop{false, false, nullptr};
     mou_hide();
     img_get(COUNTER_X1, COUNTER_Y1, COUNTER_X2, COUNTER_Y2, &loop.counter_background);
     ed_draw_set();

@@ -43,9 +43,6 @@ void pc_int10_set_mode(uint8_t mode);
 // Called by sys_video_refresh.
 void pc_int10_refresh(uint8_t al);
 
-// The video mode that INT 10h last set (03h before any call).
-uint8_t pc_bios_video_mode();
-
 // ---- BIOS wait, INT 15h AH=86h -------------------------------------------
 
 // Waits CX:DX microseconds; carry not reported. Called by sys_delay_ms.

@@ -42,6 +42,8 @@ void sys_delay_ms(uint16_t ms) {
     pc_int15_wait(uint16_t(us >> 16), uint16_t(us & 0xFFFF));
 }
 
+uint16_t sys_ticks() { return pc_bios_ticks(); }
+
 // ---- Byte order ------------------------------------------------------------
 
 uint16_t sys_get_be16(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }

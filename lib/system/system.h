@@ -30,6 +30,10 @@ void sys_video_refresh(uint8_t value);
 // microseconds). Called by the slow text types and the editor's pauses.
 void sys_delay_ms(uint16_t ms);
 
+// The low word of the BIOS tick count, about 18.2 a second. Called by the
+// editor's mouse routines, which time a double click.
+uint16_t sys_ticks();
+
 // ---- Byte order ------------------------------------------------------------
 
 // Big-endian 16-bit read: byte 0 x 256 + byte 1. Called by file readers.
