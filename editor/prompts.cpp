@@ -14,7 +14,7 @@
 // clang-format off
 const char* const ed_texts[ED_TEXT_COUNT] = {
     " Marrowby",
-    "        Ver 3.0",
+    "        Ver " MARROWBY_VERSION,  // the project's version, from CMake
     "",
     " \xa0\x65\x97\x65\xb7\xa1 : Marrowby \x88\x81\xa4\x69\xcb\xb1",  //  만든이 : Marrowby 개발팀 (made by the Marrowby team)
     "          MIT License, 2026",

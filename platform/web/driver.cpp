@@ -5,7 +5,6 @@
 // the browser runs until a page event or the wait's own timer resumes it. A
 // wait for ever sets no timer, so an idle tab does no work at all.
 
-#include "web.h"
 #include "web_local.h"
 
 #include "machine/host.h"
