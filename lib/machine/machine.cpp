@@ -174,6 +174,10 @@ uint8_t pc_take_close_request() {
     return requested;
 }
 
+void pc_set_title(const char* text, uint8_t unsaved) {
+    if (m.host && m.host->set_title) m.host->set_title(text ? text : "", unsaved ? 1 : 0);
+}
+
 uint8_t host_kbd_hooked() { return m.kbd_vector != bios_keyboard_handler; }
 
 // ---- video BIOS ------------------------------------------------------------

@@ -244,6 +244,12 @@ uint8_t pc_match_case(char* path);
 // the path does not fit. Called by sys_program_path.
 uint8_t pc_program_path(char* buffer, uint16_t room);
 
+// ---- The window's title ---------------------------------------------------------
+
+// Gives the backend the window's title (UTF-8) and whether what it names has
+// changes not yet saved. Called by sys_set_title.
+void pc_set_title(const char* text, uint8_t unsaved);
+
 // ---- The window's close button ------------------------------------------------
 
 // 1 once after each click of the window's close button (host_close), then 0

@@ -14,6 +14,7 @@ Module.webFirstFrameMs = 0;  // performance.now() at the first frame
 Module.webIdle = false;   // the program waits for ever and nothing is queued
 Module.webIdleSince = 0;  // performance.now() when it last began to
 Module.webEnded = false;  // the program has left mode 13h
+Module.webUnsaved = false;  // the open set has changes not yet saved (set by the program)
 Module.noExitRuntime = true;
 
 var webWakeUp = null;     // resumes the suspended wait
