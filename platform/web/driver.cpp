@@ -35,11 +35,9 @@ EM_JS(void, web_js_set_mode, (int mode), {
     Module.webSetMode(mode);
 });
 
-// The page's title, and the flag of unsaved changes that the page's own
-// script reads (Module.webUnsaved) before the tab is closed.
+// The page's title, and whether the tab asks before it is closed or reloaded.
 EM_JS(void, web_js_set_title, (const char* text, int unsaved), {
-    document.title = UTF8ToString(text);
-    Module.webUnsaved = unsaved !== 0;
+    Module.webTitle(UTF8ToString(text), unsaved !== 0);
 });
 
 // Suspends the program until a page event, or `ms` milliseconds when not

@@ -144,6 +144,21 @@ Module.webShow = function (rgba, w, h, blanked) {
   Module.webFrames++;
 };
 
+// The program's title for what is open (the set's name, a mark while it is
+// unsaved); while there are changes the browser asks before the page goes.
+Module.webTitle = function (text, unsaved) {
+  document.title = text;
+  if (unsaved === Module.webUnsaved) return;
+  Module.webUnsaved = unsaved;
+  if (unsaved) window.addEventListener('beforeunload', webAskToLeave);
+  else window.removeEventListener('beforeunload', webAskToLeave);
+};
+
+function webAskToLeave(e) {
+  e.preventDefault();
+  e.returnValue = '';
+}
+
 Module.webSetMode = function (mode) {
   Module.webEnded = mode !== 0x13;
   document.body.classList.toggle('ended', Module.webEnded);
@@ -288,6 +303,12 @@ function webOpenFile(file) {
   }).then(function () { location.search = '?set=' + encodeURIComponent(name); });
 }
 
+// The worker that keeps the page's files for use offline (not from a file:).
+function webKeepOffline() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy:', e); });
+}
+
 function webListen() {
   window.addEventListener('keydown', function (e) { webKey(e, true); });
   window.addEventListener('keyup', function (e) { webKey(e, false); });
@@ -320,3 +341,4 @@ function webListen() {
 }
 
 webListen();
+webKeepOffline();

@@ -413,6 +413,63 @@ test('a touch journey on a phone: start, open an icon, paint a stroke, pick a co
   await closeTab(page);
 });
 
+// Whether the page asks before it goes: a beforeunload listener on the window.
+async function armed(page) {
+  const { result } = await page.send('Runtime.evaluate', { expression: 'window' });
+  const { listeners } = await page.send('DOMDebugger.getEventListeners', { objectId: result.objectId });
+  return listeners.some((l) => l.type === 'beforeunload');
+}
+
+// The browser's own question comes only while the set holds unsaved changes,
+// and the tab's title names the set, with a mark while it is unsaved.
+test('leaving the page asks only while the set has unsaved changes', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, START);
+  const saved = await page.eval('document.title');
+  assert.ok(saved.includes('tango.ico'), `the title names the set: ${saved}`);
+  assert.strictEqual(await armed(page), false, 'nothing to lose yet');
+  await play_all(page, VISIT.slice(0, 3));  // an icon opened, a colour taken, a cell painted
+  const unsaved = await page.eval('document.title');
+  assert.ok(unsaved.includes('tango.ico') && unsaved !== saved, `the title marks the change: ${unsaved}`);
+  assert.strictEqual(await armed(page), true);
+  const asked = new Promise((resolve) => browser.on((msg) => {
+    if (msg.sessionId === page.session && msg.method === 'Page.javascriptDialogOpening') resolve(msg.params.type);
+  }));
+  page.send('Page.reload');
+  assert.strictEqual(await asked, 'beforeunload');
+  await page.send('Page.handleJavaScriptDialog', { accept: false });
+  await play_all(page, [key('Escape'), key('KeyS', 's', 'ctrl')]);
+  await waitForDownload(page, 'tango.ico');
+  assert.strictEqual(await page.eval('document.title'), saved);
+  assert.strictEqual(await armed(page), false, 'saved: nothing to lose');
+  await closeTab(page);
+});
+
+// Once loaded, the page comes from its worker's cache with the network gone,
+// opens the stored sets and saves.
+test('with the network gone the page opens again, with its sets, and saves', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, NEW_SET);
+  await stored(page);
+  await page.waitFor('navigator.serviceWorker.controller !== null');
+  await page.send('Network.enable');
+  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await load(page, '?set=NEW.ICO');
+  const before = await setFile(page, 'NEW.ICO');
+  assert.ok(before.equals(await waitForDownload(page, 'NEW.ICO')));
+  await play_all(page, JOURNEY);
+  await stored(page);
+  const offline = await setFile(page, 'NEW.ICO');
+  assert.ok(!offline.equals(before), 'the visit changed the set');
+  await load(page, '?set=NEW.ICO');
+  assert.ok((await setFile(page, 'NEW.ICO')).equals(offline), 'the offline save is stored');
+  assert.strictEqual(await page.eval("performance.getEntriesByType('navigation')[0].workerStart > 0"), true,
+    'the worker answered');
+  await closeTab(page);
+});
+
 test('quitting ends the program and the page offers a new start', async () => {
   const page = await openTab();
   await load(page);
