@@ -14,10 +14,12 @@ void ed_commands_reset();
 
 // Reads the file named by file_name, or asks for a count when no such file
 // exists; where no file has exactly that name, the one whose name differs
-// only in letter case is taken, and file_name becomes its name; then clears the icon panel. A file that is not an icon
-// set changes nothing and is said so; a file of fewer icons than its count is said so. Called by the start-up, Ctrl+L
+// only in letter case is taken, and file_name becomes its name. Then notes
+// the set as its file holds it and clears the icon panel; returns 1. A file
+// that is not an icon set changes nothing, is said so and returns 0; a file
+// of fewer icons than its count is said so. Called by the start-up, Ctrl+L
 // and ed_new_set.
-void ed_open_set();
+uint8_t ed_open_set();
 
 // Asks for a file name, clears the slots, opens the set, selects icon 0 and
 // draws the set; Esc in the prompt changes nothing. Called by Ctrl+N.
@@ -42,5 +44,12 @@ void ed_copy_to_buffer(int16_t index);
 void ed_copy_from_buffer(int16_t index);
 
 // Saves the set; over a file that is not an icon set only after the user
-// said yes; a save that fails is said so. Called by Ctrl+S.
+// said yes; a save that fails is said so, and saving under another name is
+// offered. Called by Ctrl+S.
 void ed_save_command();
+
+// Save as: asks for a name (the file name prompt; a file whose name differs
+// only in letter case is found) and saves the set there, asking before it
+// writes over another file; once saved, that file is the set's. A save that
+// fails is said so and offered again. Called by Ctrl+A.
+void ed_save_as_command();

@@ -4,6 +4,7 @@
 
 #include "editor.h"
 #include "handlers.h"
+#include "history.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "picture/palette.h"
@@ -109,6 +110,7 @@ void enter(int16_t icon) {
     ed_frame_colour(current_colour, MARK);
     edit_index = icon;
     ed_edit_screen.stroke = START.stroke;
+    ed_history_visit_begin();
     mou_handlers.on_left = ed_on_edit_click;
     mou_show();
 }
@@ -117,6 +119,7 @@ void enter(int16_t icon) {
 // preview closed and the set screen's handler back. The cursor is hidden meanwhile, so that
 // its saved background keeps none of them.
 void leave() {
+    ed_history_visit_end();
     mou_hide();
     gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
     ed_frame_colour(current_colour, LINE);
@@ -163,6 +166,16 @@ void help(const EditKey&, int16_t) {
     ed_edit_screen.stroke = START.stroke;
 }
 
+// Undo and redo reach only what this visit did; the cells and the preview
+// are drawn anew from the icon.
+void undo(const EditKey&, int16_t icon) {
+    if (ed_undo(1)) draw_cells(icon);
+}
+
+void redo(const EditKey&, int16_t icon) {
+    if (ed_redo(1)) draw_cells(icon);
+}
+
 void move(const EditKey& k, int16_t) {
     edit_x = int16_t(edit_x + k.dx);
     edit_y = int16_t(edit_y + k.dy);
@@ -174,7 +187,12 @@ constexpr EditKey KEYS[] = {
     {KEY_F1, help, 0, 0},         {KEY_HOME, move, -1, -1},     {KEY_UP, move, 0, -1},
     {KEY_PGUP, move, 1, -1},      {KEY_LEFT, move, -1, 0},      {KEY_RIGHT, move, 1, 0},
     {KEY_END, move, -1, 1},       {KEY_DOWN, move, 0, 1},       {KEY_PGDN, move, 1, 1},
+    {KEY_CTRL_Z, undo, 0, 0},     {KEY_CTRL_Y, redo, 0, 0},
 };
+
+// Undo and redo leave the cell under the cursor as they made it: continuous
+// plotting does not paint it again.
+bool takes_back(KeyCode key) { return key == KEY_CTRL_Z || key == KEY_CTRL_Y; }
 
 void act_on(KeyCode key, int16_t icon) {
     for (const EditKey& k : KEYS)
@@ -198,16 +216,21 @@ void take_colour_under_cursor(int16_t icon) {
 
 // One key: the cursor frame taken away, the key's action, the wrap, then
 // continuous plotting, the readout, the dropper and the frame again.
+// Each key is one step of the history: what it and continuous plotting
+// painted is taken back together.
 void handle_key(KeyCode key, int16_t icon) {
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);
+    ed_history_open(icon);
     act_on(key, icon);
     wrap_cursor();
-    if (plot_mode) ed_plot(edit_x, edit_y, icon, current_colour);
+    if (plot_mode && !takes_back(key)) ed_plot(edit_x, edit_y, icon, current_colour);
+    ed_history_close();
     ed_show_coords(edit_x, edit_y);
     show_modes(plot_mode, dropper_mode);
     if (dropper_mode) take_colour_under_cursor(icon);
     ed_frame_cell(edit_x, edit_y, MARK);
+    ed_show_title();
     mou_show();
 }
 
@@ -253,6 +276,7 @@ void click_grid(int16_t x, int16_t y) {
     ed_frame_cell(cx, cy, MARK);
     ed_plot(cx, cy, edit_index, current_colour);
     ed_show_coords(cx, cy);
+    ed_show_title();
     mou_show();
     ed_edit_screen.stroke = {1, cx, cy};
 }
@@ -314,9 +338,12 @@ void ed_show_coords(int16_t x, int16_t y) {
 
 // A press that opened the screen (or closed its help) is not the screen's;
 // a stroke that reaches the preview stays, only a press on it leaves.
+// A new press opens a step of the history that lasts until the next press,
+// key or the screen's end: the whole stroke, from press to release, is one step.
 void ed_on_edit_click() {
     if (!ed_take_press()) return;
     const int16_t x = mou_x, y = mou_y;
+    if (ed_press.fresh || ed_history.open_slot < 0) ed_history_open(edit_index);
     if (on_grid(x, y)) return click_grid(x, y);
     ed_edit_screen.stroke = START.stroke;
     if (on_palette(x, y)) return click_palette(x, y);

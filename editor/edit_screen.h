@@ -4,7 +4,8 @@
 // pixels, a preview at actual size in a small window, and the cursor's
 // column and row; the 256-colour palette to its right belongs to the
 // background picture, and the screen only frames the current colour there.
-// Every plot goes straight into the icon's slot of ed_set; there is no undo.
+// Every plot goes straight into the icon's slot of ed_set; each key, click
+// and stroke is one step of the history (history.h), which Ctrl+Z takes back.
 // Two lamps below the grid show whether continuous plotting or the dropper is on.
 //
 // The mouse routines below run only while a loop of the editor waits for a

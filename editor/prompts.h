@@ -65,3 +65,11 @@ uint8_t ed_ask_question(const char* question);
 // first; 1 for yes. Leaves the mouse cursor shown or hidden as it found it.
 // Called by ed_save_command.
 uint8_t ed_ask_save_over();
+
+// Asks whether to save over another icon set that has the name given to
+// Save as, "no" chosen at first; 1 for yes. Called by ed_save_as_command.
+uint8_t ed_ask_write_over_set();
+
+// After a save that failed, asks whether to save under another name, "no"
+// chosen at first; 1 for yes. Called by the saves.
+uint8_t ed_ask_save_elsewhere();

@@ -35,8 +35,11 @@ void show_counter(const SetLoop& loop) {
     draw_counter(ed_set.selection);
 }
 
+// A reload that read or started the set begins a new history, with the
+// reload as its first step.
 void reload(SetLoop&) {
-    ed_open_set();
+    ed_history_before_reload();
+    if (ed_open_set()) ed_history_after_reload();
     ed_draw_set();
     ed_frame_icon(0, ED_SELECTED_COLOUR);
     ed_set.selection = 0;
@@ -54,6 +57,20 @@ void edit(SetLoop& loop) {
 
 void new_set(SetLoop&) { ed_new_set(ed_set.selection); }
 void save(SetLoop&) { ed_save_command(); }
+void save_as(SetLoop&) { ed_save_as_command(); }
+
+// Undo and redo change the model (the icons, the count, the selection); the
+// panel is then drawn anew from it.
+void redraw_panel() {
+    ed_clear_panel();
+    ed_draw_set();
+}
+void undo(SetLoop&) {
+    if (ed_undo(0)) redraw_panel();
+}
+void redo(SetLoop&) {
+    if (ed_redo(0)) redraw_panel();
+}
 void quit(SetLoop& loop) { loop.ask_quit = true; }
 void from_buffer(SetLoop&) { ed_copy_from_buffer(ed_set.selection); }
 void to_buffer(SetLoop&) { ed_copy_to_buffer(ed_set.selection); }
@@ -78,7 +95,8 @@ struct KeyAction {
 constexpr KeyAction SET_KEYS[] = {
     {KEY_CTRL_L, reload},    {KEY_ENTER, edit},        {KEY_CTRL_N, new_set}, {KEY_CTRL_S, save}, {KEY_ESC, quit},
     {KEY_LESS, from_buffer}, {KEY_GREATER, to_buffer}, {KEY_F1, help},        {KEY_UP, up},       {KEY_LEFT, left},
-    {KEY_RIGHT, right},      {KEY_DOWN, down},         {KEY_INS, insert},     {KEY_DEL, del},
+    {KEY_RIGHT, right},      {KEY_DOWN, down},         {KEY_INS, insert},     {KEY_DEL, del},     {KEY_CTRL_Z, undo},
+    {KEY_CTRL_Y, redo},      {KEY_CTRL_A, save_as},
 };
 
 void act_on(SetLoop& loop, KeyCode key) {
@@ -98,6 +116,7 @@ void handle_key(SetLoop& loop, KeyCode key) {
     if (ed_set.selection >= ed_set.count || ed_set.selection < 0) ed_set.selection = remembered;
     show_counter(loop);
     ed_frame_icon(ed_set.selection, ED_SELECTED_COLOUR);
+    ed_show_title();
     if (sys_take_close_request()) loop.ask_quit = true;
     if (loop.ask_quit && ed_confirm_quit()) loop.quit = true;
     mou_show();
@@ -146,6 +165,7 @@ void ed_set_screen() {
     img_get(COUNTER_X1, COUNTER_Y1, COUNTER_X2, COUNTER_Y2, &loop.counter_background);
     ed_draw_set();
     ed_frame_icon(0, ED_SELECTED_COLOUR);
+    ed_show_title();
     mou_show();
     mou_handlers.on_left = ed_on_set_click;  // runs only while a loop waits for a key
     if (ed_quit_if_closed()) loop.quit = true;

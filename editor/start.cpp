@@ -16,6 +16,7 @@ void ed_reset() {
     ed_handlers_reset();
     ed_commands_reset();
     ed_edit_screen_reset();
+    ed_history_reset();
 }
 
 // clang-format off

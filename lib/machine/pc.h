@@ -43,9 +43,6 @@ void pc_int10_set_mode(uint8_t mode);
 // Called by sys_video_refresh.
 void pc_int10_refresh(uint8_t al);
 
-// The video mode that INT 10h last set (03h before any call).
-uint8_t pc_bios_video_mode();
-
 // ---- BIOS wait, INT 15h AH=86h -------------------------------------------
 
 // Waits CX:DX microseconds; carry not reported. Called by sys_delay_ms.
@@ -245,6 +242,12 @@ uint8_t pc_match_case(char* path);
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or
 // the path does not fit. Called by sys_program_path.
 uint8_t pc_program_path(char* buffer, uint16_t room);
+
+// ---- The window's title ---------------------------------------------------------
+
+// Gives the backend the window's title (UTF-8) and whether what it names has
+// changes not yet saved. Called by sys_set_title.
+void pc_set_title(const char* text, uint8_t unsaved);
 
 // ---- The window's close button ------------------------------------------------
 

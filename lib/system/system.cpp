@@ -140,3 +140,5 @@ const char* sys_open_fault() { return pc_open_fault(); }
 uint8_t sys_file_exists(const char* path) { return pc_find_file(path); }
 
 uint8_t sys_match_case(char* path) { return pc_match_case(path); }
+
+void sys_set_title(const char* text, uint8_t unsaved) { pc_set_title(text, unsaved); }

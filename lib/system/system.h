@@ -71,6 +71,13 @@ char* sys_program_path(const char* argv0);
 // path stays empty. Called by the start-up to find the data files.
 void sys_program_dir(char* path);
 
+// ---- The window's title --------------------------------------------------------
+
+// Names what is open in the window's title (UTF-8 text) and says whether it
+// has changes not yet saved, as pc_set_title does. Called by the editor
+// whenever its file or its changes may have changed.
+void sys_set_title(const char* text, uint8_t unsaved);
+
 // ---- The window's close button ----------------------------------------------
 
 // 1 once after each click of the window's close button (the click also types

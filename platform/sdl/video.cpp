@@ -297,6 +297,10 @@ void sdl_video_set_mode(uint8_t mode) {
     v.filled = 0;
 }
 
+void sdl_video_set_title(const char* text, uint8_t) {
+    if (v.window) SDL_SetWindowTitle(v.window, text);
+}
+
 void sdl_video_set_refresh(uint8_t off) {
     v.blanked = off;
     sdl_video_redraw();
