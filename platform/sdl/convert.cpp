@@ -1,13 +1,15 @@
 // convert.cpp: page bytes through the DAC into pixels.
 //
 // The DAC's 6-bit values are widened to 8 bits (pal_widen) into a
-// 256-entry look-up table; each page byte is then one look-up, and scaling
-// by a whole factor across is done in the same pass: four looked-up pixels
-// are spread over K vectors by shuffles, so each window pixel costs a
-// quarter of a 16-byte store. Other widths go by the column taps of the
-// even scale, a seam column blending its two page pixels. Each page row is
-// scaled across once into a scratch row; the window rows copy it, and a seam
-// row blends the scratch rows of its two page rows.
+// 256-entry look-up table; the page rows that an area needs are looked up
+// once each into scratch rows (four looked-up pixels leave in one 16-byte
+// store). At a whole factor K across, every window row is widened from its
+// page row (four pixels spread over K vectors by shuffles, so each window
+// pixel costs a quarter of a 16-byte store), a seam row from the blend of
+// its two page rows, made at the page's width. Other widths go by the
+// column taps of the even scale, a seam column blending its two page pixels,
+// once a page row into a window-wide scratch row that its window rows copy;
+// a seam row blends two such rows.
 
 #include "sdl_local.h"
 
@@ -54,55 +56,62 @@ inline void store_scaled(__m128i four, uint32_t* dst, std::integer_sequence<int,
     (_mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 4 * J), shuffled<lanes<K, J>()>(four)), ...);
 }
 
-// `n` pixels of a page row (a multiple of 4) through the DAC, each K window pixels wide.
-template <int K>
-void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n) {
-    for (int x = 0; x < n; x += 4, dst += 4 * K) {
+// `n` page bytes (a multiple of 4) through the DAC into pixels.
+void look_up(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n) {
+    for (int x = 0; x < n; x += 4) {
         uint32_t bytes;
         std::memcpy(&bytes, src + x, 4);
-        store_scaled<K>(four_pixels(lut, bytes), dst, std::make_integer_sequence<int, K>());
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), four_pixels(lut, bytes));
+    }
+}
+
+// `n` pixels (a multiple of 4), each K window pixels wide.
+template <int K>
+void widen(const uint32_t* src, uint32_t* dst, int n) {
+    for (int x = 0; x < n; x += 4, dst += 4 * K) {
+        __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        store_scaled<K>(four, dst, std::make_integer_sequence<int, K>());
     }
 }
 #else
+void look_up(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n) {
+    for (int x = 0; x < n; x++) dst[x] = lut[src[x]];
+}
+
 template <int K>
-void scale_row(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n) {
+void widen(const uint32_t* src, uint32_t* dst, int n) {
     for (int x = 0; x < n; x++, dst += K)
-        for (int i = 0; i < K; i++) dst[i] = lut[src[x]];
+        for (int i = 0; i < K; i++) dst[i] = src[x];
 }
 #endif
 
 // Whole factors past the unrolled ones (a window over 2560 pixels wide).
-void scale_row_by(const uint8_t* src, uint32_t* dst, const uint32_t* lut, int n, int k) {
+void widen_by(const uint32_t* src, uint32_t* dst, int n, int k) {
     for (int x = 0; x < n; x++, dst += k)
-        for (int i = 0; i < k; i++) dst[i] = lut[src[x]];
+        for (int i = 0; i < k; i++) dst[i] = src[x];
 }
 
-// Box columns `from` to before `to` of a page row through the DAC, by the
-// column taps: a seam column blends its two page pixels.
-void map_row(const uint8_t* row, uint32_t* dst, const uint32_t* lut, const EvenTap* columns, int from, int to) {
-    for (int x = from; x < to; x++) {
-        EvenTap t = columns[x];
-        uint32_t a = lut[row[t.pixel]];
-        dst[x - from] = t.next ? even_blend(a, lut[row[t.pixel + 1]], t.next) : a;
+// `n` pixels, each `k` window pixels wide.
+void widen(const uint32_t* src, uint32_t* dst, int n, int k) {
+    switch (k) {
+    case 1: return std::memcpy(dst, src, size_t(n) * 4), void();
+    case 2: return widen<2>(src, dst, n);
+    case 3: return widen<3>(src, dst, n);
+    case 4: return widen<4>(src, dst, n);
+    case 5: return widen<5>(src, dst, n);
+    case 6: return widen<6>(src, dst, n);
+    case 7: return widen<7>(src, dst, n);
+    case 8: return widen<8>(src, dst, n);
+    default: return widen_by(src, dst, n, k);
     }
 }
 
-// Page columns x1 to x2 of a row into the box columns from `from` on; x1 and
-// x2 + 1 are multiples of 4.
-void scale_row(const SdlLayout& l, const uint8_t* row, uint32_t* dst, const uint32_t* lut, int x1, int x2, int from) {
-    const uint8_t* src = row + x1;
-    int n = x2 - x1 + 1;
-    switch (l.factor) {
-    case 0: return map_row(row, dst, lut, l.columns.data(), from, l.column_start[x2 + 1]);
-    case 1: return scale_row<1>(src, dst, lut, n);
-    case 2: return scale_row<2>(src, dst, lut, n);
-    case 3: return scale_row<3>(src, dst, lut, n);
-    case 4: return scale_row<4>(src, dst, lut, n);
-    case 5: return scale_row<5>(src, dst, lut, n);
-    case 6: return scale_row<6>(src, dst, lut, n);
-    case 7: return scale_row<7>(src, dst, lut, n);
-    case 8: return scale_row<8>(src, dst, lut, n);
-    default: return scale_row_by(src, dst, lut, n, l.factor);
+// Box columns `from` to before `to` of a row of pixels by the column taps:
+// a seam column blends its two page pixels.
+void map_row(const uint32_t* row, uint32_t* dst, const EvenTap* columns, int from, int to) {
+    for (int x = from; x < to; x++) {
+        EvenTap t = columns[x];
+        dst[x - from] = t.next ? even_blend(row[t.pixel], row[t.pixel + 1], t.next) : row[t.pixel];
     }
 }
 
@@ -134,21 +143,58 @@ int first_showing(const std::vector<EvenTap>& taps, const int* start, int p) {
     return d > 0 && taps[size_t(d - 1)].next ? d - 1 : d;
 }
 
-// Page rows scaled across into the layout's two scratch rows, the even ones
-// in the first, the odd in the second; each scaled once a call.
-struct ScaledRows {
+// Page rows through the DAC, as far as an area reaches (its columns and the
+// one past each side that a seam column takes), into two scratch rows of
+// the layout, the even rows into the first, the odd into the second, each
+// once a call; a third takes the blend of two for a seam row.
+struct PageRows {
     SdlLayout& l;
     const uint8_t* page;
     const uint32_t* lut;
-    int x1, x2, from;
+    int lo, hi;  // the page columns looked up, whole groups of four
     int held[2] = {-1, -1};
+    uint32_t* slot(int i) { return l.scratch.data() + i * PC_SCREEN_WIDTH; }
     const uint32_t* row(int r) {
-        uint32_t* dst = l.scratch.data() + (r & 1) * size_t(l.box.w);
-        if (held[r & 1] != r) scale_row(l, page + r * PC_SCREEN_WIDTH, dst, lut, x1, x2, from);
+        if (held[r & 1] != r) look_up(page + r * PC_SCREEN_WIDTH + lo, slot(r & 1) + lo, lut, hi - lo + 1);
         held[r & 1] = r;
-        return dst;
+        return slot(r & 1);
+    }
+    // What box row `t` shows, at the page's columns.
+    const uint32_t* shown(EvenTap t) {
+        if (!t.next) return row(t.pixel);
+        blend_rows(slot(2) + lo, row(t.pixel) + lo, row(t.pixel + 1) + lo, hi - lo + 1, t.next);
+        return slot(2);
     }
 };
+
+// A whole factor across: each box row widened from what it shows at the
+// page's columns (a seam row blended there, a third of the pixels).
+void widen_rows(PageRows& rows, uint8_t* base, int pitch, SdlArea a, int top, int bottom) {
+    for (int y = top; y < bottom; y++) {
+        uint32_t* dst = reinterpret_cast<uint32_t*>(base + int64_t(rows.l.box.y + y) * pitch);
+        widen(rows.shown(rows.l.rows[size_t(y)]) + a.x1, dst, a.x2 - a.x1 + 1, rows.l.factor);
+    }
+}
+
+// Columns by their taps: each page row mapped across once into one of two
+// window-wide scratch rows after the page's three; box rows copy it, a seam
+// row blends two.
+void map_rows(PageRows& rows, uint8_t* base, int pitch, const SdlBox& out, int top, int bottom) {
+    SdlLayout& l = rows.l;
+    int held[2] = {-1, -1}, from = out.x - l.box.x, to = from + out.w;
+    auto mapped = [&](int r) {
+        uint32_t* dst = l.scratch.data() + 3 * PC_SCREEN_WIDTH + (r & 1) * size_t(out.w);
+        if (held[r & 1] != r) map_row(rows.row(r), dst, l.columns.data(), from, to);
+        held[r & 1] = r;
+        return dst;
+    };
+    for (int y = top; y < bottom; y++) {
+        EvenTap t = l.rows[size_t(y)];
+        uint32_t* dst = reinterpret_cast<uint32_t*>(base + int64_t(l.box.y + y) * pitch);
+        if (t.next) blend_rows(dst, mapped(t.pixel), mapped(t.pixel + 1), out.w, t.next);
+        else std::memcpy(dst, mapped(t.pixel), size_t(out.w) * 4);
+    }
+}
 
 }  // namespace
 
@@ -162,7 +208,7 @@ void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
 void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows) {
     for (int y = 0; y < rows; y++) {
         uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
-        scale_row<1>(page + y * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, PC_SCREEN_WIDTH);
+        look_up(page + y * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, PC_SCREEN_WIDTH);
     }
 }
 
@@ -171,15 +217,11 @@ SdlBox sdl_scale_area(SdlLayout& l, const uint8_t* page, const uint32_t* lut, ui
     int left = l.factor ? l.column_start[a.x1] : first_showing(l.columns, l.column_start, a.x1);
     int top = first_showing(l.rows, l.row_start, a.y1), bottom = l.row_start[a.y2 + 1];
     SdlBox out{l.box.x + left, l.box.y + top, l.column_start[a.x2 + 1] - left, bottom - top};
-    l.scratch.resize(2 * size_t(l.box.w));
-    ScaledRows rows{l, page, lut, a.x1, a.x2, left};
+    l.scratch.resize(3 * PC_SCREEN_WIDTH + 2 * size_t(l.box.w));
+    PageRows rows{l, page, lut, a.x1 > 0 ? a.x1 - 4 : 0, a.x2 < PC_SCREEN_WIDTH - 1 ? a.x2 + 4 : a.x2};
     uint8_t* base = reinterpret_cast<uint8_t*>(pixels) + out.x * 4;
-    for (int y = top; y < bottom; y++) {
-        EvenTap t = l.rows[size_t(y)];
-        uint32_t* dst = reinterpret_cast<uint32_t*>(base + int64_t(l.box.y + y) * pitch);
-        if (t.next) blend_rows(dst, rows.row(t.pixel), rows.row(t.pixel + 1), out.w, t.next);
-        else std::memcpy(dst, rows.row(t.pixel), size_t(out.w) * 4);
-    }
+    if (l.factor) widen_rows(rows, base, pitch, a, top, bottom);
+    else map_rows(rows, base, pitch, out, top, bottom);
     return out;
 }
 

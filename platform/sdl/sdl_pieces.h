@@ -47,7 +47,7 @@ struct SdlLayout {
     std::vector<EvenTap> rows;      // the page row(s) of each box row
     int column_start[321] = {};     // first box column that starts in each page column; [320] is box.w
     int row_start[201] = {};        // first box row that starts in each page row; [200] is box.h
-    std::vector<uint32_t> scratch;  // two page rows scaled across, for sdl_scale_area
+    std::vector<uint32_t> scratch;  // rows between the page and the window, for sdl_scale_area
 };
 
 // Page pixels from (x1, y1) to (x2, y2), inclusive.
