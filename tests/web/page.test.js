@@ -331,6 +331,7 @@ test('a set saved in another tab replaces this tab\'s copy with a newer file', a
   const after = await a.eval(stat);
   assert.notDeepStrictEqual(after, before);
   assert.ok(after[1] >= before[1]);
+  await waitForDownload(a, 'tango.ico');  // the other tab's, in this profile's downloads
   await play_all(a, START);  // key waits, at which a tab hands on what was written
   assert.deepStrictEqual(fs.readdirSync(a.downloads), ['tango.ico'], 'only the other tab\'s save came down');
   await closeTab(a);
