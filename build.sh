@@ -8,6 +8,9 @@
 #                              at http://127.0.0.1:8000/ (or PORT)
 #   ./build.sh web-test        build the browser version and test it in headless Chromium
 #   ./build.sh fuzz [SECONDS]  build the fuzz targets with clang and run each on its corpus (30 s)
+#   ./build.sh package         build the release and make its Debian package in build-dist/
+#   ./build.sh web-dist        build the browser version and make its bundle for a static
+#                              web host in build-dist/ (a folder and a .tar.gz)
 # It builds into build/ beside itself from wherever it is started; a relative
 # ICONSET, and the program's screenshots, are in the directory it was started from.
 set -e
@@ -19,6 +22,11 @@ WEB_PACKAGES="emscripten nodejs python3"
 WEB_TEST_PACKAGES="chromium-headless-shell"
 TEST_PACKAGES="xvfb xauth xdotool imagemagick pngcheck unifont xfonts-unifont netpbm gimp-data
     desktop-file-utils man-db groff-base clang-format git"
+# The release: CPack's DEB generator finds the libraries the binaries link with
+# dpkg-shlibdeps (dpkg-dev) and file; the package test checks it with lintian
+# and the AppStream metadata with appstreamcli.
+PACKAGE_PACKAGES="dpkg-dev file"
+TEST_PACKAGES="$TEST_PACKAGES $PACKAGE_PACKAGES lintian appstream"
 
 need_packages() {
     missing=""
@@ -87,10 +95,26 @@ web-test)
     need_packages $BUILD_PACKAGES $WEB_PACKAGES $WEB_TEST_PACKAGES
     build build -DTOVRENK_RANGECHECK=ON   # web_replay: the same journeys through the headless PC
     build_web
+    "$repo/tools/web-dist.sh" "$repo/build-web" "$repo/build-dist"   # for tests/web/dist.test.js
     node --test "$repo/tests/web/"
     ;;
+package)
+    # Release flags, with Debian's hardening (dpkg-buildflags); CPack strips the binaries.
+    need_packages $BUILD_PACKAGES $PACKAGE_PACKAGES
+    build build-package -DCMAKE_BUILD_TYPE=Release -DMARROWBY_TESTS=OFF -DMARROWBY_BENCH=OFF \
+        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+        -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+    cpack --config "$repo/build-package/CPackConfig.cmake" -B "$repo/build-dist"
+    rm -rf "$repo/build-dist/_CPack_Packages"
+    ;;
+web-dist)
+    need_packages $WEB_PACKAGES
+    build_web
+    "$repo/tools/web-dist.sh" "$repo/build-web" "$repo/build-dist"
+    ;;
 *)
-    echo "usage: ./build.sh run [ICONSET] | test | bench | web [PORT] | web-test | fuzz [SECONDS]" >&2
+    echo "usage: ./build.sh run [ICONSET] | test | bench | web [PORT] | web-test | fuzz [SECONDS] | package | web-dist" >&2
     exit 2
     ;;
 esac

@@ -5,9 +5,8 @@
 
 #include "tovrenk.h"
 
-#include <algorithm>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 constexpr uint8_t NAME_NOT_A_SET_START = 0;
 uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
@@ -15,15 +14,6 @@ uint8_t ed_name_not_a_set = NAME_NOT_A_SET_START;
 void ed_commands_reset() { ed_name_not_a_set = NAME_NOT_A_SET_START; }
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// As a search for files (not directories) of that name finds it.
-bool file_exists(const char* name) {
-    std::error_code error;
-    const fs::file_status status = fs::status(name, error);
-    return !error && fs::exists(status) && !fs::is_directory(status);
-}
 
 // Reads the named set; 0 (and a message) when the file is not one.
 uint8_t read_existing() {
@@ -38,52 +28,101 @@ uint8_t read_existing() {
     return 1;
 }
 
-void set_pixels(IconSlot& slot, uint8_t colour) { std::memset(slot.pixels, colour, sizeof slot.pixels); }
+// What a save came to.
+constexpr uint8_t SAVED = 0, DECLINED = 1, FAILED = 2;
 
-void copy_pixels(IconSlot& to, const IconSlot& from) { std::memcpy(to.pixels, from.pixels, sizeof to.pixels); }
+// Saves under file_name; over a file that is not an icon set only after the
+// user said yes; a failure is said so.
+uint8_t save_here() {
+    if (ed_name_not_a_set && !ed_ask_save_over()) return DECLINED;
+    const uint8_t status = ed_save_to_file();
+    if (status == SYS_REPLACE_CHANGED) return DECLINED;  // the user kept the file another program wrote
+    if (status != 0) return FAILED;
+    ed_name_not_a_set = 0;
+    ed_history_mark_saved();
+    return SAVED;
+}
+
+// The identity of the file of that name, `exists` 0 when there is none.
+FileIdentity identity_of(const char* name) {
+    FileIdentity identity{};
+    std::FILE* f = sys_open_regular(name);
+    sys_stream_identity(f, &identity);
+    if (f) std::fclose(f);
+    return identity;
+}
+
+// 1 when the file holds an icon set's magic.
+bool holds_a_set(const char* name) {
+    char magic[sizeof ED_MAGIC] = {};
+    std::FILE* f = sys_open_regular(name);
+    if (!f) return false;
+    const bool is_set =
+        std::fread(magic, 1, sizeof magic, f) == sizeof magic && !std::memcmp(magic, ED_MAGIC, sizeof magic);
+    std::fclose(f);
+    return is_set;
+}
+
+// Asks for a name (found whatever its letters' case) and saves there, asking
+// first before it writes over a file: the set's file is then that one; a
+// save that did not happen leaves the set's name as it was.
+uint8_t save_elsewhere() {
+    char previous[ED_FILE_NAME_BYTES];
+    std::memcpy(previous, ed_set.file_name, sizeof previous);
+    const uint8_t previous_not_a_set = ed_name_not_a_set;
+    const FileIdentity previous_file = ed_set_file;
+    if (ed_ask_file_name() != ED_ANSWERED) return DECLINED;
+    sys_match_case(ed_set.file_name);
+    const bool exists = sys_file_exists(ed_set.file_name), other = std::strcmp(previous, ed_set.file_name) != 0;
+    ed_name_not_a_set = exists && !holds_a_set(ed_set.file_name);
+    if (other) ed_set_file = identity_of(ed_set.file_name);  // the file there is the one the user agreed to
+    uint8_t result = DECLINED;
+    if (!exists || !other || ed_name_not_a_set || ed_ask_write_over_set()) result = save_here();
+    if (result == SAVED) return SAVED;
+    std::memcpy(ed_set.file_name, previous, sizeof previous);
+    ed_name_not_a_set = previous_not_a_set;
+    ed_set_file = previous_file;
+    return result;
+}
 
 }  // namespace
 
-void ed_open_set() {
+uint8_t ed_open_set() {
     sys_match_case(ed_set.file_name);
-    if (file_exists(ed_set.file_name)) {
-        if (!read_existing()) return;
+    if (sys_file_exists(ed_set.file_name)) {
+        if (!read_existing()) return 0;
     } else {
         ed_name_not_a_set = 0;
         ed_set_file = FileIdentity{};
         ed_set.count = ed_ask_icon_count();
     }
+    ed_history_mark_saved();
     ed_clear_panel();
+    return 1;
 }
 
 void ed_new_set(int16_t& selection) {
     if (ed_ask_file_name() != ED_ANSWERED) return;
     ed_clear_slots();
     ed_open_set();
+    ed_history_clear();
     selection = 0;
     ed_draw_set();
 }
 
 void ed_insert_icon(int16_t index) {
     if (ed_set.count > ED_MAX_ICONS - 1) return;
-    for (int16_t s = ed_set.count; s > index; s--) {
-        copy_pixels(ed_set.slots[s], ed_set.slots[s - 1]);
-        ed_draw_icon(s);
-    }
-    set_pixels(ed_set.slots[index], ED_BLANK_COLOUR);
-    ed_draw_icon(index);
-    ed_set.count++;
+    ed_history_insert(index);
+    ed_insert_blank(index);
+    for (int16_t s = index; s < ed_set.count; s++) ed_draw_icon(s);
 }
 
 void ed_delete_icon(int16_t& selection) {
     if (ed_set.count < 2) return;
-    ed_set.count--;
-    for (int16_t s = selection; s < ed_set.count; s++) {
-        copy_pixels(ed_set.slots[s], ed_set.slots[s + 1]);
-        ed_draw_icon(s);
-    }
-    set_pixels(ed_set.slots[ed_set.count], ED_PANEL_COLOUR);
-    ed_draw_icon(ed_set.count);
+    ed_history_delete(selection);
+    ed_remove_icon(selection);
+    for (int16_t s = selection; s < ed_set.count; s++) ed_draw_icon(s);
+    ed_erase_icon(ed_set.count);
     if (selection > ed_set.count - 1) selection--;
 }
 
@@ -97,11 +136,18 @@ void ed_copy_to_buffer(int16_t index) {
 void ed_copy_from_buffer(int16_t index) {
     const int16_t b = ed_ask_buffer();
     if (b == ED_NO_BUFFER) return;
+    ed_history_open(index);
     ed_set.slots[index] = ed_set.buffers[b];
+    ed_history_close();
     ed_draw_icon(index);
 }
 
 void ed_save_command() {
-    if (ed_name_not_a_set && !ed_ask_save_over()) return;
-    if (ed_save_to_file() == 0) ed_name_not_a_set = 0;
+    if (save_here() == FAILED && ed_ask_save_elsewhere()) ed_save_as_command();
+}
+
+void ed_save_as_command() {
+    uint8_t result;
+    do result = save_elsewhere();
+    while (result == FAILED && ed_ask_save_elsewhere());
 }

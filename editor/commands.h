@@ -14,10 +14,12 @@ void ed_commands_reset();
 
 // Reads the file named by file_name, or asks for a count when no such file
 // exists; where no file has exactly that name, the one whose name differs
-// only in letter case is taken, and file_name becomes its name; then clears the icon panel. A file that is not an icon
-// set changes nothing and is said so; a file of fewer icons than its count is said so. Called by the start-up, Ctrl+L
+// only in letter case is taken, and file_name becomes its name. Then notes
+// the set as its file holds it and clears the icon panel; returns 1. A file
+// that is not an icon set changes nothing, is said so and returns 0; a file
+// of fewer icons than its count is said so. Called by the start-up, Ctrl+L
 // and ed_new_set.
-void ed_open_set();
+uint8_t ed_open_set();
 
 // Asks for a file name, clears the slots, opens the set, selects icon 0 and
 // draws the set; Esc in the prompt changes nothing. Called by Ctrl+N.
@@ -27,8 +29,12 @@ void ed_new_set(int16_t& selection);
 // Called by Ins.
 void ed_insert_icon(int16_t index);
 
-// Deletes the selected icon of a set of more than one; the place freed at the
-// end is painted in the panel's colour. Called by Del.
+// The pixels that a deletion leaves in the slot it vacates behind the set
+// (the slot itself stays: an open of a new count shows it again as it is).
+constexpr uint8_t ED_VACATED_COLOUR = 7;
+
+// Deletes the selected icon of a set of more than one; the slot freed at the
+// end gets ED_VACATED_COLOUR and its place is erased. Called by Del.
 void ed_delete_icon(int16_t& selection);
 
 // Asks for a buffer and copies icon `index` into it, showing it. Called by ">".
@@ -38,5 +44,12 @@ void ed_copy_to_buffer(int16_t index);
 void ed_copy_from_buffer(int16_t index);
 
 // Saves the set; over a file that is not an icon set only after the user
-// said yes; a save that fails is said so. Called by Ctrl+S.
+// said yes; a save that fails is said so, and saving under another name is
+// offered. Called by Ctrl+S.
 void ed_save_command();
+
+// Save as: asks for a name (the file name prompt; a file whose name differs
+// only in letter case is found) and saves the set there, asking before it
+// writes over another file; once saved, that file is the set's. A save that
+// fails is said so and offered again. Called by Ctrl+A.
+void ed_save_as_command();

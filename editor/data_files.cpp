@@ -4,10 +4,8 @@
 
 #include "tovrenk.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,21 +15,6 @@ constexpr uint16_t HANGUL_SET = 1, ENGLISH_SET = 1;  // HAN_G16.FNT and ENG_G16.
 
 void say_unread(const std::string& path, const char* reason) {
     std::fprintf(stderr, "marrowby: cannot read %s: %s\n", path.c_str(), reason);
-}
-
-// Why the host will not open the file for reading ("No such file or
-// directory"), asked again once a loader has said that it could not. What is
-// there but no regular file (a FIFO, a device) is never opened: that could
-// wait for ever.
-const char* open_fault(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status st = std::filesystem::status(path, error);
-    if (!error && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-        return "it is not a regular file";
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::strerror(errno);
-    std::fclose(f);
-    return "it could not be opened";
 }
 
 // The file that a status of fnt_load names (1 Hangul, 2 English, 3 special).
@@ -58,12 +41,12 @@ void ed_load_fonts(const char* directory) {
     const uint8_t status = fnt_load(HANGUL_SET, ENGLISH_SET, directory);
     if (status == 0) return;
     const std::string path = std::string(directory) + font_named_by(status);
-    say_unread(path, open_fault(path));
+    say_unread(path, sys_open_fault());
 }
 
 void ed_load_picture(const char* directory) {
     const std::string path = std::string(directory) + PICTURE_NAME;
     const uint8_t status = pic_load(path.c_str(), 0);
-    if (status == PIC_NO_FILE) say_unread(path, open_fault(path));
+    if (status == PIC_NO_FILE) say_unread(path, sys_open_fault());
     else if (status != 0) say_unread(path, picture_fault(status));
 }

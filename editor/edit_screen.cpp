@@ -4,6 +4,7 @@
 
 #include "editor.h"
 #include "handlers.h"
+#include "history.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "prompts.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0, 0}};
+constexpr EditScreen START = {0, 0, 0, 0, 0, 0, nullptr, {0, 0, 0}};
 
 constexpr uint8_t FACE = 7;        // the readout's background
 constexpr uint8_t BLACK = 0;       // the grid's background and the preview's border
@@ -82,19 +83,21 @@ void enter(int16_t icon) {
     ed_frame_colour(current_colour, MARK);
     edit_index = icon;
     ed_edit_screen.stroke = START.stroke;
+    ed_history_visit_begin();
     mou_handlers.on_left = ed_on_edit_click;
-    mou_handlers.on_drag = ed_on_edit_drag;
     mou_show();
 }
 
-// The readout cleared, the preview closed and the set screen's handler back.
-// The cursor is hidden meanwhile, so that its saved background keeps neither.
+// The readout cleared, the palette's frame taken away, the preview closed
+// and the set screen's handler back. The cursor is hidden meanwhile, so that
+// its saved background keeps none of them.
 void leave() {
+    ed_history_visit_end();
     mou_hide();
     gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
+    ed_frame_colour(current_colour, LINE);
     close_preview();
     mou_show();
-    mou_handlers.on_drag = nullptr;
     mou_handlers.on_left = ed_on_set_click;
 }
 
@@ -135,6 +138,16 @@ void help(const EditKey&, int16_t) {
     ed_edit_screen.stroke = START.stroke;
 }
 
+// Undo and redo reach only what this visit did; the cells and the preview
+// are drawn anew from the icon.
+void undo(const EditKey&, int16_t icon) {
+    if (ed_undo(1)) draw_cells(icon);
+}
+
+void redo(const EditKey&, int16_t icon) {
+    if (ed_redo(1)) draw_cells(icon);
+}
+
 void move(const EditKey& k, int16_t) {
     edit_x = int16_t(edit_x + k.dx);
     edit_y = int16_t(edit_y + k.dy);
@@ -146,7 +159,12 @@ constexpr EditKey KEYS[] = {
     {KEY_F1, help, 0, 0},         {KEY_HOME, move, -1, -1},     {KEY_UP, move, 0, -1},
     {KEY_PGUP, move, 1, -1},      {KEY_LEFT, move, -1, 0},      {KEY_RIGHT, move, 1, 0},
     {KEY_END, move, -1, 1},       {KEY_DOWN, move, 0, 1},       {KEY_PGDN, move, 1, 1},
+    {KEY_CTRL_Z, undo, 0, 0},     {KEY_CTRL_Y, redo, 0, 0},
 };
+
+// Undo and redo leave the cell under the cursor as they made it: continuous
+// plotting does not paint it again.
+bool takes_back(KeyCode key) { return key == KEY_CTRL_Z || key == KEY_CTRL_Y; }
 
 void act_on(KeyCode key, int16_t icon) {
     for (const EditKey& k : KEYS)
@@ -170,15 +188,20 @@ void take_colour_under_cursor(int16_t icon) {
 
 // One key: the cursor frame taken away, the key's action, the wrap, then
 // continuous plotting, the readout, the dropper and the frame again.
+// Each key is one step of the history: what it and continuous plotting
+// painted is taken back together.
 void handle_key(KeyCode key, int16_t icon) {
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);
+    ed_history_open(icon);
     act_on(key, icon);
     wrap_cursor();
-    if (plot_mode) ed_plot(edit_x, edit_y, icon, current_colour);
+    if (plot_mode && !takes_back(key)) ed_plot(edit_x, edit_y, icon, current_colour);
+    ed_history_close();
     ed_show_coords(edit_x, edit_y);
     if (dropper_mode) take_colour_under_cursor(icon);
     ed_frame_cell(edit_x, edit_y, MARK);
+    ed_show_title();
     mou_show();
 }
 
@@ -212,20 +235,21 @@ void join_cells(int16_t x, int16_t y, int16_t to_x, int16_t to_y) {
 }
 
 // A movement of a held press from one cell of the grid to another also
-// plots the cells between them; a press, or the first position on the grid
-// after the palette or a release, plots its own cell alone.
+// plots the cells between them; a new press, or the first position on the
+// grid after the palette, plots its own cell alone.
 void click_grid(int16_t x, int16_t y) {
     const int16_t cx = int16_t((x - GRID_X) / CELL), cy = int16_t((y - GRID_Y) / CELL);
     const EditStroke& s = ed_edit_screen.stroke;
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);
-    if (s.continues && s.on_grid) join_cells(s.x, s.y, cx, cy);
+    if (!ed_press.fresh && s.on_grid) join_cells(s.x, s.y, cx, cy);
     edit_x = cx, edit_y = cy;
     ed_frame_cell(cx, cy, MARK);
     ed_plot(cx, cy, edit_index, current_colour);
     ed_show_coords(cx, cy);
+    ed_show_title();
     mou_show();
-    ed_edit_screen.stroke = {1, cx, cy, 0};
+    ed_edit_screen.stroke = {1, cx, cy};
 }
 
 void click_palette(int16_t x, int16_t y) {
@@ -241,7 +265,7 @@ void click_palette(int16_t x, int16_t y) {
 EditScreen ed_edit_screen = START;
 
 void ed_edit_screen_reset() {
-    close_preview();
+    img_free(ed_edit_screen.preview);
     ed_edit_screen = START;
 }
 
@@ -284,14 +308,19 @@ void ed_show_coords(int16_t x, int16_t y) {
     txt_draw(ROW_X, READOUT_Y1, sys_int_text(y), LINE, 0);
 }
 
+// A press that opened the screen (or closed its help) is not the screen's;
+// a stroke that reaches the preview stays, only a press on it leaves.
+// A new press opens a step of the history that lasts until the next press,
+// key or the screen's end: the whole stroke, from press to release, is one step.
 void ed_on_edit_click() {
+    if (!ed_take_press()) return;
     const int16_t x = mou_x, y = mou_y;
+    if (ed_press.fresh || ed_history.open_slot < 0) ed_history_open(edit_index);
     if (on_grid(x, y)) return click_grid(x, y);
     ed_edit_screen.stroke = START.stroke;
     if (on_palette(x, y)) return click_palette(x, y);
-    if (on_preview(x, y)) kbd_inject(KEY_ESC);
+    if (on_preview(x, y) && ed_press.fresh) {
+        kbd_inject(KEY_ESC);
+        ed_spend_press();
+    }
 }
-
-// mou_left_down still tells what the previous event held: the handler sets
-// it again only after this routine.
-void ed_on_edit_drag() { ed_edit_screen.stroke.continues = mou_left_down; }

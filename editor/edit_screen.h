@@ -4,7 +4,8 @@
 // pixels, a preview at actual size in a small window, and the cursor's
 // column and row; the 256-colour palette to its right belongs to the
 // background picture, and the screen only frames the current colour there.
-// Every plot goes straight into the icon's slot of ed_set; there is no undo.
+// Every plot goes straight into the icon's slot of ed_set; each key, click
+// and stroke is one step of the history (history.h), which Ctrl+Z takes back.
 //
 // The mouse routines below run only while a loop of the editor waits for a
 // key (the backends deliver input only then), so a click never interleaves
@@ -18,9 +19,8 @@
 
 // Where the press that is painting the grid was last seen.
 struct EditStroke {
-    uint8_t on_grid;    // 1 when the press's last position lay on the grid
-    int16_t x, y;       // the cell of that position
-    uint8_t continues;  // this event moves a press that was already held (ed_on_edit_drag)
+    uint8_t on_grid;  // 1 when the press's last position lay on the grid
+    int16_t x, y;     // the cell of that position
 };
 
 // All of the edit screen's state, set back by one assignment (ed_edit_screen_reset).
@@ -53,9 +53,9 @@ inline int16_t& edit_index = ed_edit_screen.edit_index;
 inline uint8_t& plot_mode = ed_edit_screen.plot_mode;
 inline uint8_t& dropper_mode = ed_edit_screen.dropper_mode;
 
-// Puts the screen's state back to its start values, giving back a preview
-// block that a visit left behind (one whose key wait never returned).
-// Called by ed_reset.
+// Puts the screen's state back to its start values, giving back to the heap
+// a preview block that a visit left behind (one whose key wait never
+// returned) without drawing it. Called by ed_reset.
 void ed_edit_screen_reset();
 
 // Runs the edit screen for icon `index` (0 to 41; any other does nothing)
@@ -87,12 +87,7 @@ void ed_show_coords(int16_t x, int16_t y);
 void ed_pick_colour();
 
 // The screen's on_left routine: plots on the grid (joining the cells that a
-// fast drag skipped), picks on the palette, leaves by the preview (injects
-// Esc). Called by mou_event_handler while the screen runs.
+// fast drag skipped), picks on the palette, leaves by a press on the preview
+// (injects Esc); a press that another screen spent is ignored. Called by
+// mou_event_handler while the screen runs.
 void ed_on_edit_click();
-
-// The screen's on_drag routine: notes whether this movement continues a
-// press that was already held, so that ed_on_edit_click joins it to the
-// press's last cell. Called by mou_event_handler, before on_left, while the
-// screen runs.
-void ed_on_edit_drag();

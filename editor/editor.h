@@ -6,6 +6,7 @@
 #include "data_files.h"    // the fonts and the picture, and the line said for one not read
 #include "edit_screen.h"   // the icon edit screen
 #include "handlers.h"      // the mouse routines
+#include "history.h"       // undo and redo, and the window's title
 #include "prompts.h"       // the prompts, help boxes, messages and their texts
 #include "saving.h"        // saving with its questions, and the message that says why it failed
 #include "set_file.h"      // the icon set and its file, for any set and any name

@@ -14,7 +14,7 @@
 // clang-format off
 const char* const ed_texts[ED_TEXT_COUNT] = {
     " Marrowby",
-    "        Ver 3.0",
+    "        Ver " MARROWBY_VERSION,  // the project's version, from CMake
     "",
     " \xa0\x65\x97\x65\xb7\xa1 : Marrowby \x88\x81\xa4\x69\xcb\xb1",  //  만든이 : Marrowby 개발팀 (made by the Marrowby team)
     "          MIT License, 2026",
@@ -46,6 +46,14 @@ constexpr char NOT_A_SET[] = "\xcd\xa5\xcb\x61 \xd1\xc1\xb7\xa9\xb7\xa1 \xb4\x61
 constexpr char SAVE_OVER[] = "\xcd\xa5\xcb\x61 \xd1\xc1\xb7\xa9\xb7\xa1 \xb4\x61\x93\xb3\x93\xa1\x94\x61.\n"
                              "Not an icon set file.\n"
                              "\x94\xfc\xb4\xe1\xb3\x69\x8c\x61\xb6\x61? Save over it?";
+// 이미 있는 화일입니다. / 덮어쓸까요? (the file exists already; write over it?)
+constexpr char SET_EXISTS[] = "\xb7\xa1\xa3\xa1 \xb7\xb6\x93\x65 \xd1\xc1\xb7\xa9\xb7\xb3\x93\xa1\x94\x61.\n"
+                              "The file exists already.\n"
+                              "\x94\xfc\xb4\xe1\xb3\x69\x8c\x61\xb6\x61? Save over it?";
+// 다른 이름으로 저장할까요? (save under another name?)
+constexpr char SAVE_ELSEWHERE[] = "\x94\x61\x9f\x65 \xb7\xa1\x9f\x71\xb7\x61\x9d\xa1 "
+                                  "\xb8\xe1\xb8\x77\xd0\x69\x8c\x61\xb6\x61?\n"
+                                  "Save under another name?";
 // "%d개 중 %d개만 읽었습니다." (only %d of %d fonts were read)
 constexpr char SHORT_SET[] = "%d\x88\x81 \xba\x97 %d\x88\x81\xa0\x65 \xb7\xaa\xb4\xf6\xaf\x73\x93\xa1\x94\x61.";
 // clang-format on
@@ -148,13 +156,14 @@ void ed_show_set_help() { show_help(ED_SET_HELP_FIRST, ED_SET_HELP_LINES); }
 void ed_show_edit_help() { show_help(ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES); }
 
 // As a help box, the message borrows on_left, so that a click closes it and
-// draws nothing behind it; before the set screen runs the slot stays empty.
+// draws nothing behind it, from start-up on; the pointer is shown while it
+// waits, so that the user sees where to click.
 void ed_show_message(LineList lines, uint16_t count) {
     const uint8_t was_shown = mou_visible;
     const MouseRoutine previous = mou_handlers.on_left;
-    if (previous) mou_handlers.on_left = ed_inject_enter;  // runs only while the box waits for a key
+    mou_handlers.on_left = ed_inject_enter;  // runs only while the box waits for a key
     mou_hide();
-    dlg_message_box(lines, count);
+    dlg_message_box_pointed(lines, count);
     if (was_shown) mou_show();
     mou_handlers.on_left = previous;
 }
@@ -187,3 +196,7 @@ uint8_t ed_ask_question(const char* question) {
 }
 
 uint8_t ed_ask_save_over() { return ed_ask_question(SAVE_OVER); }
+
+uint8_t ed_ask_write_over_set() { return ed_ask_question(SET_EXISTS); }
+
+uint8_t ed_ask_save_elsewhere() { return ed_ask_question(SAVE_ELSEWHERE); }

@@ -44,9 +44,9 @@ void ed_show_set_help();
 // Shows the edit screen's help until a key or a left click. Called by the edit screen's F1.
 void ed_show_edit_help();
 
-// Shows the lines in a message box until a key, or a left click once a
-// click routine is installed, leaving the mouse cursor shown or hidden as it
-// found it. Called by the messages below.
+// Shows the lines in a message box until a key or a left click, the pointer
+// shown while it waits, leaving the mouse cursor shown or hidden as it found
+// it. Called by the title box and the messages below.
 void ed_show_message(LineList lines, uint16_t count);
 
 // Says that the named file is not an icon set. Called by ed_open_set.
@@ -65,3 +65,11 @@ uint8_t ed_ask_question(const char* question);
 // first; 1 for yes. Leaves the mouse cursor shown or hidden as it found it.
 // Called by ed_save_command.
 uint8_t ed_ask_save_over();
+
+// Asks whether to save over another icon set that has the name given to
+// Save as, "no" chosen at first; 1 for yes. Called by ed_save_as_command.
+uint8_t ed_ask_write_over_set();
+
+// After a save that failed, asks whether to save under another name, "no"
+// chosen at first; 1 for yes. Called by the saves.
+uint8_t ed_ask_save_elsewhere();

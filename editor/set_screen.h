@@ -24,6 +24,9 @@ void ed_clear_panel();
 // Draws icon `index` at its place. Called by the set commands and ed_draw_set.
 void ed_draw_icon(int16_t index);
 
+// Erases icon `index`'s place with the panel's colour. Called by ed_delete_icon.
+void ed_erase_icon(int16_t index);
+
 // Draws the frame of icon `index` in the colour (9 selects, 7 erases). Called
 // by the set screen, the set commands and the click routine.
 void ed_frame_icon(int16_t index, uint8_t colour);

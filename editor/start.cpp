@@ -16,6 +16,7 @@ void ed_reset() {
     ed_handlers_reset();
     ed_commands_reset();
     ed_edit_screen_reset();
+    ed_history_reset();
 }
 
 // clang-format off
@@ -50,6 +51,16 @@ uint8_t take_file_name(int argc, const char* const* argv) {
     return 0;
 }
 
+// The bare picture until a key or a click (not the one that closed the
+// title box), the pointer shown meanwhile.
+void wait_on_picture() {
+    mou_handlers.on_left = ed_inject_enter;  // runs only while the wait below waits
+    mou_show();
+    kbd_get_key();
+    mou_hide();
+    mou_handlers.on_left = nullptr;
+}
+
 // The end of every run: the mouse driver stops calling, text mode again.
 int leave() {
     mou_reset();
@@ -59,12 +70,16 @@ int leave() {
 
 }  // namespace
 
+// The mouse is set up before the title box, with the editor's cursor, so
+// that a click closes the box as a key does.
 void ed_init_screen() {
     const char* const* title = ed_texts + ED_TITLE_FIRST;
     sys_set_mode13h();
     ed_load_fonts(program_dir);
     ed_load_picture(program_dir);
-    dlg_message_box(title, ED_TITLE_LINES);
+    mou_init();
+    mou_set_cursor(&ed_cursor_image);
+    ed_show_message(title, ED_TITLE_LINES);
 }
 
 void ed_install_cursor() {
@@ -79,10 +94,9 @@ int ed_main(int argc, const char* const* argv) {
     sys_program_dir(program_dir);
     ed_init_screen();
     ed_init_store();
-    mou_init();
     ed_clear_slots();
     if (ed_quit_if_closed()) return leave();  // the title box closed by the window's close button
-    kbd_get_key();
+    wait_on_picture();
     if (ed_quit_if_closed() || take_file_name(argc, argv)) return leave();
     ed_open_set();
     ed_install_cursor();

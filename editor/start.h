@@ -25,8 +25,9 @@ void ed_start_reset();
 // the program had just been loaded. Called by the tests after fresh_machine.
 void ed_reset();
 
-// Mode 13h, the fonts and the background picture from program_dir, then the
-// title box until a key. Called by ed_main.
+// Mode 13h, the fonts and the background picture from program_dir, the
+// mouse with the editor's cursor (not shown), then the title box until a key
+// or a click. Called by ed_main.
 void ed_init_screen();
 
 // Makes ed_cursor_image the mouse cursor and shows it. Called by ed_main.

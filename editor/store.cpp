@@ -2,6 +2,8 @@
 
 #include "store.h"
 
+#include <cstring>
+
 constinit IconSet ed_set{};
 constinit FileIdentity ed_set_file{};
 
@@ -26,4 +28,18 @@ uint8_t ed_save_set(const FileIdentity* expected, FileIdentity* found) {
     if (found) *found = written;
     if (status == 0) ed_set_file = written;
     return status;
+}
+
+void ed_insert_blank(int16_t index) {
+    for (int16_t s = ed_set.count; s > index; s--)
+        std::memcpy(ed_set.slots[s].pixels, ed_set.slots[s - 1].pixels, ED_ICON_PIXELS);
+    std::memset(ed_set.slots[index].pixels, ED_BLANK_COLOUR, ED_ICON_PIXELS);
+    ed_set.count++;
+}
+
+void ed_remove_icon(int16_t index) {
+    ed_set.count--;
+    for (int16_t s = index; s < ed_set.count; s++)
+        std::memcpy(ed_set.slots[s].pixels, ed_set.slots[s + 1].pixels, ED_ICON_PIXELS);
+    std::memset(ed_set.slots[ed_set.count].pixels, ED_FREED_COLOUR, ED_ICON_PIXELS);
 }

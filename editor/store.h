@@ -33,6 +33,19 @@ uint8_t ed_name_from_argument(const char* argument);
 // `icons_read`, when given, gets the icons read whole. Called by ed_open_set.
 uint8_t ed_read_set_file(int16_t* icons_read = nullptr);
 
+// The colour that Del paints into the place it frees at the end of the set.
+constexpr uint8_t ED_FREED_COLOUR = 7;
+
+// Ins in the model: slots index .. count - 1 move one on (the slot at count
+// is written over), slot index becomes blank (255), count grows by one. The
+// caller makes sure the set holds fewer than 42. Called by ed_insert_icon and undo.
+void ed_insert_blank(int16_t index);
+
+// Del in the model: count drops by one, the slots after index move one back
+// and the freed slot at the new count is painted in colour 7. The caller
+// makes sure the set holds more than one. Called by ed_delete_icon and undo.
+void ed_remove_icon(int16_t index);
+
 // Writes the set to the file named by file_name, as ed_write_set_to does;
 // with `expected`, only over that file (SYS_REPLACE_CHANGED when it is
 // another). Returns 0 (ed_set_file then the file written), or a status of

@@ -10,9 +10,10 @@
 
 namespace {
 
-// The Ctrl chords the editor answers (save, new set, load), which the page
-// keeps from the browser; every other Ctrl or Alt chord stays the browser's.
-constexpr KeyCode CHORDS[] = {KEY_CTRL_S, KEY_CTRL_N, KEY_CTRL_L, 0};
+// The Ctrl chords the editor answers (save, new set, load, undo, redo, save
+// as), which the page keeps from the browser; every other Ctrl or Alt chord
+// stays the browser's.
+constexpr KeyCode CHORDS[] = {KEY_CTRL_S, KEY_CTRL_N, KEY_CTRL_L, KEY_CTRL_Z, KEY_CTRL_Y, KEY_CTRL_A, 0};
 
 constexpr WebProgram PROGRAM = {CHORDS, "/sets", "/marrowby/samples/tango.ico"};
 

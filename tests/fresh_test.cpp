@@ -38,8 +38,8 @@ const Global GLOBALS[] = {
     GLOBAL(mou_visible),         GLOBAL(mou_click_ticks),      GLOBAL(mou_release_tick),
     GLOBAL(mou_click_armed),     GLOBAL(mou_left_down),        GLOBAL(mou_right_down),
     GLOBAL(mou_double_clicked),  GLOBAL(mou_dragging),         GLOBAL(mou_moved),
-    GLOBAL(mou_background),      GLOBAL(mou_background_x),     GLOBAL(mou_background_y),
-    GLOBAL(mou_cursor_image),    GLOBAL(sys_program_path_buffer), GLOBAL(sys_int_text_buffer),
+    GLOBAL(mou_background),      GLOBAL(mou_cursor_image),     GLOBAL(sys_program_path_buffer),
+    GLOBAL(sys_int_text_buffer),
 };
 // clang-format on
 
@@ -47,6 +47,7 @@ const Global GLOBALS[] = {
 // clang-format off
 const Global EDITOR_GLOBALS[] = {
     GLOBAL(ed_set),          GLOBAL(ed_set_file),    GLOBAL(program_dir),    GLOBAL(quit_hover),  GLOBAL(ed_name_not_a_set),
+    GLOBAL(ed_press),
 };
 // clang-format on
 

@@ -104,6 +104,20 @@ TEST(Mouse, LeftFlagHoldsFromPressToReleaseAndDraggingEndsWhenStill) {
     EXPECT_EQ(slot_log, "LGMLB");
 }
 
+// What a slot reads of the previous events does not hang on where in the
+// handler it is called: a drag's first slot sees what its last one sees.
+TEST(Mouse, EverySlotOfAnEventSeesTheSameLeftHeldBefore) {
+    start_shown();
+    mou_handlers.on_drag = [] { slot_log += 'G', slot_log += char('0' + mou_left_held_before()); };
+    mou_handlers.on_move = [] { slot_log += 'M', slot_log += char('0' + mou_left_held_before()); };
+    mou_handlers.on_left = [] { slot_log += 'L', slot_log += char('0' + mou_left_held_before()); };
+    replay({{0, 1, PX, PY}, {0, 1, QX, QY}, {0, 0, QX, QY}, {0, 1, PX, PY}});
+    EXPECT_EQ(slot_log,
+              "L0"
+              "G1M1L1"
+              "G0M0L0");  // press; drag; release; a press with a move
+}
+
 TEST(Mouse, HiddenCursorMovesNothingButDragsStillReachTheSlots) {
     fresh_machine();
     mou_init();

@@ -14,6 +14,10 @@ if(TARGET tovrenk_sdl)
   find_package(X11 REQUIRED)
   add_executable(sdl_close_window ${CMAKE_CURRENT_SOURCE_DIR}/sdl/close_window.c)
   target_link_libraries(sdl_close_window PRIVATE X11::X11)
+
+  # A grab of the window against a screenshot by the even scale, and the size of each page pixel on it.
+  add_executable(sdl_even_check ${CMAKE_CURRENT_SOURCE_DIR}/sdl/even_check.c)
+  target_link_libraries(sdl_even_check PRIVATE m)
 endif()
 if(TARGET marrowby AND TARGET sdl_close_window)
   add_test(NAME sdl_window
@@ -25,7 +29,7 @@ if(TARGET marrowby AND TARGET sdl_close_window)
   # Full screen on a bare X server, the picture against the screenshot, keys only the PC names.
   add_test(NAME sdl_fullscreen
     COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/sdl/fullscreen_test.sh $<TARGET_FILE:marrowby>
-            ${PROJECT_SOURCE_DIR}/samples/tango.ico)
+            ${PROJECT_SOURCE_DIR}/samples/tango.ico $<TARGET_FILE:sdl_even_check>)
   set_tests_properties(sdl_fullscreen PROPERTIES RESOURCE_LOCK x_server SKIP_RETURN_CODE 77 TIMEOUT 120
     ENVIRONMENT ${SDL_TEST_ENVIRONMENT})
 endif()

@@ -5,7 +5,7 @@
 #include "input/keyboard.h"
 #include "machine/pc.h"
 #include "support/fresh.h"
-#include "web.h"
+#include "web_core.h"
 
 #include <gtest/gtest.h>
 

@@ -41,8 +41,9 @@ report "extern in a source file (declare the global in its module's header):" "$
 
 # Rule 5: where each kind of host header may be included.
 #   window system (SDL, X11, Wayland): platform/, and the SDL backend's tests, benchmarks and fuzz target
-#   POSIX: anywhere but lib/ and editor/; there only in the machine's files,
-#          the picture file's size check
+#   POSIX and <filesystem>: above lib/machine and platform/ (the library, the editor,
+#          the programs, the tools, support/) only in the machine's files and in
+#          a tool's one file module, tools/<tool>/files.cpp
 #   libpng, zlib: not in the library or the editor, which stay free of them
 found=$(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp' |
     awk '
@@ -50,10 +51,12 @@ found=$(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<' -- '*.c' '
         file = $0; sub(/:.*/, "", file)
         header = $0; sub(/^[^<]*</, "", header); sub(/>.*/, "", header)
         top = (file ~ /^(lib|editor)\//)
+        above = (file ~ /^(lib|editor|programs|tools|support)\//)
         if (header ~ /^(SDL|SDL2\/|X11\/|xcb\/|wayland-|GL\/|EGL\/)/) {
             if (file !~ /^(platform|tests\/sdl|bench\/sdl)\// && file !~ /^fuzz\/sdl_/) print
-        } else if (header ~ /^(unistd|fcntl|dirent|signal|spawn|poll|termios|dlfcn|pthread)\.h$/ || header ~ /^sys\//) {
-            if (top && file !~ /^lib\/machine\// && file != "lib/picture/picture.cpp") print
+        } else if (header ~ /^(unistd|fcntl|dirent|signal|spawn|poll|termios|dlfcn|pthread)\.h$/ || header ~ /^sys\// ||
+                   header == "filesystem") {
+            if (above && file !~ /^lib\/machine\// && file !~ /^tools\/[^\/]+\/files\.cpp$/) print
         } else if (header ~ /^(png|zlib)\.h$/) {
             if (top) print
         }

@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -131,11 +133,43 @@ void present_whole(benchmark::State& state, int w, int h, bool renderer) {
     state.SetItemsProcessed(int64_t(state.iterations()) * w * h);
 }
 
-// Today's way and the fallback: SDL's software renderer scales a texture.
+// The baseline: a plain SDL program's present at 3x, each frame the page
+// through the DAC (a plain loop) into a 320 x 200 streaming texture that
+// SDL's software renderer scales into the 960 x 720 window.
+void BM_PlainSdlRenderer3x(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display: run under Xvfb");
+        return;
+    }
+    SDL_Window* w = SDL_CreateWindow("plain", 0, 0, 960, 720, 0);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, 0);
+    SDL_Texture* t =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_WIDTH, PC_SCREEN_HEIGHT);
+    Sample frame;
+    std::vector<uint32_t> pixels(PC_PAGE_BYTES);
+    uint32_t lut[256];
+    for (auto _ : state) {
+        frame.dac[0] ^= 1;
+        sdl_dac_to_argb(frame.dac, lut);
+        for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) pixels[i] = lut[frame.page[i]];
+        SDL_UpdateTexture(t, nullptr, pixels.data(), PC_SCREEN_WIDTH * 4);
+        SDL_RenderCopy(r, t, nullptr, nullptr);
+        SDL_RenderPresent(r);
+    }
+    SDL_DestroyTexture(t);
+    SDL_DestroyRenderer(r);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+}
+BENCHMARK(BM_PlainSdlRenderer3x)->Unit(benchmark::kMicrosecond);
+
+// The fallback where no window surface can be had: the same pixels into a
+// window-sized texture, copied by SDL's software renderer. Read against BM_PlainSdlRenderer3x.
 void BM_PresentRenderer3x(benchmark::State& state) { present_whole(state, 960, 720, true); }
 BENCHMARK(BM_PresentRenderer3x)->Unit(benchmark::kMicrosecond);
 
-// Read against BM_PresentRenderer3x: the fused convert-and-scale into the window surface.
+// Read against BM_PlainSdlRenderer3x: the fused convert-and-scale into the window surface.
 void BM_PresentWindow3x(benchmark::State& state) { present_whole(state, 960, 720, false); }
 BENCHMARK(BM_PresentWindow3x)->Unit(benchmark::kMicrosecond);
 
@@ -149,7 +183,8 @@ BENCHMARK(BM_PresentWindowSize)
     ->Args({960, 720})
     ->Args({1280, 960})
     ->Args({1920, 1440})
-    ->Args({1000, 700})  // between whole factors: mapped columns
+    ->Args({1000, 700})   // between whole factors: mapped columns, seams both ways
+    ->Args({1600, 1200})  // exact: blocks of 5 x 6
     ->Unit(benchmark::kMicrosecond);
 
 // The cursor: 16 rows change each frame. Read against BM_PresentWindow3x.
@@ -178,22 +213,49 @@ void BM_PresentUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentUnchanged);
 
-// The fused convert-and-scale of a whole page at 3x into memory, no display
-// needed. Read against BM_Memcpy3xFrame, a copy of the 2764800 bytes it writes.
-void BM_ScaleRows3x(benchmark::State& state) {
-    SdlLayout layout;
-    sdl_layout(&layout, 960, 720);
+// A whole page scaled into memory by a layout, no display needed; items are window pixels.
+void scale_whole(benchmark::State& state, SdlLayout& layout, int w, int h) {
     uint32_t lut[256];
     sdl_dac_to_argb(sample.dac, lut);
-    std::vector<uint32_t> out(960 * 720);
+    std::vector<uint32_t> out(size_t(w) * h);
     for (auto _ : state) {
-        sdl_scale_area(layout, sample.page, lut, out.data(), 960 * 4, {0, 0, 319, 199});
+        sdl_scale_area(layout, sample.page, lut, out.data(), w * 4, {0, 0, 319, 199});
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * 960 * 720 * 4);
+    state.SetBytesProcessed(int64_t(state.iterations()) * w * h * 4);
+    state.SetItemsProcessed(int64_t(state.iterations()) * w * h);
+}
+
+// The fused convert-and-scale of a whole page at 3x (rows 3.6 high, seams
+// blended). Read against BM_Memcpy3xFrame, a copy of the 2764800 bytes it writes.
+void BM_ScaleRows3x(benchmark::State& state) {
+    SdlLayout layout;
+    sdl_layout(&layout, 960, 720, 0);
+    scale_whole(state, layout, 960, 720);
 }
 BENCHMARK(BM_ScaleRows3x);
+
+// The even scale of a whole page into a w x h window.
+void BM_ScaleEven(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    SdlLayout layout;
+    sdl_layout(&layout, w, h, 0);
+    scale_whole(state, layout, w, h);
+}
+
+// The nearest scale at the same size, read against BM_ScaleEven: every seam
+// shows the page pixel under its centre instead of the blend.
+void BM_ScaleNearest(benchmark::State& state) {
+    int w = int(state.range(0)), h = int(state.range(1));
+    SdlLayout layout;
+    sdl_layout(&layout, w, h, 0);
+    for (auto* taps : {&layout.columns, &layout.rows})
+        for (EvenTap& t : *taps) t = {uint16_t(t.pixel + (t.next >= 128)), 0};
+    scale_whole(state, layout, w, h);
+}
+BENCHMARK(BM_ScaleEven)->Args({960, 720})->Args({1000, 700})->Args({1280, 960})->Args({1920, 1440});
+BENCHMARK(BM_ScaleNearest)->Args({960, 720})->Args({1000, 700})->Args({1280, 960})->Args({1920, 1440});
 
 void BM_Memcpy3xFrame(benchmark::State& state) {
     std::vector<uint32_t> a(960 * 720, 1), b(960 * 720);
@@ -206,23 +268,66 @@ void BM_Memcpy3xFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy3xFrame);
 
+// Milliseconds since `t0`.
+double ms_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
 // From nothing to the first frame on the screen: the display opened, the
 // window made and shown, one frame presented (the program's start without
-// loading and linking it).
-void BM_StartToFirstFrame(benchmark::State& state) {
-    for (auto _ : state) {
-        if (sdl_start() != 0) {
-            state.SkipWithError("no display: run under Xvfb");
-            return;
-        }
-        pc_int10_set_mode(0x13);
-        sdl_present_now(sample.page, sample.dac);
-        state.PauseTiming();
-        sdl_stop();
-        state.ResumeTiming();
-    }
+// loading and linking it). -1 without a display.
+double our_first_frame_ms() {
+    auto t0 = std::chrono::steady_clock::now();
+    if (sdl_start() != 0) return -1;
+    pc_int10_set_mode(0x13);
+    sdl_present_now(sample.page, sample.dac);
+    double ms = ms_since(t0);
+    sdl_stop();
+    return ms;
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The same for a plain SDL program: a shown 960 x 720 window, its surface
+// filled black and sent.
+double plain_first_frame_ms() {
+    auto t0 = std::chrono::steady_clock::now();
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
+    SDL_Window* w = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
+    SDL_Surface* s = SDL_GetWindowSurface(w);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(w);
+    double ms = ms_since(t0);
+    SDL_DestroyWindow(w);
+    SDL_Quit();
+    return ms;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Start to first frame against the plain program, 11 pairs interleaved (which
+// goes first alternates); the counters are the medians: `ratio` of the
+// pairs, `ours_ms` and `plain_ms`. The time per iteration means nothing.
+void BM_StartToFirstFramePairs(benchmark::State& state) {
+    std::vector<double> ours, plain, ratio;
+    for (auto _ : state) {
+        for (int i = 0; i < 11; i++) {
+            double a = 0, b = 0;
+            if (i % 2) a = our_first_frame_ms(), b = plain_first_frame_ms();
+            else b = plain_first_frame_ms(), a = our_first_frame_ms();
+            if (a < 0 || b < 0) {
+                state.SkipWithError("no display: run under Xvfb");
+                return;
+            }
+            ours.push_back(a), plain.push_back(b), ratio.push_back(a / b);
+        }
+    }
+    state.counters["ratio"] = median(ratio);
+    state.counters["ours_ms"] = median(ours);
+    state.counters["plain_ms"] = median(plain);
+}
+BENCHMARK(BM_StartToFirstFramePairs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -11,12 +11,12 @@ using KeyCode = uint16_t;
 
 // The KeyCodes that the library and the programs tell apart, each named here
 // only. Characters: Backspace, Enter, Esc, Space, the Ctrl letters (Ctrl+L 0Ch,
-// Ctrl+N 0Eh, Ctrl+S 13h, Ctrl+Y 19h, Ctrl+Z 1Ah) and the two angle brackets.
+// Ctrl+N 0Eh, Ctrl+S 13h, Ctrl+Y 19h, Ctrl+Z 1Ah, Ctrl+A 01h) and the two angle brackets.
 // Extended keys: F1 and the cursor keys, the grey ones and the keypad's alike.
 // clang-format off
 constexpr KeyCode KEY_BACKSPACE = 0x0008, KEY_ENTER = 0x000D, KEY_ESC = 0x001B, KEY_SPACE = 0x0020;
 constexpr KeyCode KEY_CTRL_L = 0x000C, KEY_CTRL_N = 0x000E, KEY_CTRL_S = 0x0013;
-constexpr KeyCode KEY_CTRL_Y = 0x0019, KEY_CTRL_Z = 0x001A;
+constexpr KeyCode KEY_CTRL_Y = 0x0019, KEY_CTRL_Z = 0x001A, KEY_CTRL_A = 0x0001;
 constexpr KeyCode KEY_LESS = 0x003C, KEY_GREATER = 0x003E;
 constexpr KeyCode KEY_F1 = 0x3B00;
 constexpr KeyCode KEY_HOME = 0x4700, KEY_UP = 0x4800, KEY_PGUP = 0x4900, KEY_LEFT = 0x4B00;

@@ -40,40 +40,60 @@ constexpr ImageBlock16 arrow = {
 };
 // clang-format on
 
-// The start values of the module's globals that do not start as zero: the
-// definitions below take them and mou_reset_state puts them back.
-constexpr int16_t START_CLICK_TICKS = 3;
-constexpr const ImageBlock16& START_CURSOR = arrow;
+// All of the module's state in one struct, so that a reset is one assignment
+// and cannot forget a field; the globals of mouse.h are its fields.
+struct Mouse {
+    MouseHandlers handlers;
+    int16_t x, y;  // mou_x, mou_y
+    uint8_t installed, visible;
+    int16_t click_ticks;
+    uint16_t release_tick, click_armed;
+    uint8_t left_down, right_down, double_clicked, dragging, moved;
+    uint8_t left_down_before;            // left_down as the event being handled found it
+    ImageBlock16 background;             // mou_background
+    int16_t background_x, background_y;  // the corner the background was taken from
+    ImageBlock16 cursor_image;
+};
+
+// Everything empty, hidden, not installed, the double-click interval 3 ticks,
+// the arrow as the cursor.
+// clang-format off
+constexpr Mouse START = {
+    .handlers = {},
+    .x = 0, .y = 0,
+    .installed = 0, .visible = 0,
+    .click_ticks = 3,
+    .release_tick = 0, .click_armed = 0,
+    .left_down = 0, .right_down = 0, .double_clicked = 0, .dragging = 0, .moved = 0,
+    .left_down_before = 0,
+    .background = {},
+    .background_x = 0, .background_y = 0,
+    .cursor_image = arrow,
+};
+// clang-format on
+
+constinit Mouse mouse = START;
 
 }  // namespace
 
-MouseHandlers mou_handlers = {};
-int16_t mou_x = 0, mou_y = 0;
-uint8_t mou_installed = 0;
-uint8_t mou_visible = 0;
-int16_t mou_click_ticks = START_CLICK_TICKS;
-uint16_t mou_release_tick = 0;
-uint16_t mou_click_armed = 0;
-uint8_t mou_left_down = 0, mou_right_down = 0;
-uint8_t mou_double_clicked = 0;
-uint8_t mou_dragging = 0;
-uint8_t mou_moved = 0;
-ImageBlock16 mou_background = {};
-int16_t mou_background_x = 0, mou_background_y = 0;
-constinit ImageBlock16 mou_cursor_image = START_CURSOR;
+constinit MouseHandlers& mou_handlers = mouse.handlers;
+constinit int16_t& mou_x = mouse.x;
+constinit int16_t& mou_y = mouse.y;
+constinit uint8_t& mou_installed = mouse.installed;
+constinit uint8_t& mou_visible = mouse.visible;
+constinit int16_t& mou_click_ticks = mouse.click_ticks;
+constinit uint16_t& mou_release_tick = mouse.release_tick;
+constinit uint16_t& mou_click_armed = mouse.click_armed;
+constinit uint8_t& mou_left_down = mouse.left_down;
+constinit uint8_t& mou_right_down = mouse.right_down;
+constinit uint8_t& mou_double_clicked = mouse.double_clicked;
+constinit uint8_t& mou_dragging = mouse.dragging;
+constinit uint8_t& mou_moved = mouse.moved;
+constinit ImageBlock16& mou_background = mouse.background;
+constinit ImageBlock16& mou_cursor_image = mouse.cursor_image;
 const ImageBlock16 mou_arrow_image = arrow;
 
-void mou_reset_state() {
-    mou_handlers = MouseHandlers{};
-    mou_x = 0, mou_y = 0;
-    mou_installed = 0, mou_visible = 0;
-    mou_click_ticks = START_CLICK_TICKS, mou_release_tick = 0, mou_click_armed = 0;
-    mou_left_down = 0, mou_right_down = 0;
-    mou_double_clicked = 0, mou_dragging = 0, mou_moved = 0;
-    mou_background = ImageBlock16{};
-    mou_background_x = 0, mou_background_y = 0;
-    mou_cursor_image = START_CURSOR;
-}
+void mou_reset_state() { mouse = START; }
 
 namespace {
 
@@ -105,16 +125,16 @@ void on_page0(Work work) {
 // when the cursor reaches past its left or top, so that corner is kept for
 // the put back. Page 0 is active.
 void draw_cursor(int16_t x, int16_t y) {
-    mou_background_x = std::max(x, scr_clip.left);
-    mou_background_y = std::max(y, scr_clip.top);
-    img_get_clipped_into(x, y, int16_t(x + MOU_CURSOR_REACH), int16_t(y + MOU_CURSOR_REACH), &mou_background);
-    img_put_sprite(x, y, &mou_cursor_image);
+    mouse.background_x = std::max(x, scr_clip.left);
+    mouse.background_y = std::max(y, scr_clip.top);
+    img_get_clipped_into(x, y, int16_t(x + MOU_CURSOR_REACH), int16_t(y + MOU_CURSOR_REACH), &mouse.background);
+    img_put_sprite(x, y, &mouse.cursor_image);
 }
 
 // Puts the saved pixels back where they were taken. Page 0 is active. A
 // capture that found nothing inside the window leaves width and height 0,
 // which draws nothing.
-void erase_cursor() { img_put(mou_background_x, mou_background_y, &mou_background); }
+void erase_cursor() { img_put(mouse.background_x, mouse.background_y, &mouse.background); }
 
 // Puts the pixels back at the old place and draws the cursor at (x, y).
 void move_cursor(int16_t x, int16_t y) {
@@ -123,48 +143,48 @@ void move_cursor(int16_t x, int16_t y) {
 }
 
 // The release that ends a click counts for a double click when the next
-// press comes fewer than mou_click_ticks later. A negative difference means
+// press comes fewer than mouse.click_ticks later. A negative difference means
 // the 16-bit count wrapped during a long pause: no double click.
 uint8_t double_click_due() {
-    int16_t since = int16_t(uint16_t(pc_bios_ticks() - mou_release_tick));
-    return since >= 0 && since < mou_click_ticks;
+    int16_t since = int16_t(uint16_t(pc_bios_ticks() - mouse.release_tick));
+    return since >= 0 && since < mouse.click_ticks;
 }
 
 void on_moved(uint16_t buttons, int16_t x, int16_t y) {
-    mou_moved = 1;
-    mou_double_clicked = 0;
-    mou_click_armed = 0;
+    mouse.moved = 1;
+    mouse.double_clicked = 0;
+    mouse.click_armed = 0;
     if (buttons == MOU_LEFT) {
-        mou_dragging = 1;
-        call(mou_handlers.on_drag);
+        mouse.dragging = 1;
+        call(mouse.handlers.on_drag);
     }
-    if (mou_visible != 1) return;
+    if (mouse.visible != 1) return;
     on_page0([x, y] { move_cursor(x, y); });
-    mou_x = x, mou_y = y;
-    call(mou_handlers.on_move);
+    mouse.x = x, mouse.y = y;
+    call(mouse.handlers.on_move);
 }
 
 void on_left_held() {
-    mou_left_down = 1;
-    call(mou_handlers.on_left);
-    if (mou_click_armed == 1 && double_click_due()) {
-        mou_double_clicked = 1;
-        call(mou_handlers.on_double_click);
+    mouse.left_down = 1;
+    call(mouse.handlers.on_left);
+    if (mouse.click_armed == 1 && double_click_due()) {
+        mouse.double_clicked = 1;
+        call(mouse.handlers.on_double_click);
     }
-    mou_click_armed = 1;
+    mouse.click_armed = 1;
 }
 
 void on_released() {
-    mou_left_down = 0, mou_right_down = 0;
-    mou_double_clicked = 0, mou_dragging = 0;
-    if (mou_click_armed == 1 && mou_moved != 1) mou_release_tick = pc_bios_ticks();
+    mouse.left_down = 0, mouse.right_down = 0;
+    mouse.double_clicked = 0, mouse.dragging = 0;
+    if (mouse.click_armed == 1 && mouse.moved != 1) mouse.release_tick = pc_bios_ticks();
 }
 
 void on_buttons(uint16_t buttons) {
     switch (buttons) {
     case MOU_LEFT: on_left_held(); break;
-    case MOU_RIGHT: mou_right_down = 1, call(mou_handlers.on_right); break;
-    case MOU_BOTH: mou_right_down = 1, call(mou_handlers.on_both); break;
+    case MOU_RIGHT: mouse.right_down = 1, call(mouse.handlers.on_right); break;
+    case MOU_BOTH: mouse.right_down = 1, call(mouse.handlers.on_both); break;
     default: on_released(); break;
     }
 }
@@ -172,36 +192,36 @@ void on_buttons(uint16_t buttons) {
 }  // namespace
 
 void mou_init() {
-    mou_handlers = MouseHandlers{};
+    mouse.handlers = MouseHandlers{};
     pc_int33_reset();
     pc_int33_set_event_routine(MOU_EVENT_MASK, mou_event_handler);
-    mou_installed = 1;
+    mouse.installed = 1;
 }
 
 void mou_set_cursor(const ImageBlock* image) {
-    std::memcpy(&mou_cursor_image, image, sizeof mou_cursor_image);
-    if (!mou_visible) return;
-    driver_state(&mou_x, &mou_y);
-    on_page0([] { move_cursor(mou_x, mou_y); });
+    std::memcpy(&mouse.cursor_image, image, sizeof mouse.cursor_image);
+    if (!mouse.visible) return;
+    driver_state(&mouse.x, &mouse.y);
+    on_page0([] { move_cursor(mouse.x, mouse.y); });
 }
 
 void mou_show() {
-    if (mou_visible) return;
-    driver_state(&mou_x, &mou_y);
-    on_page0([] { draw_cursor(mou_x, mou_y); });
-    mou_visible = 1;
+    if (mouse.visible) return;
+    driver_state(&mouse.x, &mouse.y);
+    on_page0([] { draw_cursor(mouse.x, mouse.y); });
+    mouse.visible = 1;
 }
 
 void mou_hide() {
-    if (!mou_visible) return;
+    if (!mouse.visible) return;
     on_page0(erase_cursor);
-    mou_visible = 0;
+    mouse.visible = 0;
 }
 
 void mou_reset() {
     pc_int33_reset();
     mou_hide();
-    mou_installed = 0;
+    mouse.installed = 0;
 }
 
 void mou_set_range(int16_t left, int16_t top, int16_t right, int16_t bottom) {
@@ -224,17 +244,20 @@ void mou_set_sensitivity(uint16_t horizontal, uint16_t vertical, uint16_t thresh
     pc_int33_set_sensitivity(horizontal, vertical, threshold);
 }
 
+uint8_t mou_left_held_before() { return mouse.left_down_before; }
+
 uint8_t mou_in_rect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
-    return left <= mou_x && mou_x <= right && top <= mou_y && mou_y <= bottom;
+    return left <= mouse.x && mouse.x <= right && top <= mouse.y && mouse.y <= bottom;
 }
 
 // Interrupts stay off for the whole run on the PC; here the driver calls it
 // only from the key wait, so it never interleaves with the program's drawing.
 void mou_event_handler(uint16_t buttons, uint16_t x2, uint16_t y) {
+    mouse.left_down_before = mouse.left_down;
     int16_t x = int16_t(x2 >> 1);
-    if (x == mou_x && int16_t(y) == mou_y) {
-        mou_moved = 0;
-        mou_dragging = 0;
+    if (x == mouse.x && int16_t(y) == mouse.y) {
+        mouse.moved = 0;
+        mouse.dragging = 0;
     } else {
         on_moved(buttons, x, int16_t(y));
     }

@@ -20,48 +20,52 @@ struct MouseHandlers {
     MouseRoutine on_drag;          // a movement with the left button alone held
 };
 
+// The module's state lives in one struct of mouse.cpp with a constexpr start
+// value; the globals below are references to its fields.
+
 // The handler slots, all empty at start; emptied by mou_init.
-extern MouseHandlers mou_handlers;
+extern MouseHandlers& mou_handlers;
 
 // Where the cursor was last drawn (its top-left pixel), screen pixels.
 // Changed only while the cursor is shown; read by the slot routines.
-extern int16_t mou_x, mou_y;
+extern int16_t& mou_x;
+extern int16_t& mou_y;
 
 // 1 from mou_init until mou_reset. Read by the dialogs and sys_shutdown.
-extern uint8_t mou_installed;
+extern uint8_t& mou_installed;
 
 // 1 while the cursor is drawn on page 0. Switched by mou_show and mou_hide.
-extern uint8_t mou_visible;
+extern uint8_t& mou_visible;
 
 // The double-click interval in BIOS ticks, 3 at start (about 165 ms).
-extern int16_t mou_click_ticks;
+extern int16_t& mou_click_ticks;
 
 // Low word of the tick count at the last release that counts for a double click.
-extern uint16_t mou_release_tick;
+extern uint16_t& mou_release_tick;
 
 // 1 after a left-only event, 0 after any movement: a release may arm a double click.
-extern uint16_t mou_click_armed;
+extern uint16_t& mou_click_armed;
 
 // Button flags kept by mou_event_handler: left alone, right or both held.
-extern uint8_t mou_left_down, mou_right_down;
+extern uint8_t& mou_left_down;
+extern uint8_t& mou_right_down;
 
 // 1 from a recognised double click until the next movement or release.
-extern uint8_t mou_double_clicked;
+extern uint8_t& mou_double_clicked;
 
 // 1 while the pointer moves with the left button alone held.
-extern uint8_t mou_dragging;
+extern uint8_t& mou_dragging;
 
 // 1 when the current event's position differs from (mou_x, mou_y).
-extern uint8_t mou_moved;
+extern uint8_t& mou_moved;
 
 // The page-0 pixels under the drawn cursor, an image block of at most 16 x 16
-// (less where the clip window cuts it), and the corner it was taken from.
-extern ImageBlock16 mou_background;
-extern int16_t mou_background_x, mou_background_y;
+// (less where the clip window cuts it).
+extern ImageBlock16& mou_background;
 
 // The cursor's 16 x 16 shape; pixels of the transparent colour are not drawn.
 // The library's arrow at start; replaced by mou_set_cursor.
-extern ImageBlock16 mou_cursor_image;
+extern ImageBlock16& mou_cursor_image;
 
 // The library's arrow, 16 x 16, colour 255 transparent: mou_cursor_image's start value.
 extern const ImageBlock16 mou_arrow_image;
@@ -110,6 +114,12 @@ void mou_set_ratio(uint16_t vertical, uint16_t horizontal);
 
 // The driver's speeds across and down and its double-speed threshold.
 void mou_set_sensitivity(uint16_t horizontal, uint16_t vertical, uint16_t threshold);
+
+// 1 when mou_left_down was set as the event being handled began (the left
+// button alone held at an earlier event, and no release since); the same in
+// every slot of one event, whatever the handler has updated before calling
+// it. Called by the editor's click routines (ed_take_press).
+uint8_t mou_left_held_before();
 
 // 1 when (mou_x, mou_y) lies in the rectangle, corners included. Called by
 // the editor's slot routines.

@@ -506,17 +506,42 @@ uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count,
     return status;
 }
 
+namespace {
+
+// Why the last open for reading failed: the host's errno, NOT_REGULAR, or 0.
+constexpr int NOT_REGULAR = -1;
+int open_fault = 0;
+
+std::FILE* open_failed(int fault) {
+    open_fault = fault;
+    return nullptr;
+}
+
+}  // namespace
+
 std::FILE* pc_open_regular(const char* path) {
     struct stat st;
-    if (!path || stat(path, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    if (!path) return open_failed(ENOENT);
+    if (stat(path, &st) != 0) return open_failed(errno);
+    if (!S_ISREG(st.st_mode)) return open_failed(NOT_REGULAR);
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
+    if (fd < 0) return open_failed(errno);
     const int flags = fcntl(fd, F_GETFL);
     std::FILE* f = nullptr;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
         f = fdopen(fd, "rb");
     if (!f) close(fd);
-    return f;
+    return f ? f : open_failed(0);
+}
+
+const char* pc_open_fault() {
+    if (open_fault == NOT_REGULAR) return "it is not a regular file";
+    return open_fault ? std::strerror(open_fault) : "it could not be opened";
+}
+
+long pc_file_length(std::FILE* f) {
+    struct stat st;
+    return fstat(fileno(f), &st) == 0 ? long(st.st_size) : -1;
 }
 
 void pc_stream_identity(std::FILE* f, FileIdentity* identity) {
@@ -556,6 +581,8 @@ std::string first_match(const std::string& directory, const char* name) {
 }
 
 }  // namespace
+
+uint8_t pc_find_file(const char* path) { return path && is_file(path); }
 
 uint8_t pc_match_case(char* path) {
     if (!path || !*path || is_file(path)) return 0;

@@ -51,6 +51,9 @@ struct HostDriver {
     // Gives a block of far_alloc back (INT 21h AH=49h); never null, never
     // the display memory. Null exactly when far_alloc is.
     void (*far_free)(void* block);
+    // The program named what is open: the window's title as UTF-8 text, and 1
+    // while it holds changes not yet saved. May be null: nothing shows it.
+    void (*set_title)(const char* text, uint8_t unsaved);
 };
 
 // Installs the backend's driver; the machine calls nothing before it. Called

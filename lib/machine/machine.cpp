@@ -43,7 +43,6 @@ struct MouseDriver {
 
 struct Machine {
     const HostDriver* host;
-    uint8_t video_mode;
     uint8_t refresh_off;
     Dac dac;
     MouseDriver mouse;
@@ -55,7 +54,7 @@ struct Machine {
 };
 
 // The power-on state, but for the mouse driver, which mouse_driver_reset sets.
-constexpr Machine POWER_ON = {nullptr, 0x03, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, 0};
+constexpr Machine POWER_ON = {nullptr, 0, {}, {}, bios_keyboard_handler, 0, 0, 0x1234, 0};
 
 Machine m = POWER_ON;
 
@@ -175,13 +174,16 @@ uint8_t pc_take_close_request() {
     return requested;
 }
 
+void pc_set_title(const char* text, uint8_t unsaved) {
+    if (m.host && m.host->set_title) m.host->set_title(text ? text : "", unsaved ? 1 : 0);
+}
+
 uint8_t host_kbd_hooked() { return m.kbd_vector != bios_keyboard_handler; }
 
 // ---- video BIOS ------------------------------------------------------------
 
 void pc_int10_set_mode(uint8_t mode) {
     trace_int(0x10, mode);
-    m.video_mode = mode;
     if (mode == 0x13) std::memset(pc_display_memory, 0, sizeof pc_display_memory);
     if (m.host && m.host->set_mode) m.host->set_mode(mode);
 }
@@ -191,8 +193,6 @@ void pc_int10_refresh(uint8_t al) {
     m.refresh_off = al & 1;
     if (m.host && m.host->set_refresh) m.host->set_refresh(m.refresh_off);
 }
-
-uint8_t pc_bios_video_mode() { return m.video_mode; }
 
 void pc_int15_wait(uint16_t cx, uint16_t dx) {
     trace_int(0x15, 0x8600, 0, cx, dx);

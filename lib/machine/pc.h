@@ -43,9 +43,6 @@ void pc_int10_set_mode(uint8_t mode);
 // Called by sys_video_refresh.
 void pc_int10_refresh(uint8_t al);
 
-// The video mode that INT 10h last set (03h before any call).
-uint8_t pc_bios_video_mode();
-
 // ---- BIOS wait, INT 15h AH=86h -------------------------------------------
 
 // Waits CX:DX microseconds; carry not reported. Called by sys_delay_ms.
@@ -217,6 +214,21 @@ void pc_stream_identity(std::FILE* f, FileIdentity* identity);
 // font loaders and sys_open_regular.
 std::FILE* pc_open_regular(const char* path);
 
+// Why the last pc_open_regular that gave null failed, as the host says it
+// ("No such file or directory"), or "it is not a regular file". Called by
+// sys_open_fault.
+const char* pc_open_fault();
+
+// 1 when something other than a directory is named `path` (a file that a
+// find-first with the archive attribute finds), else 0. Called by
+// sys_file_exists.
+uint8_t pc_find_file(const char* path);
+
+// The length of an open file, asked of the file system so that the stream's
+// buffer stays as it is; -1 when the host cannot tell. Called by the picture
+// loader.
+long pc_file_length(std::FILE* f);
+
 // Finds a file as DOS finds it, whatever the case of its letters: when nothing
 // but a directory has exactly the name `path`, and the directory of `path`
 // holds files (anything but directories) whose names differ from its last
@@ -230,6 +242,12 @@ uint8_t pc_match_case(char* path);
 // bytes with the zero) and returns 1; returns 0 when the host cannot tell or
 // the path does not fit. Called by sys_program_path.
 uint8_t pc_program_path(char* buffer, uint16_t room);
+
+// ---- The window's title ---------------------------------------------------------
+
+// Gives the backend the window's title (UTF-8) and whether what it names has
+// changes not yet saved. Called by sys_set_title.
+void pc_set_title(const char* text, uint8_t unsaved);
 
 // ---- The window's close button ------------------------------------------------
 

@@ -6,8 +6,6 @@
 #include "picture/palette.h"
 #include "screen/screen.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -122,12 +120,6 @@ uint8_t pic_unpack_screen(const uint8_t* data, uint32_t length, uint8_t* pixels)
 
 namespace {
 
-// The file's length, asked of the file system so that the read buffer stays.
-long file_length(std::FILE* f) {
-    struct stat st;
-    return fstat(fileno(f), &st) == 0 ? long(st.st_size) : -1;
-}
-
 // Finds picture `number`'s record through the header and leaves the file at
 // it. Returns 0 or the status of the first check that fails.
 uint8_t seek_record(std::FILE* f, uint8_t number) {
@@ -138,7 +130,7 @@ uint8_t seek_record(std::FILE* f, uint8_t number) {
     if (number >= header[17] || number >= PIC_MAX_PICTURES) return PIC_NO_NUMBER;
     if (got < 18 + 4u * (number + 1u)) return PIC_BAD_RECORD;
     const uint32_t offset = get_le32(header + 18 + 4 * number);
-    const long length = file_length(f);
+    const long length = pc_file_length(f);
     if (length < 0 || offset > uint32_t(length)) return PIC_BAD_RECORD;
     return std::fseek(f, long(offset), SEEK_SET) == 0 ? 0 : PIC_BAD_RECORD;
 }
@@ -146,7 +138,7 @@ uint8_t seek_record(std::FILE* f, uint8_t number) {
 // Reads the run-length data (as much of it as the file holds) and decodes it
 // into the active page; the palette goes in first, once the buffer is there.
 uint8_t load_packed_pixels(std::FILE* f, uint16_t length, const uint8_t* palette) {
-    const long left = file_length(f) - std::ftell(f);
+    const long left = pc_file_length(f) - std::ftell(f);
     const uint32_t n = uint32_t(std::clamp<long>(left, 0, length));
     uint8_t* data = static_cast<uint8_t*>(pc_far_alloc(n));
     if (!data) return PIC_NO_MEMORY;
@@ -184,7 +176,7 @@ uint8_t pic_load(const char* path, uint16_t number) {
 uint8_t pic_load_packed_screen(const char* path) {
     std::FILE* f = pc_open_regular(path);
     if (!f) return PIC_NO_FILE;
-    const long length = file_length(f);
+    const long length = pc_file_length(f);
     const uint32_t n = uint32_t(std::clamp<long>(length, 0, PIC_PACKED_SCREEN_MAX));
     uint8_t* data = static_cast<uint8_t*>(pc_far_alloc(n));
     if (!data) {

@@ -63,7 +63,8 @@ void img_get_clipped(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock*
 void img_get_clipped_into(int16_t x1, int16_t y1, int16_t x2, int16_t y2, ImageBlock* block);
 
 // Gives a block from img_get or img_get_clipped back to the far heap; null is
-// ignored. Called by the editor's counter when its loop ends.
+// ignored. Called by the editor's counter when its loop ends and by the edit
+// screen's reset.
 void img_free(ImageBlock* block);
 
 // ---- Puts ------------------------------------------------------------------------

@@ -42,6 +42,8 @@ void sys_delay_ms(uint16_t ms) {
     pc_int15_wait(uint16_t(us >> 16), uint16_t(us & 0xFFFF));
 }
 
+uint16_t sys_ticks() { return pc_bios_ticks(); }
+
 // ---- Byte order ------------------------------------------------------------
 
 uint16_t sys_get_be16(const uint8_t* bytes) { return uint16_t(bytes[0] << 8 | bytes[1]); }
@@ -133,4 +135,10 @@ uint8_t sys_close_requested() { return pc_close_requested(); }
 
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
 
+const char* sys_open_fault() { return pc_open_fault(); }
+
+uint8_t sys_file_exists(const char* path) { return pc_find_file(path); }
+
 uint8_t sys_match_case(char* path) { return pc_match_case(path); }
+
+void sys_set_title(const char* text, uint8_t unsaved) { pc_set_title(text, unsaved); }

@@ -30,6 +30,10 @@ void sys_video_refresh(uint8_t value);
 // microseconds). Called by the slow text types and the editor's pauses.
 void sys_delay_ms(uint16_t ms);
 
+// The low word of the BIOS tick count, about 18.2 a second. Called by the
+// editor's mouse routines, which time a double click.
+uint16_t sys_ticks();
+
 // ---- Byte order ------------------------------------------------------------
 
 // Big-endian 16-bit read: byte 0 x 256 + byte 1. Called by file readers.
@@ -66,6 +70,13 @@ char* sys_program_path(const char* argv0);
 // A path without a separator becomes empty (the current directory); an empty
 // path stays empty. Called by the start-up to find the data files.
 void sys_program_dir(char* path);
+
+// ---- The window's title --------------------------------------------------------
+
+// Names what is open in the window's title (UTF-8 text) and says whether it
+// has changes not yet saved, as pc_set_title does. Called by the editor
+// whenever its file or its changes may have changed.
+void sys_set_title(const char* text, uint8_t unsaved);
 
 // ---- The window's close button ----------------------------------------------
 
@@ -141,3 +152,12 @@ uint8_t sys_match_case(char* path);
 // does; null for a FIFO, a device or a directory, without ever waiting on
 // one. Called by ed_read_set_file.
 std::FILE* sys_open_regular(const char* path);
+
+// Why the last open for reading (of a loader or sys_open_regular) failed, as
+// the host says it ("No such file or directory"), or "it is not a regular
+// file". Called by the editor when a data file was not read.
+const char* sys_open_fault();
+
+// 1 when a file (anything but a directory) named `path` exists. Called by
+// ed_open_set.
+uint8_t sys_file_exists(const char* path);

@@ -31,6 +31,11 @@ constexpr uint8_t DLG_YES = 1;
 // mouse cursor. Called by the editor's title and help boxes.
 uint8_t dlg_message_box(LineList lines, uint16_t count);
 
+// As dlg_message_box, but with the mouse cursor shown (when the mouse is
+// installed) while it waits, and hidden again before the box closes; it
+// returns with the cursor hidden. Called by the editor's messages.
+uint8_t dlg_message_box_pointed(LineList lines, uint16_t count);
+
 // Asks whether to quit, "no" chosen at first; Left chooses yes, Right no,
 // Enter ends it. Returns DLG_YES or DLG_NO. Called by the icon set screen.
 uint8_t dlg_confirm_quit();

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,11 +32,13 @@ struct Headless {
     std::deque<std::function<void()>> calls_due;  // the calls of the script, in order
     std::vector<ServiceCall> calls;
     uint64_t clock = 0;
-    uint32_t frames = 0;
     uint8_t mode = 3, refresh_off = 0;
-    uint16_t pointer_x2 = 0, pointer_y = 0;
+    uint16_t pointer_x2 = 0;
     int32_t allocs_left = -1;  // blocks the far heap still grants; negative: no limit
     int32_t blocks_in_use = 0;
+    std::string title;    // the window's title as the program last named it
+    uint8_t unsaved = 0;  // and whether it said there were unsaved changes
+    uint32_t title_calls = 0;
 };
 
 Headless h;
@@ -72,11 +75,12 @@ void hl_pump(uint32_t timeout_us) {
 
 void hl_set_mode(uint8_t mode) { h.mode = mode; }
 void hl_set_refresh(uint8_t off) { h.refresh_off = off; }
-void hl_present(const uint8_t*, const uint8_t*) { h.frames++; }
+void hl_present(const uint8_t*, const uint8_t*) {}
 uint64_t hl_clock() { return h.clock; }
 void hl_sleep(uint32_t us) { h.clock += us; }
-void hl_move_pointer(uint16_t x2, uint16_t y) { h.pointer_x2 = x2, h.pointer_y = y; }
+void hl_move_pointer(uint16_t x2, uint16_t) { h.pointer_x2 = x2; }
 void hl_trace(const ServiceCall& call) { h.calls.push_back(call); }
+void hl_set_title(const char* text, uint8_t unsaved) { h.title = text, h.unsaved = unsaved, h.title_calls++; }
 
 void* hl_far_alloc(uint32_t bytes) {
     if (h.allocs_left == 0) return nullptr;
@@ -108,8 +112,8 @@ void page_row(const void* source, uint32_t y, uint8_t* out) {
     }
 }
 
-const HostDriver driver = {hl_set_mode, hl_set_refresh,  hl_present, hl_pump,      hl_clock,
-                           hl_sleep,    hl_move_pointer, hl_trace,   hl_far_alloc, hl_far_free};
+const HostDriver driver = {hl_set_mode,     hl_set_refresh, hl_present,   hl_pump,     hl_clock,    hl_sleep,
+                           hl_move_pointer, hl_trace,       hl_far_alloc, hl_far_free, hl_set_title};
 
 }  // namespace
 
@@ -155,11 +159,13 @@ std::vector<uint8_t> hl_port_writes(uint16_t port) {
     return out;
 }
 
-uint32_t hl_frames() { return h.frames; }
 uint8_t hl_mode() { return h.mode; }
 uint8_t hl_refresh_off() { return h.refresh_off; }
+const char* hl_title() { return h.title.c_str(); }
+uint8_t hl_title_unsaved() { return h.unsaved; }
+uint32_t hl_title_calls() { return h.title_calls; }
+
 uint16_t hl_pointer_x2() { return h.pointer_x2; }
-uint16_t hl_pointer_y() { return h.pointer_y; }
 
 void hl_fail_allocs_after(int32_t allocations) { h.allocs_left = allocations; }
 int32_t hl_blocks_in_use() { return h.blocks_in_use; }

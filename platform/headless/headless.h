@@ -72,14 +72,18 @@ std::vector<ServiceCall> hl_calls_of(uint8_t vector, uint16_t ax);
 // Bytes written to one port, in order.
 std::vector<uint8_t> hl_port_writes(uint16_t port);
 
-// How many times page 0 was presented; the last video mode and refresh state.
-uint32_t hl_frames();
+// The last video mode and refresh state.
 uint8_t hl_mode();
 uint8_t hl_refresh_off();
 
+// The window's title as the program last named it ("" before it did), whether
+// it said there were unsaved changes, and how many times it named one.
+const char* hl_title();
+uint8_t hl_title_unsaved();
+uint32_t hl_title_calls();
+
 // Where the driver last put the host pointer (INT 33h AX=0004h), driver units.
 uint16_t hl_pointer_x2();
-uint16_t hl_pointer_y();
 
 // Far heap faults for tests: after `allocations` more successful blocks, every
 // further pc_far_alloc fails; a negative value never fails (the default).

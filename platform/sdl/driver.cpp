@@ -66,7 +66,8 @@ std::string choose_drivers() {
 }
 
 const HostDriver driver = {sdl_video_set_mode, sdl_video_set_refresh, sdl_video_present, sdl_pump, sdl_clock_us,
-                           sleep_us,           sdl_move_pointer,      nullptr,           nullptr,  nullptr};
+                           sleep_us,           sdl_move_pointer,      nullptr,           nullptr,  nullptr,
+                           sdl_video_set_title};
 
 }  // namespace
 

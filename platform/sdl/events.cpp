@@ -51,10 +51,14 @@ void screenshot() {
     else std::fprintf(stderr, "marrowby: could not write a screenshot here\n");
 }
 
-// Keys the window keeps for itself: Alt+Enter and Ctrl+F5.
+// Keys the window keeps for itself: Alt+Enter, Ctrl+F5 and Ctrl+F6.
 bool window_key(const SDL_Keysym& k) {
     if (k.scancode == SDL_SCANCODE_RETURN && (k.mod & KMOD_ALT)) {
         sdl_video_toggle_fullscreen();
+        return true;
+    }
+    if (k.scancode == SDL_SCANCODE_F6 && (k.mod & KMOD_CTRL)) {
+        sdl_video_toggle_square();
         return true;
     }
     if (k.scancode == SDL_SCANCODE_F5 && (k.mod & KMOD_CTRL)) {

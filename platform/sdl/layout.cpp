@@ -1,10 +1,13 @@
-// layout.cpp: where page 0 lies in the window and which page pixel each
+// layout.cpp: where page 0 lies in the window and which page pixels each
 // window pixel shows.
 //
-// A whole factor across keeps every page pixel the same width; rows are
-// always mapped, since 4:3 makes each page row 1.2 times the factor high.
-// Every window pixel shows the page pixel under its centre, the rule by
-// which the mouse finds the pixel under the pointer.
+// The picture fills the largest 4:3 box that fits, by the even sharp scale
+// (platform/even_scale.h): every page pixel as large as every other, each
+// window pixel its page pixel but on the one seam column or row where two
+// meet, which blends them. Where the box is a whole multiple of the page
+// across or down there are no seams that way (1600 x 1200: blocks of 5 x 6).
+// Square pixels instead: the largest whole multiple of 320 x 200 that fits.
+// The mouse finds the page pixel under the pointer's centre in the same box.
 
 #include "sdl_local.h"
 
@@ -12,33 +15,34 @@
 
 namespace {
 
-// The page pixel under the centre of box pixel `d` of a box `size` wide that shows `pixels`.
-int source_of(int d, int size, int pixels) { return int((2 * int64_t(d) + 1) * pixels / (2 * int64_t(size))); }
-
-// The first of `size` box pixels that shows each of `pixels` page pixels
-// (none for a page pixel that a smaller box leaves out), and `size` after them.
-void starts(int* start, int size, int pixels) {
+// The first of the box pixels whose start lies in each page pixel (the one
+// after a page pixel that a box smaller than the page leaves out), and the
+// box's size after them.
+void starts(int* start, const std::vector<EvenTap>& taps, int pixels) {
     int p = 0;
-    for (int d = 0; d < size; d++)
-        for (int under = source_of(d, size, pixels); p <= under; p++) start[p] = d;
-    for (; p <= pixels; p++) start[p] = size;
+    for (int d = 0; d < int(taps.size()); d++)
+        for (; p <= taps[size_t(d)].pixel; p++) start[p] = d;
+    for (; p <= pixels; p++) start[p] = int(taps.size());
+}
+
+void lay_out(std::vector<EvenTap>* taps, int* start, int size, int pixels) {
+    taps->resize(size_t(size > 0 ? size : 0));
+    even_taps(taps->data(), int(taps->size()), pixels);
+    starts(start, *taps, pixels);
 }
 
 }  // namespace
 
-SdlBox sdl_picture_box(int w, int h) {
-    SdlBox fit = sdl_fit_box(w, h);
-    int k = fit.w / PC_SCREEN_WIDTH;
-    if (k < 1 || k * PC_SCREEN_WIDTH * 8 < fit.w * 7) return fit;
-    int bw = k * PC_SCREEN_WIDTH, bh = k * 240;
+SdlBox sdl_picture_box(int w, int h, uint8_t square) {
+    int k = w / PC_SCREEN_WIDTH < h / PC_SCREEN_HEIGHT ? w / PC_SCREEN_WIDTH : h / PC_SCREEN_HEIGHT;
+    if (!square || k < 1) return sdl_fit_box(w, h);
+    int bw = k * PC_SCREEN_WIDTH, bh = k * PC_SCREEN_HEIGHT;
     return {(w - bw) / 2, (h - bh) / 2, bw, bh};
 }
 
-void sdl_layout(SdlLayout* l, int w, int h) {
-    l->box = sdl_picture_box(w, h);
+void sdl_layout(SdlLayout* l, int w, int h, uint8_t square) {
+    l->box = sdl_picture_box(w, h, square);
     l->factor = l->box.w % PC_SCREEN_WIDTH == 0 ? l->box.w / PC_SCREEN_WIDTH : 0;
-    l->columns.assign(l->factor ? 0 : size_t(l->box.w), 0);
-    for (int x = 0; x < int(l->columns.size()); x++) l->columns[x] = uint16_t(source_of(x, l->box.w, PC_SCREEN_WIDTH));
-    starts(l->column_start, l->box.w, PC_SCREEN_WIDTH);
-    starts(l->row_start, l->box.h, PC_SCREEN_HEIGHT);
+    lay_out(&l->columns, l->column_start, l->box.w, PC_SCREEN_WIDTH);
+    lay_out(&l->rows, l->row_start, l->box.h, PC_SCREEN_HEIGHT);
 }

@@ -29,6 +29,10 @@ void sdl_video_set_mode(uint8_t mode);
 // The refresh switch: 1 shows black, 0 shows page 0 again.
 void sdl_video_set_refresh(uint8_t off);
 
+// The program named what is open: the window's title (UTF-8), which already
+// carries the mark of unsaved changes. Called by the machine.
+void sdl_video_set_title(const char* text, uint8_t unsaved);
+
 // The machine asks for a frame: shown now when page or DAC changed and a
 // display refresh has passed since the last frame, else left due.
 void sdl_video_present(const uint8_t* page, const uint8_t* dac);
@@ -50,6 +54,9 @@ void sdl_video_resized();
 
 // Alt+Enter: fullscreen on the desktop's mode, or back to the window.
 void sdl_video_toggle_fullscreen();
+
+// Ctrl+F6: square pixels (whole multiples of 320 x 200) or back to 4:3, for the run.
+void sdl_video_toggle_square();
 
 // Where the screen lies in the window, in window coordinates (for the mouse).
 SdlBox sdl_video_window_box();

@@ -5,6 +5,8 @@
 // The program's entry does not include it (sdl.h is the program's interface).
 #pragma once
 
+#include "even_scale.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -30,22 +32,22 @@ struct SdlBox {
 };
 SdlBox sdl_fit_box(int w, int h);
 
-// Where page 0 is drawn in a w x h window: the 4:3 box scaled by the largest
-// whole factor across that fits (each page pixel k window pixels wide and
-// 1.2 k high), centred; where that would leave it much smaller than the
-// largest 4:3 box (under 7/8 of its width), that box. Called by the present
-// and the mouse mapping.
-SdlBox sdl_picture_box(int w, int h);
+// Where page 0 is drawn in a w x h window: the 4:3 box (sdl_fit_box); with
+// `square`, the largest whole multiple of 320 x 200 that fits, centred (the
+// 4:3 box where not even 1x fits). Called by the present and the mouse mapping.
+SdlBox sdl_picture_box(int w, int h, uint8_t square);
 
 // How page 0 is scaled into a window: the picture box, the whole factor
-// across (0 where columns are mapped) and the box columns and rows of each
-// page column and row.
+// across (0 where columns are mapped), what each box column and row shows
+// (even_scale.h) and the first box column and row of each page column and row.
 struct SdlLayout {
     SdlBox box{};
     int factor = 0;                 // box pixels across per page pixel; 0: by `columns`
-    std::vector<uint16_t> columns;  // page column under each box column, when mapped
-    int column_start[321] = {};     // first box column of each page column; [320] is box.w
-    int row_start[201] = {};        // first box row of each page row; [200] is box.h
+    std::vector<EvenTap> columns;   // the page column(s) of each box column
+    std::vector<EvenTap> rows;      // the page row(s) of each box row
+    int column_start[321] = {};     // first box column that starts in each page column; [320] is box.w
+    int row_start[201] = {};        // first box row that starts in each page row; [200] is box.h
+    std::vector<uint32_t> scratch;  // rows between the page and the window, for sdl_scale_area
 };
 
 // Page pixels from (x1, y1) to (x2, y2), inclusive.
@@ -53,15 +55,15 @@ struct SdlArea {
     int x1, y1, x2, y2;
 };
 
-// Lays page 0 out in a w x h window: nearest pixel, each window pixel showing
-// the page pixel under its centre. Called when the window surface changes.
-void sdl_layout(SdlLayout* layout, int w, int h);
+// Lays page 0 out in a w x h window by the even sharp scale, in its 4:3 box
+// or (`square`) in whole multiples. Called when the window surface changes.
+void sdl_layout(SdlLayout* layout, int w, int h, uint8_t square);
 
 // An area of the page through 256 looked-up colours, scaled by the layout
-// into a window's pixels (`pitch` bytes a row, the box at its place); the
-// area is widened to whole groups of 4 page columns. Returns the window
-// rectangle written. Called by the present and the benchmarks.
-SdlBox sdl_scale_area(const SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
+// into a window's pixels (`pitch` bytes a row, the box at its place), the
+// seams beside it blended with what lies past it; the area is widened to
+// whole groups of 4 page columns. Returns the window rectangle written. Called by the present and the benchmarks.
+SdlBox sdl_scale_area(SdlLayout& layout, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch,
                       SdlArea area);
 
 // A window position in a box, as a screen pixel (x 0-319, y 0-199); outside

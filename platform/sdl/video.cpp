@@ -6,9 +6,10 @@
 // (layout.cpp), and sends only those rows' rectangles to the display. The
 // black bars around the box are drawn when the surface is new (the window
 // was resized), not per frame. Where the window surface cannot be had,
-// which is settled once when the window opens, SDL's software renderer
-// scales a streaming texture into the box instead. Frames come at most once
-// per display refresh and only when the page or the DAC changed.
+// which is settled once when the window opens, the same pixels go into a
+// streaming texture of the window's size that SDL's software renderer copies
+// to the window as it is. Frames come at most once per display refresh and
+// only when the page or the DAC changed.
 
 #include "sdl_local.h"
 
@@ -29,18 +30,21 @@ using DrawFrame = bool (*)(const uint8_t* page, const uint8_t* dac, bool whole);
 struct Video {
     SDL_Window* window = nullptr;
     DrawFrame draw = nullptr;          // through the window surface, or the renderer
-    SDL_Surface* surface = nullptr;    // the window surface drawn into; null: lay out anew
-    int surface_w = 0, surface_h = 0;  // its size when it was laid out
+    SDL_Surface* surface = nullptr;    // the window surface drawn into
+    uint8_t stale = 1;                 // the next frame lays the window out anew
+    int surface_w = 0, surface_h = 0;  // its size (or the texture's) when it was laid out
     SdlLayout layout;                  // page 0 in that surface
+    uint32_t black = 0;                // black in its pixel format
     SDL_Renderer* renderer = nullptr;  // only where the window surface cannot be had
-    SDL_Texture* texture = nullptr;
-    uint8_t shown = 0;            // mode 13h is set: the window is on the screen
-    uint8_t blanked = 0;          // the refresh switch is off
-    uint8_t due = 0;              // a frame was asked for and not yet shown
-    uint8_t filled = 0;           // the window holds a whole frame of the copies below
-    uint8_t drawn = 0;            // a frame has been shown since the window opened
-    uint8_t prefer_renderer = 0;  // the benchmarks' choice for the next window
-    uint64_t last_us = 0;         // when the last frame was shown
+    SDL_Texture* texture = nullptr;    // the window's size, drawn as the surface would be
+    uint8_t square = 0;                // square pixels in whole multiples (Ctrl+F6), for the run
+    uint8_t shown = 0;                 // mode 13h is set: the window is on the screen
+    uint8_t blanked = 0;               // the refresh switch is off
+    uint8_t due = 0;                   // a frame was asked for and not yet shown
+    uint8_t filled = 0;                // the window holds a whole frame of the copies below
+    uint8_t drawn = 0;                 // a frame has been shown since the window opened
+    uint8_t prefer_renderer = 0;       // the benchmarks' choice for the next window
+    uint64_t last_us = 0;              // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
     uint8_t dac[768];
@@ -122,18 +126,50 @@ int changed_runs(const uint8_t* page, const uint8_t* dac, SdlArea* runs) {
     return n;
 }
 
+// Black over a rectangle of a frame's pixels.
+void fill_black(uint8_t* pixels, int pitch, const SdlBox& r) {
+    for (int y = r.y; y < r.y + r.h; y++) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(pixels + int64_t(y) * pitch) + r.x;
+        for (int x = 0; x < r.w; x++) row[x] = v.black;
+    }
+}
+
+// A w x h frame is new: laid out again, all of it black, drawn whole next.
+void lay_out(uint8_t* pixels, int pitch, int w, int h) {
+    v.surface_w = w, v.surface_h = h, v.stale = 0;
+    sdl_layout(&v.layout, w, h, v.square);
+    fill_black(pixels, pitch, {0, 0, w, h});
+    v.filled = 0;
+}
+
+// Brings a frame's pixels up to the page and the DAC (black while the
+// refresh is off); puts the rectangles changed into `rects`, returns how many.
+int draw_pixels(uint8_t* pixels, int pitch, const uint8_t* page, const uint8_t* dac, SDL_Rect* rects) {
+    if (v.blanked) {
+        fill_black(pixels, pitch, v.layout.box);
+        v.filled = 0;  // the page is drawn whole when the refresh is back on
+        rects[0] = {v.layout.box.x, v.layout.box.y, v.layout.box.w, v.layout.box.h};
+        return 1;
+    }
+    SdlArea runs[MAX_RUNS];
+    int n = changed_runs(page, dac, runs);
+    for (int i = 0; i < n; i++) {
+        SdlBox r = sdl_scale_area(v.layout, page, v.colours, reinterpret_cast<uint32_t*>(pixels), pitch, runs[i]);
+        rects[i] = {r.x, r.y, r.w, r.h};
+    }
+    return n;
+}
+
 // ---- Through the window surface ---------------------------------------------------------
 
-// The window surface; when it is new (a resize made it) laid out again with
-// its bars drawn and its frame to be drawn whole. Null where there is none.
+// The window surface; when it is new (a resize made it) laid out again.
+// Null where there is none.
 SDL_Surface* window_surface(bool* fresh) {
     SDL_Surface* s = SDL_GetWindowSurface(v.window);
-    *fresh = s && (s != v.surface || s->w != v.surface_w || s->h != v.surface_h);
+    *fresh = s && (v.stale || s != v.surface || s->w != v.surface_w || s->h != v.surface_h);
     if (*fresh) {
-        v.surface = s, v.surface_w = s->w, v.surface_h = s->h;
-        sdl_layout(&v.layout, s->w, s->h);
-        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-        v.filled = 0;
+        v.surface = s, v.black = SDL_MapRGB(s->format, 0, 0, 0);
+        lay_out(static_cast<uint8_t*>(s->pixels), s->pitch, s->w, s->h);
     }
     return s;
 }
@@ -142,73 +178,60 @@ bool draw_surface(const uint8_t* page, const uint8_t* dac, bool whole) {
     bool fresh = false;
     SDL_Surface* s = window_surface(&fresh);
     if (!s) return false;
-    whole |= fresh;
-    SdlArea runs[MAX_RUNS];
     SDL_Rect rects[MAX_RUNS];
-    int n = 0;
-    if (v.blanked) {
-        SDL_Rect box{v.layout.box.x, v.layout.box.y, v.layout.box.w, v.layout.box.h};
-        SDL_FillRect(s, &box, SDL_MapRGB(s->format, 0, 0, 0));
-        v.filled = 0;  // the page is drawn whole when the refresh is back on
-        rects[n++] = box;
-    } else {
-        n = changed_runs(page, dac, runs);
-        for (int i = 0; i < n; i++) {
-            SdlBox r = sdl_scale_area(v.layout, page, v.colours, static_cast<uint32_t*>(s->pixels), s->pitch, runs[i]);
-            rects[i] = {r.x, r.y, r.w, r.h};
-        }
-    }
-    if (whole) return SDL_UpdateWindowSurface(v.window) == 0;
+    int n = draw_pixels(static_cast<uint8_t*>(s->pixels), s->pitch, page, dac, rects);
+    if (whole || fresh) return SDL_UpdateWindowSurface(v.window) == 0;
     return n > 0 && SDL_UpdateWindowSurfaceRects(v.window, rects, n) == 0;
 }
 
 // ---- Through the renderer, where there is no window surface -------------------------------
 
-// The window's own 32-bit format when it has one, so that SDL scales the
+// The window's own 32-bit format when it has one, so that SDL copies the
 // frame without converting it again; our pixels (0xFFRRGGBB) suit both.
 uint32_t texture_format() {
     uint32_t f = SDL_GetWindowPixelFormat(v.window);
     return f == SDL_PIXELFORMAT_ARGB8888 ? f : uint32_t(SDL_PIXELFORMAT_RGB888);
 }
 
-// Converts the changed rows, from the first to the last, into the texture.
-bool update_texture(const uint8_t* page, const uint8_t* dac) {
-    SdlArea runs[MAX_RUNS];
-    int n = changed_runs(page, dac, runs);
-    if (n == 0) return false;
-    SDL_Rect rows{0, runs[0].y1, PC_SCREEN_WIDTH, runs[n - 1].y2 - runs[0].y1 + 1};
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(v.texture, &rows, &pixels, &pitch) != 0) return false;
-    uint32_t* out = static_cast<uint32_t*>(pixels);
-    sdl_convert_rows(page + rows.y * PC_SCREEN_WIDTH, v.colours, out, pitch, rows.h);
-    SDL_UnlockTexture(v.texture);
+// The texture, made anew (and laid out) when the window's size changed or a
+// new layout was asked for; locked: its pixels and pitch. False where it cannot be had.
+bool lock_texture(uint8_t** pixels, int* pitch, bool* fresh) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(v.renderer, &w, &h);
+    *fresh = v.stale || !v.texture || w != v.surface_w || h != v.surface_h;
+    if (*fresh) {
+        if (v.texture) SDL_DestroyTexture(v.texture);
+        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING, w, h);
+        v.black = 0xFF000000u;
+    }
+    void* locked = nullptr;
+    if (!v.texture || SDL_LockTexture(v.texture, nullptr, &locked, pitch) != 0) return false;
+    *pixels = static_cast<uint8_t*>(locked);
+    if (*fresh) lay_out(*pixels, *pitch, w, h);
     return true;
 }
 
+// The software renderer's texture keeps its pixels between locks, so only
+// what changed is drawn; the whole texture is copied to the window.
 bool draw_renderer(const uint8_t* page, const uint8_t* dac, bool whole) {
-    if (!update_texture(page, dac) && !whole && !v.blanked) return false;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(v.renderer, &w, &h);
-    SdlBox b = sdl_picture_box(w, h);
-    SDL_Rect dest{b.x, b.y, b.w, b.h};
-    if (b.w != w || b.h != h || v.blanked) {  // the bars (or all of it) black
-        SDL_SetRenderDrawColor(v.renderer, 0, 0, 0, 255);
-        SDL_RenderClear(v.renderer);
-    }
-    if (!v.blanked) SDL_RenderCopy(v.renderer, v.texture, nullptr, &dest);
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    bool fresh = false;
+    if (!lock_texture(&pixels, &pitch, &fresh)) return false;
+    SDL_Rect rects[MAX_RUNS];
+    int n = draw_pixels(pixels, pitch, page, dac, rects);
+    SDL_UnlockTexture(v.texture);
+    if (n == 0 && !whole && !fresh) return false;
+    SDL_RenderCopy(v.renderer, v.texture, nullptr, nullptr);
     SDL_RenderPresent(v.renderer);
     return true;
 }
 
-// The renderer and its texture, for a window whose surface cannot be had.
+// The renderer, for a window whose surface cannot be had.
 bool open_renderer() {
     v.renderer = SDL_CreateRenderer(v.window, -1, 0);
-    if (v.renderer)
-        v.texture = SDL_CreateTexture(v.renderer, texture_format(), SDL_TEXTUREACCESS_STREAMING, PC_SCREEN_WIDTH,
-                                      PC_SCREEN_HEIGHT);
     v.draw = draw_renderer;
-    return v.texture != nullptr;
+    return v.renderer != nullptr;
 }
 
 // The window surface where it can be had with 4 bytes a pixel, else the renderer.
@@ -274,6 +297,10 @@ void sdl_video_set_mode(uint8_t mode) {
     v.filled = 0;
 }
 
+void sdl_video_set_title(const char* text, uint8_t) {
+    if (v.window) SDL_SetWindowTitle(v.window, text);
+}
+
 void sdl_video_set_refresh(uint8_t off) {
     v.blanked = off;
     sdl_video_redraw();
@@ -304,7 +331,7 @@ void sdl_video_redraw() {
 }
 
 void sdl_video_resized() {
-    v.surface = nullptr;
+    v.stale = 1;
     sdl_video_redraw();
 }
 
@@ -313,10 +340,15 @@ void sdl_video_toggle_fullscreen() {
     sdl_video_resized();
 }
 
+void sdl_video_toggle_square() {
+    v.square ^= 1;
+    sdl_video_resized();
+}
+
 SdlBox sdl_video_window_box() {
     int w = 0, h = 0;
     if (v.window) SDL_GetWindowSize(v.window, &w, &h);
-    return sdl_picture_box(w, h);
+    return sdl_picture_box(w, h, v.square);
 }
 
 void sdl_video_warp(int x, int y) {
@@ -337,7 +369,7 @@ void sdl_present_now(const uint8_t* page, const uint8_t* dac) {
 void sdl_set_window_size(int w, int h) {
     if (!v.window) return;
     SDL_SetWindowSize(v.window, w, h);
-    v.surface = nullptr;  // the next frame lays the window out anew
+    v.stale = 1;
 }
 
 void sdl_prefer_renderer(uint8_t on) { v.prefer_renderer = on; }

@@ -5,7 +5,6 @@
 // the browser runs until a page event or the wait's own timer resumes it. A
 // wait for ever sets no timer, so an idle tab does no work at all.
 
-#include "web.h"
 #include "web_local.h"
 
 #include "machine/host.h"
@@ -35,6 +34,13 @@ EM_JS(void, web_js_show, (const uint8_t* rgba, int blanked), {
 
 EM_JS(void, web_js_set_mode, (int mode), {
     Module.webSetMode(mode);
+});
+
+// The page's title, and the flag of unsaved changes that the page's own
+// script reads (Module.webUnsaved) before the tab is closed.
+EM_JS(void, web_js_set_title, (const char* text, int unsaved), {
+    document.title = UTF8ToString(text);
+    Module.webUnsaved = unsaved !== 0;
 });
 
 // Suspends the program until a page event, or `ms` milliseconds when not
@@ -89,7 +95,10 @@ void sleep_us(uint32_t us) { web_js_wait(double(us) / 1000.0, 0); }
 // host pointer stays where the user left it.
 void move_pointer(uint16_t, uint16_t) {}
 
-const HostDriver driver = {set_mode, set_refresh, present, pump, clock_us, sleep_us, move_pointer, nullptr};
+void set_title(const char* text, uint8_t unsaved) { web_js_set_title(text, unsaved); }
+
+const HostDriver driver = {set_mode,     set_refresh, present, pump,    clock_us, sleep_us,
+                           move_pointer, nullptr,     nullptr, nullptr, set_title};
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // frame.cpp: page 0 as canvas pixels, and canvas positions as screen pixels.
 
-#include "web.h"
+#include "web_core.h"
 
 #include "machine/pc.h"
 #include "picture/palette.h"

@@ -6,7 +6,7 @@
 // KeyboardEvent.key, so the character follows the user's layout ("<" and ">"
 // wherever they are).
 
-#include "web.h"
+#include "web_core.h"
 
 #include "pc_keys.h"
 

@@ -1,6 +1,6 @@
 // queue.cpp: the page's events, translated as they come, kept for the machine's key waits.
 
-#include "web.h"
+#include "web_core.h"
 
 #include "machine/host.h"
 #include "machine/pc.h"

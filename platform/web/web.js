@@ -5,7 +5,8 @@
 // at once whether a key is the program's), wakes the program's waits, keeps
 // the canvas at 4:3 in the tab, opens a set from the user's computer and
 // downloads each set the program writes. Nothing here knows the program's
-// keys: the translation table is the program's own (keys.cpp).
+// keys: the translation (keys.cpp) says which keys the program keeps, from
+// the chords that the program's entry hands web_start.
 
 Module.canvas = document.getElementById('screen');
 Module.webFrames = 0;     // frames shown on the canvas
@@ -13,6 +14,7 @@ Module.webFirstFrameMs = 0;  // performance.now() at the first frame
 Module.webIdle = false;   // the program waits for ever and nothing is queued
 Module.webIdleSince = 0;  // performance.now() when it last began to
 Module.webEnded = false;  // the program has left mode 13h
+Module.webUnsaved = false;  // the open set has changes not yet saved (set by the program)
 Module.noExitRuntime = true;
 
 var webWakeUp = null;     // resumes the suspended wait

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "web.h"
+#include "web_core.h"
 
 // Fills the program's sets directory with the sets of the browser's storage.
 // Called by web_start.
@@ -26,3 +27,22 @@ void web_files_check();
 // directory (another tab's version), as seen, so that it is not handed back.
 // Called by the page.
 extern "C" void web_files_taken(const char* path);
+
+// ---- The page's calls ----------------------------------------------------------
+
+// The page's key event: queued for the machine; returns 1 when the page should
+// keep the key from the browser. Called by the page's keydown and keyup listeners.
+extern "C" int web_post_key(int down, const char* code, const char* key, int mods);
+
+// The page's pointer event over the canvas (or captured by it). Called by the
+// page's pointer listeners.
+extern "C" void web_post_pointer(int buttons, double px, double py, double w, double h);
+
+// ---- For the browser test and the figures --------------------------------------
+
+// Page 0 and the DAC (768 6-bit bytes) in the program's memory.
+extern "C" const uint8_t* web_page_address();
+extern "C" const uint8_t* web_dac_address();
+
+// Presents page 0 now, whether or not it changed.
+extern "C" void web_present_now();

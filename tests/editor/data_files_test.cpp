@@ -49,6 +49,10 @@ TEST_F(EditorJourney, EachDataFileNotReadIsNamedOnStandardErrorWithItsReason) {
         {"no picture", [](const std::string& d) { unlink((d + "QUILLMAP.TVX").c_str()); }, {"QUILLMAP.TVX" + none}},
         {"a picture that is none", [](const std::string& d) { write_file(d + "QUILLMAP.TVX", {'G', 'I', 'F'}); },
          {"QUILLMAP.TVX: it is not a picture file"}},
+        {"a directory for the picture", [](const std::string& d) {
+             std::filesystem::remove(d + "QUILLMAP.TVX");
+             std::filesystem::create_directory(d + "QUILLMAP.TVX");
+         }, {"QUILLMAP.TVX: it is not a regular file"}},
         {"the header cut", [](const std::string& d) { cut(d + "QUILLMAP.TVX", 100); },
          {"QUILLMAP.TVX: it is cut short"}},
         {"the pixels cut", [](const std::string& d) { cut(d + "QUILLMAP.TVX", 2000); },

@@ -222,7 +222,6 @@ TEST_F(EditJourney, EnterDrawsTheLayoutOverTheSetScreen) {
         EXPECT_EQ(shown(91, 40), 15);
     });
     EXPECT_EQ(seen.on_left, ed_on_edit_click);
-    EXPECT_EQ(seen.on_drag, ed_on_edit_drag);
     EXPECT_EQ(seen.edit_index, ICON);
 }
 

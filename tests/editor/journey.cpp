@@ -78,6 +78,8 @@ Look take_look(const std::string& label) {
     l.count = ed_set.count;
     l.file_name = ed_set.file_name;
     l.cursor_shown = mou_visible;
+    l.title = hl_title();
+    l.unsaved = hl_title_unsaved();
     return l;
 }
 

@@ -25,6 +25,7 @@ constexpr uint16_t UP = 0x4800, LEFT = 0x4B00, RIGHT = 0x4D00, DOWN = 0x5000;
 constexpr uint16_t INS = 0x5200, DEL = 0x5300, F1 = 0x3B00;
 constexpr uint16_t CTRL_L = 0x260C, CTRL_N = 0x310E, CTRL_S = 0x1F13;
 constexpr uint16_t LESS = 0x333C, GREATER = 0x343E;  // "<" and ">"
+constexpr uint16_t CTRL_Z = 0x2C1A, CTRL_Y = 0x1519, CTRL_A = 0x1E01;
 }  // namespace key
 
 // One thing the user does, or a look at what they see.
@@ -56,6 +57,8 @@ struct Look {
     int16_t selection = 0, count = 0;
     std::string file_name;
     uint8_t cursor_shown = 0;
+    std::string title;    // the window's title as the program last named it
+    uint8_t unsaved = 0;  // and whether it said so of unsaved changes
 };
 
 // What came of a journey.

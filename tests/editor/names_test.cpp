@@ -76,7 +76,8 @@ TEST_F(EditorJourney, ANameIsFoundWhateverTheCaseOfItsLettersAndSavedUnderItsOwn
         EXPECT_EQ(o.look("opened").count, c.count);
         EXPECT_EQ(read_file(c.opened).size(), 22u + 256 * (c.count - 1));  // Del, then Ctrl+S wrote this file
         for (const auto& [name, count] : c.files) {
-            if (name != c.opened && name != "tango.ico/x") EXPECT_EQ(read_file(name), icon_set_file(count)) << name;
+            if (name == c.opened || name == "tango.ico/x") continue;
+            EXPECT_EQ(read_file(name), icon_set_file(count)) << name;
         }
     }
 }
@@ -91,6 +92,47 @@ TEST_F(EditorJourney, CtrlNWithTangoOpensTheLowercaseSample) {
     EXPECT_EQ(o.look("new set").count, 6);
     EXPECT_EQ(read_file("tango.ico").size(), 22u + 256 * 7);
     EXPECT_TRUE(read_file("tango.ICO").empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A save that fails offers Save as; the set then belongs to the new file,
+// and the read-only one is as it was.
+TEST_F(EditorJourney, ASaveThatFailsOffersSaveAsAndTheSetMovesToTheNewFile) {
+    const Bytes old = icon_set_file(3);
+    write_file("LOCKED.ICO", old);
+    chmod("LOCKED.ICO", 0444);
+    write_file("other.ico", icon_set_file(5));
+    Outcome o = run({"LOCKED"}, {start(), keys({key::INS, key::CTRL_S}), look("told"), keys({key::ENTER}),
+                                 look("offered"), keys({key::LEFT, key::ENTER}), look("name asked"), text("other"),
+                                 keys({key::ENTER}), look("asked to write over"), keys({key::LEFT, key::ENTER}),
+                                 look("saved elsewhere"), keys({key::DEL, key::CTRL_S}), quit()});
+    ASSERT_TRUE(o.returned);
+    EXPECT_TRUE(window_at(o.look("name asked"), 84, 84, 235, 115));
+    EXPECT_EQ(o.look("saved elsewhere").file_name, "other.ico");  // found whatever the case, as at every prompt
+    EXPECT_EQ(o.look("saved elsewhere").title, "other.ico - Marrowby");
+    EXPECT_EQ(read_file("LOCKED.ICO"), old);
+    EXPECT_EQ(read_file("other.ico").size(), 22u + 256 * 3);  // Ctrl+S now writes the new file
+}
+
+// Ctrl+A saves under a new name; Esc at its prompt, or "no" to writing over
+// another set, keeps the set's file as it was.
+TEST_F(EditorJourney, SaveAsWritesTheSetUnderTheNameTyped) {
+    write_file("SET.ICO", icon_set_file(3));
+    write_file("TAKEN.ICO", icon_set_file(5));
+    Outcome o = run({"SET.ICO"}, {start(), keys({key::INS, key::CTRL_A, key::ESC}), look("cancelled"),
+                                  keys({key::CTRL_A}), text("TAKEN"), keys({key::ENTER, key::ENTER}), look("declined"),
+                                  keys({key::CTRL_A}), text("COPY"), keys({key::ENTER}), look("saved as"), quit()});
+    ASSERT_TRUE(o.returned);
+    EXPECT_EQ(o.look("cancelled").file_name, "SET.ICO");
+    EXPECT_EQ(o.look("declined").file_name, "SET.ICO");
+    EXPECT_EQ(read_file("TAKEN.ICO"), icon_set_file(5));
+    EXPECT_EQ(o.look("saved as").file_name, "COPY.ICO");
+    EXPECT_EQ(o.look("saved as").unsaved, 0);
+    EXPECT_EQ(read_file("COPY.ICO").size(), 22u + 256 * 4);
+    EXPECT_EQ(read_file("SET.ICO"), icon_set_file(3));
 }
 
 }  // namespace

@@ -195,8 +195,9 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         restart();
         mkdir("ro", 0755);
         write_file(c.name, old);
+        // Enter closes the message, Enter again says no to saving under another name.
         Outcome o = run({c.name}, {start(), keys({key::INS}), act(c.before), keys({key::CTRL_S}), act(c.after),
-                                   look("told"), keys({key::ENTER}), look("set screen"), quit()});
+                                   look("told"), keys({key::ENTER, key::ENTER}), look("set screen"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(message_shown(o.look("told"), c.lines, c.bytes));
         EXPECT_EQ(o.look("set screen").count, 4);

@@ -221,20 +221,27 @@ TEST_F(EditorJourney, TheBufferPromptTakesOnly1To3AndEscCancelsTheCopy) {
     EXPECT_EQ(shown_icon(o.look("in buffer 3"), 0), file_icon(0));
 }
 
-// A click while a prompt waits selects the icon that the pointer rested on
-// (icon 16) and enters the field, and the pointer then stands over the
-// window; once the window has closed, moving the pointer on leaves nothing
-// of the window behind.
-TEST_F(EditorJourney, AClickIntoAPromptSelectsAndLeavesNothingOfTheWindowBehind) {
+// A click on an icon while a prompt waits (the cursor hidden, so its drawn
+// place stands still at (110, 80), over icon 16) selects the icon under the
+// click, icon 19, and answers the prompt with Enter: the typed buffer takes
+// the icon that was selected when ">" was pressed. The frame moves to icon
+// 19 once the window has closed, and nothing of the window stays behind
+// when the pointer moves on.
+TEST_F(EditorJourney, AClickOnAnIconInAPromptSelectsItAndAnswersEnter) {
     write_file("SET.ICO", icon_set_file(24));
-    Outcome o =
-        run({"SET.ICO"}, {start(), move(110, 80), look("before"), keys({key::GREATER}), click(150, 100),
-                          look("clicked"), text("1"), keys({key::ENTER}), move(310, 195), look("moved on"), quit()});
+    Outcome o = run({"SET.ICO"}, {start(), move(110, 80), look("before"), keys({key::GREATER}), text("2"),
+                                  look("typed"), click(50, 100), move(310, 195), look("answered"), quit()});
     ASSERT_TRUE(o.returned);
-    EXPECT_TRUE(buffer_prompt_shown(o.look("clicked")));
-    EXPECT_EQ(o.look("moved on").selection, 16);
+    EXPECT_TRUE(buffer_prompt_shown(o.look("typed")));
+    const Look& answered = o.look("answered");
+    EXPECT_FALSE(buffer_prompt_shown(answered));
+    EXPECT_EQ(answered.selection, 19);
+    EXPECT_EQ(frame_colour(answered, 19), 9);
+    EXPECT_EQ(frame_colour(answered, 0), 7);
+    EXPECT_EQ(frame_colour(answered, 16), 7);
+    EXPECT_EQ(shown_buffer(answered, 1), file_icon(0));
     // The window's right part, clear of every icon and frame.
-    EXPECT_EQ(region(o.look("moved on"), 143, 84, 223, 115), region(o.look("before"), 143, 84, 223, 115));
+    EXPECT_EQ(region(answered, 143, 84, 223, 115), region(o.look("before"), 143, 84, 223, 115));
 }
 
 TEST_F(EditorJourney, TheCountPromptBringsWhatIsTypedInto1To42) {

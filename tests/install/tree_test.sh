@@ -1,8 +1,9 @@
 #!/bin/sh
 # tree_test.sh CMAKE BUILD SOURCE: `cmake --install` of the build into a
 # temporary DESTDIR must lay out the program with its data files, the
-# converter, the licences and docs, both manual pages (rendered by man and
-# groff without a warning, with the program's version), a desktop entry that
+# converter, the licences (the copyright file too), the news and docs, both
+# manual pages (rendered by man and groff without a warning, with the
+# program's version), a desktop entry that
 # desktop-file-validate accepts and whose program and icon are installed, and
 # the icon at 16, 32 and 48 pixels. The installed program must answer --help,
 # --version and an unknown option without a display.
@@ -33,6 +34,8 @@ same() { cmp -s "$1" "$2" || fail "$2 is not installed as $1"; }
 for f in "$source"/data/*.FNT "$source"/data/*.TVX; do same "$f" "$usr/lib/marrowby/$(basename "$f")"; done
 same "$source/LICENSE" "$doc/LICENSE"
 same "$source/README.md" "$doc/README.md"
+same "$source/NEWS.md" "$doc/NEWS.md"
+same "$source/package/copyright" "$doc/copyright"
 same "$source/data/README" "$doc/data/README"  # the fonts' licences, Baekmuk's notice among them
 same "$source/samples/README" "$doc/samples/README"
 same "$source/docs/convert.md" "$doc/docs/convert.md"

@@ -116,27 +116,30 @@ TEST(SdlBox, WarpedPointerLandsOnThePixelItWasSentTo) {
     }
 }
 
-TEST(SdlBox, WholeFactorsUnlessThePictureWouldBeMuchSmaller) {
+TEST(SdlBox, TheFourByThreeBoxOrSquarePixelsInWholeMultiples) {
     // clang-format off
-    const struct { int w, h; SdlBox box; int factor; } cases[] = {
-        {320, 240, {0, 0, 320, 240}, 1},
-        {960, 720, {0, 0, 960, 720}, 3},
-        {1024, 768, {32, 24, 960, 720}, 3},      // 3x with bars rather than 3.2x
-        {1920, 1080, {320, 60, 1280, 960}, 4},
-        {1920, 1440, {0, 0, 1920, 1440}, 6},
-        {1000, 700, {33, 0, 933, 700}, 0},       // 2x would be 640 wide: mapped instead
-        {333, 250, {6, 5, 320, 240}, 1},
-        {500, 375, {0, 0, 500, 375}, 0},
+    const struct { int w, h; uint8_t square; SdlBox box; int factor; } cases[] = {
+        {960, 720, 0, {0, 0, 960, 720}, 3},        // rows 3.6 high
+        {1024, 768, 0, {0, 0, 1024, 768}, 0},      // the whole window, 3.2 across
+        {1280, 1024, 0, {0, 32, 1280, 960}, 4},    // full screen on 5:4
+        {1600, 1200, 0, {0, 0, 1600, 1200}, 5},    // exact: 5 x 6 blocks
+        {1000, 700, 0, {33, 0, 933, 700}, 0},
+        {320, 240, 0, {0, 0, 320, 240}, 1},
+        {960, 720, 1, {0, 60, 960, 600}, 3},       // square: 3 x 3
+        {1280, 1024, 1, {0, 112, 1280, 800}, 4},
+        {1000, 700, 1, {20, 50, 960, 600}, 3},
+        {320, 240, 1, {0, 20, 320, 200}, 1},
+        {300, 190, 1, {23, 0, 253, 190}, 0},       // not even 1x fits: the 4:3 box
     };
     // clang-format on
     for (auto c : cases) {
         SdlLayout l;
-        sdl_layout(&l, c.w, c.h);
-        EXPECT_EQ(l.box.x, c.box.x) << c.w << "x" << c.h;
-        EXPECT_EQ(l.box.y, c.box.y) << c.w << "x" << c.h;
-        EXPECT_EQ(l.box.w, c.box.w) << c.w << "x" << c.h;
-        EXPECT_EQ(l.box.h, c.box.h) << c.w << "x" << c.h;
-        EXPECT_EQ(l.factor, c.factor) << c.w << "x" << c.h;
+        sdl_layout(&l, c.w, c.h, c.square);
+        EXPECT_EQ(l.box.x, c.box.x) << c.w << "x" << c.h << " " << int(c.square);
+        EXPECT_EQ(l.box.y, c.box.y) << c.w << "x" << c.h << " " << int(c.square);
+        EXPECT_EQ(l.box.w, c.box.w) << c.w << "x" << c.h << " " << int(c.square);
+        EXPECT_EQ(l.box.h, c.box.h) << c.w << "x" << c.h << " " << int(c.square);
+        EXPECT_EQ(l.factor, c.factor) << c.w << "x" << c.h << " " << int(c.square);
     }
 }
 
@@ -149,45 +152,92 @@ struct WindowPixels {
     uint32_t at(int x, int y) const { return pixels[size_t(y) * (w + 3) + x]; }
 };
 
-TEST(SdlScale, EveryWindowPixelShowsThePagePixelTheMouseFindsThere) {
+// The page pixels (one, two or four) that a box pixel shows by its taps.
+struct Shows {
+    int x1, x2, y1, y2;
+};
+Shows shows(const SdlLayout& l, int bx, int by) {
+    EvenTap c = l.columns[size_t(bx)], r = l.rows[size_t(by)];
+    return {c.pixel, c.pixel + (c.next != 0), r.pixel, r.pixel + (r.next != 0)};
+}
+
+// Whether each channel of `p` lies between the least and the most of that
+// channel among the page pixels it shows, and whether they are all one colour.
+bool within(uint32_t p, const Shows& s, const std::vector<uint8_t>& page, const uint32_t* lut, bool* one) {
+    uint32_t first = lut[page[s.y1 * 320 + s.x1]];
+    *one = true;
+    for (int shift = 0; shift < 32; shift += 8) {
+        int lo = 255, hi = 0, c = int(p >> shift & 255);
+        for (int y = s.y1; y <= s.y2; y++)
+            for (int x = s.x1; x <= s.x2; x++) {
+                int v = int(lut[page[y * 320 + x]] >> shift & 255);
+                lo = std::min(lo, v), hi = std::max(hi, v);
+                *one = *one && lut[page[y * 320 + x]] == first;
+            }
+        if (c < lo || c > hi) return false;
+    }
+    return true;
+}
+
+// Every box pixel off the seams shows the page pixel that the mouse finds
+// under it; on a seam, a blend of the page pixels it meets (the colour
+// itself where they agree); the bars stay as they were. At 1600 x 1200 and in
+// square pixels there are no seams at all.
+TEST(SdlScale, EveryWindowPixelShowsItsPagePixelOrOnASeamTheirBlend) {
     std::vector<uint8_t> page(PC_PAGE_BYTES);
-    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 7 + i / 320 * 3);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i / 320 % 3 ? i * 7 + i / 320 * 3 : i / 5);
     uint32_t lut[256];
-    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) * 0x010101u;
-    const std::pair<int, int> sizes[] = {{320, 240}, {640, 480},  {1024, 768},  {1000, 700}, {500, 375},
-                                         {333, 250}, {1280, 960}, {1920, 1440}, {3000, 2250}};
-    for (auto [w, h] : sizes) {
+    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) << 16 | uint32_t(255 - i) << 8 | uint32_t(i / 2);
+    // clang-format off
+    const struct { int w, h; uint8_t square; bool seams; } sizes[] = {
+        {320, 240, 0, true}, {640, 480, 0, true}, {960, 720, 0, true}, {1024, 768, 0, true},
+        {1000, 700, 0, true}, {500, 375, 0, true}, {333, 250, 0, true}, {1280, 1024, 0, true},
+        {1600, 1200, 0, false}, {1920, 1440, 0, true}, {3200, 2400, 0, false}, {1000, 700, 1, false},
+    };
+    // clang-format on
+    for (auto [w, h, square, seams] : sizes) {
         SdlLayout l;
-        sdl_layout(&l, w, h);
+        sdl_layout(&l, w, h, square);
         WindowPixels win(w, h, 0xDEADBEEF);
         SdlBox r = sdl_scale_area(l, page.data(), lut, win.pixels.data(), win.pitch, {0, 0, 319, 199});
         EXPECT_TRUE(r.x == l.box.x && r.y == l.box.y && r.w == l.box.w && r.h == l.box.h) << w << "x" << h;
+        int blended = 0;
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w + 3; x++) {
+                bool inside = x >= l.box.x && x < l.box.x + l.box.w && y >= l.box.y && y < l.box.y + l.box.h;
+                if (!inside) {
+                    ASSERT_EQ(win.at(x, y), 0xDEADBEEF) << w << "x" << h << " at " << x << "," << y;
+                    continue;
+                }
+                Shows s = shows(l, x - l.box.x, y - l.box.y);
                 int32_t px = 0, py = 0;
                 sdl_box_to_screen(l.box, x, y, &px, &py);
-                bool inside = x >= l.box.x && x < l.box.x + l.box.w && y >= l.box.y && y < l.box.y + l.box.h;
-                uint32_t want = inside ? lut[page[py * 320 + px]] : 0xDEADBEEF;  // the bars stay as they were
-                ASSERT_EQ(win.at(x, y), want) << w << "x" << h << " at " << x << "," << y;
+                bool one = false;
+                uint32_t want = lut[page[py * 320 + px]];
+                bool sharp = s.x1 == s.x2 && s.y1 == s.y2;
+                ASSERT_TRUE(within(win.at(x, y), s, page, lut, &one)) << w << "x" << h << " at " << x << "," << y;
+                ASSERT_TRUE(!(sharp || one) || win.at(x, y) == want) << w << "x" << h << " at " << x << "," << y;
+                blended += s.x1 != s.x2 || s.y1 != s.y2;
             }
+        EXPECT_EQ(blended > 0, seams) << w << "x" << h;
     }
 }
 
-TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsOfItsPagePixels) {
+TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsThatShowItsPagePixels) {
     std::vector<uint8_t> page(PC_PAGE_BYTES, 1);
     uint32_t lut[256] = {};
     lut[1] = 0xFF0000FFu;
-    for (auto [w, h] : {std::pair{960, 720}, {1000, 700}}) {
+    for (auto [w, h] : {std::pair{960, 720}, {1000, 700}, {1024, 768}}) {
         SdlLayout l;
-        sdl_layout(&l, w, h);
+        sdl_layout(&l, w, h, 0);
         WindowPixels win(w, h, 0);
         // Columns 150-165 widen to 148-167, whole groups of four.
         SdlBox r = sdl_scale_area(l, page.data(), lut, win.pixels.data(), win.pitch, {150, 100, 165, 115});
         for (int y = 0; y < h; y++)
             for (int x = 0; x < w; x++) {
-                int32_t px = 0, py = 0;
-                sdl_box_to_screen(l.box, x, y, &px, &py);
-                bool in_area = px >= 148 && px <= 167 && py >= 100 && py <= 115;
+                bool in_box = x >= l.box.x && x < l.box.x + l.box.w;
+                Shows s = in_box ? shows(l, x - l.box.x, y - l.box.y) : Shows{-9, -9, -9, -9};
+                bool in_area = s.x2 >= 148 && s.x1 <= 167 && s.y2 >= 100 && s.y1 <= 115;
                 bool in_rect = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
                 ASSERT_EQ(in_area, in_rect) << w << "x" << h << " at " << x << "," << y;
                 ASSERT_EQ(win.at(x, y), in_area ? 0xFF0000FFu : 0u) << w << "x" << h << " at " << x << "," << y;
@@ -444,6 +494,26 @@ TEST_F(SdlEvents, TheMouseArrivesInDriverUnits) {
     pc_int33_reset();
 }
 
+// Ctrl+F6 shows square pixels in whole multiples, and the mouse finds the
+// page pixels in that box; again, the 4:3 box.
+TEST_F(SdlEvents, SquarePixelsAndBack) {
+    driver_events.clear();
+    pc_int33_set_event_routine(0x1F, log_mouse);
+    sdl_set_window_size(1000, 700);
+    key(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL);
+    mouse(SDL_MOUSEMOTION, 20 + 3 * 100 + 1, 50 + 3 * 150 + 2);  // (100, 150) of the 960 x 600 box
+    EXPECT_TRUE(typed().empty());
+    SdlBox b = sdl_video_window_box();
+    EXPECT_TRUE(b.x == 20 && b.y == 50 && b.w == 960 && b.h == 600) << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    key(SDL_SCANCODE_F6, SDLK_F6, KMOD_LCTRL);
+    mouse(SDL_MOUSEMOTION, 33 + 933 / 2, 350);  // the middle of the 933 x 700 box
+    typed();
+    b = sdl_video_window_box();
+    EXPECT_TRUE(b.x == 33 && b.y == 0 && b.w == 933 && b.h == 700) << b.x << "," << b.y << " " << b.w << "x" << b.h;
+    EXPECT_EQ(driver_events, (std::vector<DriverEvent>{{0, 200, 150}, {0, 320, 100}}));
+    pc_int33_reset();
+}
+
 // The window's own pixels (the software renderer draws into its surface).
 uint32_t window_pixel(int x, int y) {
     SDL_Surface* s = SDL_GetWindowSurface(sdl_video_window());
@@ -472,7 +542,7 @@ void shows_page_zero_and_blanks() {
     EXPECT_EQ(window_pixel(160 + 150 * 3, 360), 0x0000FFu);      // pixel (150, 100)
     EXPECT_EQ(window_pixel(160 + 166 * 3, 360), 0xFF8200u);      // (166, 100)
     EXPECT_EQ(window_pixel(160 + 150 * 3, 359), 0xFF8200u);      // (150, 99)
-    EXPECT_EQ(window_pixel(160 + 165 * 3 + 2, 417), 0x0000FFu);  // (165, 115)
+    EXPECT_EQ(window_pixel(160 + 165 * 3 + 2, 416), 0x0000FFu);  // (165, 115); 417 is its seam with 116
     pc_int10_refresh(1);
     EXPECT_EQ(window_pixel(800, 360), 0u);
     pc_int10_refresh(0);
@@ -495,5 +565,38 @@ struct SdlRendererEvents : SdlEvents {
 };
 
 TEST_F(SdlRendererEvents, TheRendererShowsTheSame) { shows_page_zero_and_blanks(); }
+
+// The whole window as the path in use draws it at 1000 x 700 (even seams
+// both ways): a page of every colour through a DAC of ramps. Empty where
+// SDL's offscreen driver is missing.
+std::vector<uint32_t> drawn_window(uint8_t renderer) {
+    sdl_prefer_renderer(renderer);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::vector<uint32_t> out;
+    if (sdl_start() == 0) {
+        pc_int10_set_mode(0x13);
+        sdl_set_window_size(1000, 700);
+        SDL_PumpEvents();
+        pc_outp(PC_PORT_DAC_WRITE, 0);
+        for (int i = 0; i < 768; i++) pc_outp(PC_PORT_DAC_DATA, uint8_t(i * 5 % 64));
+        for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) pc_display_memory[i] = uint8_t(i * 7 + i / 320);
+        sdl_present_now(pc_display_memory, host_dac());
+        for (int y = 0; y < 700; y++)
+            for (int x = 0; x < 1000; x++) out.push_back(window_pixel(x, y));
+        sdl_stop();
+    }
+    sdl_prefer_renderer(0);
+    return out;
+}
+
+TEST(SdlPaths, TheRendererDrawsTheSamePictureAsTheWindowSurface) {
+    std::vector<uint32_t> surface = drawn_window(0), renderer = drawn_window(1);
+    if (surface.empty()) GTEST_SKIP() << "SDL's offscreen video driver is not available";
+    ASSERT_EQ(surface.size(), renderer.size());
+    size_t differ = 0;
+    for (size_t i = 0; i < surface.size(); i++) differ += surface[i] != renderer[i];
+    EXPECT_EQ(differ, 0u);
+    EXPECT_NE(surface[350 * 1000 + 500], surface[350 * 1000 + 503]);  // a picture, not black
+}
 
 }  // namespace

@@ -1,12 +1,15 @@
 #!/bin/sh
-# fullscreen_test.sh MARROWBY SAMPLE: the window on a bare X server (Xvfb, no
-# window manager), driven by xdotool.
+# fullscreen_test.sh MARROWBY SAMPLE EVEN_CHECK: the window on a bare X server
+# (Xvfb, no window manager), driven by xdotool.
 #
 # What the window shows is compared, pixel for pixel, with the program's own
-# Ctrl+F5 screenshot scaled into the picture's box (black bars around it): in
-# the window as opened (3x), after Alt+Enter (the window must cover the whole
-# display), after Alt+Enter again (back where it was, as large as it was), at
-# 1x and at a size between whole factors. Keys that
+# Ctrl+F5 screenshot scaled into the picture's box by the even sharp scale
+# (EVEN_CHECK also measures every page column and row on the screen), black
+# bars around it, and the pointer must find the page pixel under it there: in
+# the window as opened (960 x 720), after Alt+Enter (the window must cover the
+# whole 1280 x 1024 display), after Alt+Enter again (back where it was, as
+# large as it was), at 1x, resized to 1000 x 700, in square pixels (Ctrl+F6)
+# and back, and on a second display full screen at 1600 x 1200 (blocks of 5 x 6). Keys that
 # only a PC BIOS names (Ctrl+Left, F11, Shift+F1 ...) must reach the program as
 # its key words (the program echoes them on standard output when MARROWBY_TRACE
 # is set). The program is ended by killing it, since what it does with Esc
@@ -16,6 +19,7 @@
 set -u
 program=$1
 sample=$2
+even_check=$3
 work=$(mktemp -d)
 . "$(dirname "$0")/xvfb_session.sh"
 screen_w=1280 screen_h=1024  # 5:4, so that full screen has bars above and below
@@ -38,20 +42,16 @@ screenshot() {
     sleep 0.3  # a frame is shown at most once a display refresh
 }
 
-# Pixels of the window that differ from the screenshot scaled into the
-# picture's box, centred, the rest black: the largest 4:3 box that fits, made
-# a whole multiple of 320 x 240 where that keeps at least 7/8 of its width.
-differing_pixels() {
+square=0  # Ctrl+F6 pressed an odd number of times
+
+# Whether the window shows the screenshot by the even scale (what
+# even_check finds is in $work/even.txt).
+shows_shot() {
     geometry
-    bh=$((WIDTH * 3 / 4 < HEIGHT ? WIDTH * 3 / 4 : HEIGHT))
-    bw=$((bh * 4 / 3 < WIDTH ? bh * 4 / 3 : WIDTH))
-    k=$((bw / 320))
-    [ $k -ge 1 ] && [ $((k * 320 * 8)) -ge $((bw * 7)) ] && bw=$((k * 320)) bh=$((k * 240))
     import -window root "$work/root.png" || fail "could not grab the screen"
-    convert "$work/root.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$work/window.png"
-    convert "$shot" -filter point -resize "${bw}x$bh!" -background black \
-        -extent "${WIDTH}x$HEIGHT-$(((WIDTH - bw) / 2))-$(((HEIGHT - bh) / 2))" "$work/want.png"
-    compare -metric AE "$work/window.png" "$work/want.png" "$work/diff.png" 2>&1 >/dev/null
+    convert "$work/root.png" -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$work/window.ppm"
+    convert "$shot" "$work/shot.ppm"
+    "$even_check" "$work/shot.ppm" "$work/window.ppm" $square >"$work/even.txt"
 }
 
 # The window must show page 0 as the screenshot has it; a second and third
@@ -59,11 +59,29 @@ differing_pixels() {
 shows_page() {
     for try in 1 2 3; do
         screenshot
-        n=$(differing_pixels)
-        [ "$n" = 0 ] && return 0
+        shows_shot && points_at "$1" && return 0
     done
     cp "$work/root.png" "${TMPDIR:-/tmp}/fullscreen_test_root.png"
-    fail "$1: $n window pixels differ from the screenshot scaled (the screen kept in /tmp/fullscreen_test_root.png)"
+    fail "$1: the window is not the screenshot scaled evenly (the screen kept in /tmp/fullscreen_test_root.png): $(cat "$work/even.txt")"
+}
+
+# The pointer on the middle of page pixels (x, y) must reach the driver as
+# x times 2 and y, by the box of the even scale (or of square pixels).
+points_at() {
+    what=$1
+    geometry
+    bh=$((WIDTH * 3 / 4 < HEIGHT ? WIDTH * 3 / 4 : HEIGHT))
+    bw=$((bh * 4 / 3 < WIDTH ? bh * 4 / 3 : WIDTH))
+    k=$((WIDTH / 320 < HEIGHT / 200 ? WIDTH / 320 : HEIGHT / 200))
+    [ $square = 1 ] && bw=$((320 * k)) bh=$((200 * k))
+    for xy in "0 0" "319 199" "160 100" "37 151" "213 19"; do
+        set -- $xy
+        line="mouse 0 $(($1 * 2)) $2"
+        before=$(grep -cx "$line" "$work/out")
+        xdotool mousemove --window "$window" $(((WIDTH - bw) / 2 + (2 * $1 + 1) * bw / 640)) \
+            $(((HEIGHT - bh) / 2 + (2 * $2 + 1) * bh / 400))
+        wait_for sh -c "[ \$(grep -cx '$line' '$work/out') -gt $before ]" || fail "$what: pointer on ($1, $2) did not arrive as '$line'"
+    done
 }
 
 # ---- no display and no XDG_RUNTIME_DIR: the program's own line, no library's -------
@@ -100,6 +118,17 @@ for size in "320 240" "1000 700" "$WIDTH $HEIGHT"; do
     shows_page "the window at ${1}x$2"
 done
 
+# ---- square pixels, and back --------------------------------------------------------
+xdotool windowsize "$window" 1000 700
+wait_for has_geometry "$X,$Y,1000,700" || fail "the window is not 1000x700 but ${WIDTH}x$HEIGHT"
+xdotool key ctrl+F6
+square=1
+shows_page "square pixels at 1000x700"
+xdotool key ctrl+F6
+square=0
+shows_page "back from square pixels"
+saw "key 4000" || saw "key 6300" && fail "Ctrl+F6 reached the program"
+
 # ---- keys that only the PC's BIOS names --------------------------------------------
 for case in "ctrl+Left 7300" "ctrl+Right 7400" "ctrl+Home 7700" "ctrl+End 7500" "ctrl+Prior 8400" \
         "ctrl+Next 7600" "ctrl+Up 8D00" "F11 8500" "F12 8600" "shift+F1 5400" "ctrl+F2 5F00" \
@@ -108,4 +137,21 @@ for case in "ctrl+Left 7300" "ctrl+Right 7400" "ctrl+Home 7700" "ctrl+End 7500" 
     xdotool key "$1"
     wait_for saw "key $2" || fail "key $1 did not arrive as key word $2"
 done
+
+# ---- a 1600 x 1200 display: full screen is the exact box, blocks of 5 x 6 --------
+kill "$program_pid" && wait "$program_pid" 2>/dev/null
+kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
+program_pid= xvfb_pid=
+rm -f "$work/display"
+start_xvfb 1600x1200
+shots=0
+rm -f "$work"/marrowby*.png
+MARROWBY_TRACE=1 "$program" "$sample" >"$work/out" 2>"$work/err" &
+program_pid=$!
+wait_for xdotool search --onlyvisible --name '^Marrowby$' || fail "no window titled Marrowby on the second display"
+window=$(xdotool search --onlyvisible --name '^Marrowby$' | head -1)
+xdotool mousemove --window "$window" 10 10
+xdotool key alt+Return
+wait_for has_geometry "0,0,1600,1200" || fail "full screen is $X,$Y ${WIDTH}x$HEIGHT, not 1600x1200"
+shows_page "full screen at 1600x1200"
 echo "fullscreen test passed"

@@ -8,7 +8,7 @@
 
 'use strict';
 
-const MODS = { shift: 1, ctrl: 2, alt: 4 };      // web.h's WEB_SHIFT, WEB_CTRL, WEB_ALT
+const MODS = { shift: 1, ctrl: 2, alt: 4 };      // web_core.h's WEB_SHIFT, WEB_CTRL, WEB_ALT
 const CDP_MODS = { shift: 8, ctrl: 2, alt: 1 };  // the DevTools protocol's bits
 
 function key(code, text, ...mods) { return { key: code, text: text ?? code, mods }; }

@@ -18,7 +18,7 @@
 #include "machine/host.h"
 #include "machine/pc.h"
 #include "start.h"
-#include "web.h"
+#include "web_core.h"
 
 #include <unistd.h>
 

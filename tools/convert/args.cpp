@@ -2,9 +2,6 @@
 
 #include "convert.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -95,37 +92,6 @@ Bytes cv_scale_up(const Bytes& pixels, uint32_t width, uint32_t height, uint32_t
     for (uint32_t y = 0; y < height * factor; y++)
         for (uint32_t x = 0; x < w; x++) out[size_t(y) * w + x] = pixels[size_t(y / factor) * width + x / factor];
     return out;
-}
-
-void cv_in_scratch(const std::string& name, const std::string& target, const std::function<void()>& work) {
-    std::string link;
-    if (!target.empty() && target != "-") {
-        char* real = realpath(target.c_str(), nullptr);
-        if (!real) throw CvError(target, "cannot open: no such file");
-        link = real;
-        std::free(real);
-    }
-    const char* tmp = std::getenv("TMPDIR");
-    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/marrowby-convert.XXXXXX";
-    int back = ::open(".", O_RDONLY | O_DIRECTORY);
-    if (back < 0 || !::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
-        if (back >= 0) ::close(back);
-        throw CvError(dir, "cannot make a scratch directory");
-    }
-    bool linked = link.empty() || ::symlink(link.c_str(), name.c_str()) == 0;
-    std::exception_ptr failure;
-    try {
-        if (!linked) throw CvError(target, "cannot link it into the scratch directory");
-        if (target == "-") cv_write_file(name, cv_read_file("-", CV_MAX_ANY_FILE));
-        work();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    ::unlink(name.c_str());
-    if (::fchdir(back) != 0) failure = std::make_exception_ptr(CvError("", "lost the working directory"));
-    ::close(back);
-    ::rmdir(dir.c_str());
-    if (failure) std::rethrow_exception(failure);
 }
 
 uint8_t cv_with_path(const std::string& path, const std::function<uint8_t(const char*)>& load) {

@@ -56,6 +56,21 @@ void cv_write_file(const std::string& path, const Bytes& bytes);
 // get their old contents back (or are removed when they were new).
 void cv_write_files(const std::vector<std::pair<std::string, Bytes>>& files);
 
+// What the file system says of a path, symbolic links followed; all false
+// when nothing is there (or it cannot be looked at).
+struct CvPathFacts {
+    bool exists = false, directory = false, regular = false;
+    bool writable = false;  // its mode has a write bit and this user may write it
+    bool empty = false;     // 0 bytes long
+    uint64_t device = 0, inode = 0;
+};
+
+// The facts of `path`. Called by the output checks and --out-dir.
+CvPathFacts cv_path_facts(const std::string& path);
+
+// True when standard output is a terminal. Called by the output checks.
+bool cv_stdout_is_terminal();
+
 // The kinds of file the converter reads and writes.
 enum class FileKind : uint8_t { set, png, picture, palette, packed, font, other };
 

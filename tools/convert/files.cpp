@@ -1,15 +1,18 @@
-// files.cpp: whole-file reads with a size limit, atomic writes, and "-" for
-// standard input and output.
+// files.cpp: the converter's one way to the host's files: whole-file reads
+// with a size limit, atomic writes, "-" for standard input and output, what
+// the file system says of a path, and the scratch directory.
 
 #include "convert.h"
 
 #include "system/system.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -108,4 +111,50 @@ std::string cv_extension(const std::string& path) {
 
 bool cv_begins(const Bytes& bytes, std::string_view magic) {
     return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
+}
+
+CvPathFacts cv_path_facts(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    const bool writable = (st.st_mode & 0222) != 0 && ::access(path.c_str(), W_OK) == 0;
+    return {true,
+            S_ISDIR(st.st_mode),
+            S_ISREG(st.st_mode),
+            writable,
+            st.st_size == 0,
+            uint64_t(st.st_dev),
+            uint64_t(st.st_ino)};
+}
+
+bool cv_stdout_is_terminal() { return ::isatty(1); }
+
+void cv_in_scratch(const std::string& name, const std::string& target, const std::function<void()>& work) {
+    std::string link;
+    if (!target.empty() && target != "-") {
+        char* real = realpath(target.c_str(), nullptr);
+        if (!real) throw CvError(target, "cannot open: no such file");
+        link = real;
+        std::free(real);
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string dir = std::string(tmp && *tmp ? tmp : "/tmp") + "/marrowby-convert.XXXXXX";
+    int back = ::open(".", O_RDONLY | O_DIRECTORY);
+    if (back < 0 || !::mkdtemp(dir.data()) || ::chdir(dir.c_str()) != 0) {
+        if (back >= 0) ::close(back);
+        throw CvError(dir, "cannot make a scratch directory");
+    }
+    bool linked = link.empty() || ::symlink(link.c_str(), name.c_str()) == 0;
+    std::exception_ptr failure;
+    try {
+        if (!linked) throw CvError(target, "cannot link it into the scratch directory");
+        if (target == "-") cv_write_file(name, cv_read_file("-", CV_MAX_ANY_FILE));
+        work();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    ::unlink(name.c_str());
+    if (::fchdir(back) != 0) failure = std::make_exception_ptr(CvError("", "lost the working directory"));
+    ::close(back);
+    ::rmdir(dir.c_str());
+    if (failure) std::rethrow_exception(failure);
 }

@@ -7,9 +7,6 @@
 #include "set_file.h"
 #include "text/font.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -57,30 +54,27 @@ bool cv_is_font(const std::string& path, size_t size) {
            (size == FNT_HANGUL_FILE_BYTES || size == FNT_ENGLISH_BYTES || size == FNT_SPECIAL_BYTES);
 }
 
-bool cv_same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 [[noreturn]] void cv_refuse(const std::string& out, const std::string& why) {
     throw CvError(out, "not replaced: " + why + " (give another name, or --force)", CV_BAD_USAGE);
 }
 
 // Refuses an output that is one of the inputs (a link to one included).
-void cv_check_not_input(const std::string& out, const struct stat& o, const std::vector<std::string>& inputs) {
+void cv_check_not_input(const std::string& out, const CvPathFacts& o, const std::vector<std::string>& inputs) {
     for (const std::string& in : inputs) {
-        struct stat i;
-        if (in != "-" && ::stat(in.c_str(), &i) == 0 && cv_same_file(i, o))
+        const CvPathFacts i = in == "-" ? CvPathFacts{} : cv_path_facts(in);
+        if (i.exists && i.device == o.device && i.inode == o.inode)
             throw CvError(out, "is also an input (" + in + "); inputs are never overwritten", CV_BAD_USAGE);
     }
 }
 
 // Refuses replacing an existing file that is not of the kind written.
-void cv_check_existing(const std::string& out, const struct stat& o, FileKind kind, bool force) {
-    if (S_ISDIR(o.st_mode)) throw CvError(out, "is a directory", CV_BAD_USAGE);
+void cv_check_existing(const std::string& out, const CvPathFacts& o, FileKind kind, bool force) {
+    if (o.directory) throw CvError(out, "is a directory", CV_BAD_USAGE);
     // A rename would put a plain file in place of a device or a pipe.
-    if (!S_ISREG(o.st_mode))
+    if (!o.regular)
         throw CvError(out, "is not a plain file (a device or a pipe); \"-\" writes standard output", CV_BAD_USAGE);
-    if ((o.st_mode & 0222) == 0 || ::access(out.c_str(), W_OK) != 0)
-        throw CvError(out, "is read-only; nothing was written");
-    if (force || o.st_size == 0) return;
+    if (!o.writable) throw CvError(out, "is read-only; nothing was written");
+    if (force || o.empty) return;
     FileKind held = cv_kind_of(out, cv_read_head(out, PIC_PACKED_SCREEN_MAX + 1));
     std::string want = cv_kind_name(kind);
     if (held == FileKind::other) cv_refuse(out, "it is not " + want);
@@ -125,7 +119,7 @@ void cv_check_outputs(const std::vector<std::string>& outputs, FileKind kind, co
             throw CvError(out, "would be written twice (two inputs give the same output name)", CV_BAD_USAGE);
         seen.push_back(out);
         if (out == "-") {
-            if (kind != FileKind::palette && ::isatty(1))
+            if (kind != FileKind::palette && cv_stdout_is_terminal())
                 cv_usage_error("will not write " + std::string(cv_kind_name(kind)) +
                                " to a terminal; redirect standard output");
             continue;
@@ -134,8 +128,8 @@ void cv_check_outputs(const std::vector<std::string>& outputs, FileKind kind, co
         if (!force && cv_kind_of_name(out, named) && named != kind)
             cv_refuse(out,
                       "the name is that of " + std::string(cv_kind_name(named)) + ", not of " + cv_kind_name(kind));
-        struct stat o;
-        if (::stat(out.c_str(), &o) != 0) continue;
+        const CvPathFacts o = cv_path_facts(out);
+        if (!o.exists) continue;
         cv_check_not_input(out, o, inputs);
         cv_check_existing(out, o, kind, force);
     }

@@ -4,8 +4,6 @@
 
 #include "headless.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -220,8 +218,7 @@ std::string cv_batch_extension(const Command& cmd, const CvArgs& args) {
 // reported and the others are still done.
 int cv_run_batch(const Command& cmd, const CvArgs& args) {
     std::string dir = cv_text(args, "--out-dir", "");
-    struct stat st;
-    if (dir.empty() || ::stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (dir.empty() || !cv_path_facts(dir).directory)
         throw CvError(dir, "is not a directory (--out-dir names one that exists)", CV_BAD_USAGE);
     if (args.files.empty()) cv_usage_error(std::string(cmd.name) + " --out-dir takes one or more input files");
     std::string extension = cv_batch_extension(cmd, args);

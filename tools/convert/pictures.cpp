@@ -114,16 +114,16 @@ Palette cv_load_palette(const std::string& source, int picture) {
     return cv_decode_palette(source, bytes);
 }
 
-int cv_picture_to_png(const CvArgs& args) {
-    if (args.files.size() != 2) cv_usage_error("picture-to-png takes a picture file and a PNG name");
-    const std::string &in = args.files[0], &out = args.files[1];
+namespace {
+
+using NamedPngs = std::vector<std::pair<std::string, Bytes>>;
+
+// The PNG of picture `first`, or with --all of every picture from 0 to the
+// last the file holds, each named for its output.
+NamedPngs cv_picture_pngs(const CvArgs& args, const std::string& in, const std::string& out, bool all) {
     uint32_t scale = uint32_t(cv_number(args, "--scale", 1, 1, 16));
-    bool all = cv_has(args, "--all");
     int first = cv_number(args, "--picture", 0, 0, PIC_MAX_PICTURES - 1);
-    if (all && cv_has(args, "--picture")) cv_usage_error("give --picture N or --all, not both");
-    if (all && out == "-") cv_usage_error("--all writes several files; it cannot write standard output");
-    if (!all) cv_check_outputs({out}, FileKind::png, cv_inputs({in}, args), args);
-    std::vector<std::pair<std::string, Bytes>> pngs;
+    NamedPngs pngs;
     for (int n = first; n < (all ? PIC_MAX_PICTURES : first + 1); n++) {
         uint8_t status = 0;
         Screen s = cv_load_picture(in, n, &status);
@@ -132,6 +132,19 @@ int cv_picture_to_png(const CvArgs& args) {
         if (cv_has(args, "--palette")) s.pal = cv_palette_option(args);
         pngs.push_back({all ? cv_numbered(out, n) : out, cv_screen_png(s.pixels, s.pal, scale)});
     }
+    return pngs;
+}
+
+}  // namespace
+
+int cv_picture_to_png(const CvArgs& args) {
+    if (args.files.size() != 2) cv_usage_error("picture-to-png takes a picture file and a PNG name");
+    const std::string &in = args.files[0], &out = args.files[1];
+    bool all = cv_has(args, "--all");
+    if (all && cv_has(args, "--picture")) cv_usage_error("give --picture N or --all, not both");
+    if (all && out == "-") cv_usage_error("--all writes several files; it cannot write standard output");
+    if (!all) cv_check_outputs({out}, FileKind::png, cv_inputs({in}, args), args);
+    NamedPngs pngs = cv_picture_pngs(args, in, out, all);
     std::vector<std::string> names;
     for (const auto& p : pngs) names.push_back(p.first);
     if (all) cv_check_outputs(names, FileKind::png, cv_inputs({in}, args), args);
