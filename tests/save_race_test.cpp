@@ -106,7 +106,9 @@ TEST(SaveRace, ThreeWritersAndAReaderNeverLeaveATornOrForeignFile) {
         EXPECT_EQ(corrupt, 0);
         EXPECT_EQ(failed, 0);
         EXPECT_EQ(left, 0);
-        if (!in_place) EXPECT_EQ(torn, 0);  // a reader of the renamed file sees one version or the other
+        if (!in_place) {
+            EXPECT_EQ(torn, 0);  // a reader of the renamed file sees one version or the other
+        }
     }
 }
 

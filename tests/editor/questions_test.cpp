@@ -247,8 +247,11 @@ TEST_F(EditorJourney, ASaveOverAFileThatAnotherProgramChangedAsksFirst) {
         EXPECT_EQ(changed_question_shown(o.look("saving")), c.asked);
         EXPECT_FALSE(changed_question_shown(o.look("after")));
         const Bytes file = read_file("SET.ICO");
-        if (c.file.empty()) EXPECT_TRUE(file.size() == 22 + 4 * 256 && file[17] == 4);
-        else EXPECT_EQ(file, c.file);
+        if (c.file.empty()) {
+            EXPECT_TRUE(file.size() == 22 + 4 * 256 && file[17] == 4);
+        } else {
+            EXPECT_EQ(file, c.file);
+        }
     }
 }
 
