@@ -99,12 +99,12 @@ web-test)
     node --test "$repo/tests/web/"
     ;;
 package)
-    # Release flags, with Debian's hardening (dpkg-buildflags); CPack strips the binaries.
+    # Release flags with all of Debian's hardening (dpkg-buildflags); package/finish.cmake strips the programs.
     need_packages $BUILD_PACKAGES $PACKAGE_PACKAGES
+    flags() { (cd "$repo" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
     build build-package -DCMAKE_BUILD_TYPE=Release -DMARROWBY_TESTS=OFF -DMARROWBY_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-        -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+        -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
     cpack --config "$repo/build-package/CPackConfig.cmake" -B "$repo/build-dist"
     rm -rf "$repo/build-dist/_CPack_Packages"
     ;;
