@@ -396,7 +396,8 @@ TEST_F(EditJourney, TheColourOfOneVisitIsTheColourOfTheNextAndTheCursorStartsAga
 // F1: the help box over the screen until a key or a click, then the screen
 // as it was, its click handler back in its slot.
 TEST_F(EditJourney, F1ShowsTheHelpBoxUntilAKeyOrAClick) {
-    for (const Script& close : {keys({SPACE}), click(10, 10)}) {
+    // Esc, or a key or click on each of its two pages.
+    for (const Script& close : {keys({ESC}), keys({SPACE, SPACE}), join({click(10, 10), ticks(10), click(10, 10)})}) {
         // The pointer rests at (10, 10) at every look.
         ASSERT_EQ(visit(join({keys({RIGHT}), move(10, 10), look("before"), keys({F1}), look("help"), close,
                               look("after"), click(cell_px(3), cell_py(3))})),
@@ -609,8 +610,8 @@ TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
          join({up(ax, ay), press(ax, ay), press(150, 100), press(bx, by), up(bx, by)}), 2, 0},
         {"nor from an outer grid line", join({up(25, 60), press(25, 60), press(bx, by), up(bx, by)}), 1, 1},
         {"nor across the help box",
-         join(
-             {up(ax, ay), press(ax, ay), up(ax, ay), keys({F1}), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)}),
+         join({up(ax, ay), press(ax, ay), up(ax, ay), keys({F1, SPACE}), press(ax, ay), up(ax, ay), press(bx, by),
+               up(bx, by)}),
          2, 0},
     };
     for (size_t i = 0; i < std::size(cases); i++) {
