@@ -65,7 +65,12 @@ run)
     need_packages $BUILD_PACKAGES
     build build
     [ $# -gt 0 ] && shift
-    [ $# -gt 0 ] || set -- "$repo/samples/tango.ico"
+    if [ $# -eq 0 ]; then
+        # A copy of the sample in the build folder, made once and kept across
+        # runs, so that Ctrl+S never writes over the committed file.
+        [ -e "$repo/build/tango.ico" ] || cp "$repo/samples/tango.ico" "$repo/build/tango.ico"
+        set -- "$repo/build/tango.ico"
+    fi
     exec "$repo/build/marrowby" "$@"
     ;;
 test)
@@ -99,12 +104,12 @@ web-test)
     node --test "$repo/tests/web/"
     ;;
 package)
-    # Release flags, with Debian's hardening (dpkg-buildflags); CPack strips the binaries.
+    # Release flags with all of Debian's hardening (dpkg-buildflags); package/finish.cmake strips the programs.
     need_packages $BUILD_PACKAGES $PACKAGE_PACKAGES
+    flags() { (cd "$repo" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
     build build-package -DCMAKE_BUILD_TYPE=Release -DMARROWBY_TESTS=OFF -DMARROWBY_BENCH=OFF \
-        -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-        -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
-        -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
+        -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
+        -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)"
     cpack --config "$repo/build-package/CPackConfig.cmake" -B "$repo/build-dist"
     rm -rf "$repo/build-dist/_CPack_Packages"
     ;;

@@ -41,12 +41,12 @@ void ed_load_fonts(const char* directory) {
     const uint8_t status = fnt_load(HANGUL_SET, ENGLISH_SET, directory);
     if (status == 0) return;
     const std::string path = std::string(directory) + font_named_by(status);
-    say_unread(path, sys_open_fault());
+    say_unread(path, sys_open_fault(path.c_str()));
 }
 
 void ed_load_picture(const char* directory) {
     const std::string path = std::string(directory) + PICTURE_NAME;
     const uint8_t status = pic_load(path.c_str(), 0);
-    if (status == PIC_NO_FILE) say_unread(path, sys_open_fault());
+    if (status == PIC_NO_FILE) say_unread(path, sys_open_fault(path.c_str()));
     else if (status != 0) say_unread(path, picture_fault(status));
 }

@@ -1,8 +1,8 @@
 # The Debian package (./build.sh package, or cpack in a build folder): the
 # install rules above, laid out under /usr, with what Debian asks of a package
 # besides: the licences in the machine-readable copyright file, the changelog
-# and the manual pages compressed, the AppStream metadata, and the libraries
-# the binaries link found by dpkg-shlibdeps.
+# and the manual pages compressed, the programs stripped (finish.cmake), the
+# AppStream metadata, and the libraries the binaries link found by dpkg-shlibdeps.
 set(MARROWBY_HOMEPAGE "https://marrowby.example/")
 set(MARROWBY_CONTACT "The Marrowby developers <developers@marrowby.example>")
 
@@ -22,7 +22,7 @@ set(CPACK_PACKAGE_NAME marrowby)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${MARROWBY_CONTACT})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
+set(CPACK_MARROWBY_STRIP ${CMAKE_STRIP})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
@@ -40,5 +40,5 @@ and English.
 The package also holds marrowby-convert, which carries icon sets, pictures,
 packed screens and palettes to and from PNG, GIMP, JASC and Photoshop
 files, and two sample sets made from the Tango and Silk icons.")
-set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/package/compress_pages.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/package/finish.cmake)
 include(CPack)

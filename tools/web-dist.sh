@@ -35,6 +35,7 @@ for entry in "$web"/*; do
     cp -R "$entry" "$site/"
 done
 
+chmod -R a-x,a+rX,u+w "$site"   # plain files to a host: the linker leaves marrowby.wasm executable
 find "$site" -type f ! -name '*.gz' -size +1023c | while read -r file; do
     gzip -9nc "$file" >"$file.gz"
     [ $(($(wc -c <"$file.gz") * 10)) -le $(($(wc -c <"$file") * 9)) ] || rm "$file.gz"

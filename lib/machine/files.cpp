@@ -508,11 +508,14 @@ uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count,
 
 namespace {
 
-// Why the last open for reading failed: the host's errno, NOT_REGULAR, or 0.
+// The last open for reading that failed: its path, and why (the host's
+// errno, NOT_REGULAR, or 0 when the host gave no reason).
 constexpr int NOT_REGULAR = -1;
+std::string open_fault_path;
 int open_fault = 0;
 
-std::FILE* open_failed(int fault) {
+std::FILE* open_failed(const char* path, int fault) {
+    open_fault_path = path ? path : "";
     open_fault = fault;
     return nullptr;
 }
@@ -521,22 +524,22 @@ std::FILE* open_failed(int fault) {
 
 std::FILE* pc_open_regular(const char* path) {
     struct stat st;
-    if (!path) return open_failed(ENOENT);
-    if (stat(path, &st) != 0) return open_failed(errno);
-    if (!S_ISREG(st.st_mode)) return open_failed(NOT_REGULAR);
+    if (!path) return open_failed(path, ENOENT);
+    if (stat(path, &st) != 0) return open_failed(path, errno);
+    if (!S_ISREG(st.st_mode)) return open_failed(path, NOT_REGULAR);
     const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return open_failed(errno);
+    if (fd < 0) return open_failed(path, errno);
     const int flags = fcntl(fd, F_GETFL);
     std::FILE* f = nullptr;
     if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0)
         f = fdopen(fd, "rb");
     if (!f) close(fd);
-    return f ? f : open_failed(0);
+    return f ? f : open_failed(path, 0);
 }
 
-const char* pc_open_fault() {
-    if (open_fault == NOT_REGULAR) return "it is not a regular file";
-    return open_fault ? std::strerror(open_fault) : "it could not be opened";
+const char* pc_open_fault(const char* path) {
+    if (!path || open_fault_path != path || open_fault == 0) return "it could not be opened";
+    return open_fault == NOT_REGULAR ? "it is not a regular file" : std::strerror(open_fault);
 }
 
 long pc_file_length(std::FILE* f) {

@@ -214,10 +214,11 @@ void pc_stream_identity(std::FILE* f, FileIdentity* identity);
 // font loaders and sys_open_regular.
 std::FILE* pc_open_regular(const char* path);
 
-// Why the last pc_open_regular that gave null failed, as the host says it
-// ("No such file or directory"), or "it is not a regular file". Called by
-// sys_open_fault.
-const char* pc_open_fault();
+// Why the last pc_open_regular that gave null failed, when it was given
+// `path`: as the host says it ("No such file or directory"), or "it is not a
+// regular file"; "it could not be opened" when that open was of another path
+// or the host gave no reason. Called by sys_open_fault.
+const char* pc_open_fault(const char* path);
 
 // 1 when something other than a directory is named `path` (a file that a
 // find-first with the archive attribute finds), else 0. Called by

@@ -135,7 +135,7 @@ uint8_t sys_close_requested() { return pc_close_requested(); }
 
 std::FILE* sys_open_regular(const char* path) { return pc_open_regular(path); }
 
-const char* sys_open_fault() { return pc_open_fault(); }
+const char* sys_open_fault(const char* path) { return pc_open_fault(path); }
 
 uint8_t sys_file_exists(const char* path) { return pc_find_file(path); }
 

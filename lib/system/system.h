@@ -153,10 +153,10 @@ uint8_t sys_match_case(char* path);
 // one. Called by ed_read_set_file.
 std::FILE* sys_open_regular(const char* path);
 
-// Why the last open for reading (of a loader or sys_open_regular) failed, as
-// the host says it ("No such file or directory"), or "it is not a regular
-// file". Called by the editor when a data file was not read.
-const char* sys_open_fault();
+// Why the last open for reading (of a loader or sys_open_regular) failed when
+// it was of `path`, as pc_open_fault says it ("No such file or directory").
+// Called by the editor when a data file was not read.
+const char* sys_open_fault(const char* path);
 
 // 1 when a file (anything but a directory) named `path` exists. Called by
 // ed_open_set.

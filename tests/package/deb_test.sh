@@ -9,8 +9,9 @@
 #   - dpkg-deb --contents: the files and links of the install tree, the
 #     manual pages compressed, the programs executable;
 #   - dpkg-deb -x into a temporary folder: each file as installed (a manual
-#     page once unpacked), the program's link and its data beside it, and the
-#     extracted marrowby --version and marrowby-convert --version run there;
+#     page once unpacked, a program stripped), the program's link and its
+#     data beside it, and the extracted marrowby --version and
+#     marrowby-convert --version run there;
 #   - the changelog and the AppStream metadata of the same version, the
 #     copyright file in Debian's machine-readable form with a licence text
 #     for each licence it names and files that exist;
@@ -75,7 +76,8 @@ x=$work/x/usr
 (cd "$work/root" && find . -type f) | while read -r f; do
     case $f in
     ./usr/share/man/*) zcat "$work/x/$f.gz" | cmp -s - "$work/root/$f" || fail "$f.gz does not unpack to the page" ;;
-    ./usr/lib/marrowby/marrowby | ./usr/bin/marrowby-convert) ;;  # stripped
+    ./usr/lib/marrowby/marrowby | ./usr/bin/marrowby-convert)
+        file -b "$work/x/$f" | grep -q ', stripped' || fail "$f is not stripped: $(file -b "$work/x/$f")" ;;
     *) cmp -s "$work/x/$f" "$work/root/$f" || fail "$f differs from the install tree's" ;;
     esac
 done || exit 1
