@@ -104,6 +104,12 @@ async function setFile(page, name) {
   return Buffer.from(await page.eval(`Array.from(FS.readFile('/sets/${name}'))`));
 }
 
+// An expression: the tab's file `name` holds `bytes`.
+function sameFile(name, bytes) {
+  return `((f) => f.length === ${bytes.length} && f.every((v, i) => v === ${JSON.stringify([...bytes])}[i]))(
+    FS.readFile('/sets/${name}'))`;
+}
+
 async function play_all(page, steps) {
   for (const s of steps) {
     await play(page, s);
@@ -326,13 +332,38 @@ test('a set saved in another tab replaces this tab\'s copy with a newer file', a
   await play_all(b, JOURNEY);
   await stored(b);
   const theirs = await setFile(b, 'tango.ico');
-  await a.waitFor(`FS.readFile('/sets/tango.ico').length === ${theirs.length} &&
-    FS.readFile('/sets/tango.ico').every((v, i) => v === ${JSON.stringify([...theirs])}[i])`);
+  await a.waitFor(sameFile('tango.ico', theirs));
   const after = await a.eval(stat);
   assert.notDeepStrictEqual(after, before);
   assert.ok(after[1] >= before[1]);
   await play_all(a, START);  // key waits, at which a tab hands on what was written
   assert.deepStrictEqual(fs.readdirSync(a.downloads), ['tango.ico'], 'only the other tab\'s save came down');
+  await closeTab(a);
+});
+
+// Two tabs on one set: the one that saves later finds the other's version in
+// its files and asks, as the editor does of a file that another program
+// changed; "no" keeps the other's, "yes" writes over it.
+test('the later save of a set that another tab saved asks first', async () => {
+  const [a, b] = await twoTabs();
+  await play_all(a, START);  // the set read
+  await play_all(b, JOURNEY);
+  await stored(b);
+  const theirs = await waitForDownload(a, 'tango.ico');
+  await a.waitFor(sameFile('tango.ico', theirs));
+  await play_all(a, [click(51, 39), click(195, 156), click(63, 90), key('Escape')]);
+  const before = await a.eval(SHOWN);
+  await play_all(a, [key('KeyS', 's', 'ctrl')]);
+  assert.notDeepStrictEqual(await a.eval(SHOWN), before, 'a question on the screen');
+  await play_all(a, [key('Escape')]);  // no
+  assert.ok((await setFile(a, 'tango.ico')).equals(theirs), 'no: the other tab\'s set stays');
+  await play_all(a, [key('KeyS', 's', 'ctrl'), key('ArrowLeft'), key('Enter')]);  // yes
+  await stored(a);
+  const ours = await setFile(a, 'tango.ico');
+  assert.ok(!ours.equals(theirs), 'yes: this tab\'s set is written');
+  const c = await Page.open(browser, 1024, 768, a.context);
+  await load(c);
+  assert.ok((await setFile(c, 'tango.ico')).equals(ours), 'and stored');
   await closeTab(a);
 });
 
