@@ -137,7 +137,7 @@ TEST(WebQueue, EventsReachTheMachineOneKeyAtATime) {
     EXPECT_EQ(web_queue_key("KeyA", "a", 0, true), 1);
     EXPECT_EQ(web_queue_key("KeyA", "a", 0, false), 0);
     web_queue_key("KeyB", "b", 0, true);
-    web_queue_pointer(1, 20, 30, 640, 480);
+    web_queue_pointer(1, 20, 30, 640, 480, 0);
     EXPECT_EQ(web_queued(), 6);
     EXPECT_EQ(web_deliver_queued(), 2);  // make code and word
     EXPECT_EQ(kbd_get_key(), 0x0061);

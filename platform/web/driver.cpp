@@ -114,8 +114,8 @@ EMSCRIPTEN_KEEPALIVE int web_post_key(int down, const char* code, const char* ke
     return web_queue_key(code, key, uint8_t(mods), down != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, double py, double w, double h) {
-    web_queue_pointer(buttons, px, py, w, h);
+EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, double py, double w, double h, int finger) {
+    web_queue_pointer(buttons, px, py, w, h, uint8_t(finger != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE void web_set_canvas(int width, int height) {

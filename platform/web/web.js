@@ -249,8 +249,8 @@ function webStarted(how) {
   if (how) document.body.classList.add(how);
 }
 
-// The pointer over the canvas, a finger as a mouse with its left button; a
-// second finger is no second pointer.
+// The pointer over the canvas, a finger as a mouse with its left button,
+// but with no cursor drawn; a second finger is no second pointer.
 function webPointer(e) {
   if (Module.webEnded || !e.isPrimary) return;
   var box = Module.canvas.getBoundingClientRect();
@@ -260,7 +260,8 @@ function webPointer(e) {
   }
   if (e.type === 'pointerup' && !e.buttons) Module.canvas.releasePointerCapture(e.pointerId);
   var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
-  Module._web_post_pointer(buttons, e.clientX - box.left, e.clientY - box.top, box.width, box.height);
+  Module._web_post_pointer(buttons, e.clientX - box.left, e.clientY - box.top, box.width, box.height,
+                           e.pointerType === 'touch' ? 1 : 0);
   e.preventDefault();
   if (webEventsWake) webWake();
 }

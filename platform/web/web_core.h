@@ -65,8 +65,9 @@ const uint8_t* web_page_to_canvas(const uint8_t* page, const uint8_t* dac);
 uint8_t web_queue_key(const char* code, const char* key, uint8_t mods, bool down);
 
 // Queues one pointer event (buttons as PointerEvent.buttons, the position in
-// the canvas box of w x h CSS pixels). Called by web_post_pointer.
-void web_queue_pointer(int buttons, double px, double py, double w, double h);
+// the canvas box of w x h CSS pixels; `finger` 1 for a touch, which shows no
+// cursor). Called by web_post_pointer.
+void web_queue_pointer(int buttons, double px, double py, double w, double h, uint8_t finger);
 
 // Hands queued events to the machine in order, stopping once a key waits in
 // the BIOS ring, as a typist's keys arrive one wait at a time. Returns how

@@ -120,7 +120,7 @@ async function visitsInPage(page, visits) {
       if (s.click) {
         const [x, y] = s.click, b = Module.canvas.getBoundingClientRect();
         const px = (x + 0.5) * b.width / 320, py = (y + 0.5) * b.height / 200;
-        for (const buttons of [0, 1, 0]) Module._web_post_pointer(buttons, px, py, b.width, b.height);
+        for (const buttons of [0, 1, 0]) Module._web_post_pointer(buttons, px, py, b.width, b.height, 0);
       } else {
         const mods = s.mods.reduce((m, k) => m + ({ shift: 1, ctrl: 2, alt: 4 })[k], 0);
         webPostKey(1, s.key, s.text, mods);

@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { serve, launch, Page } = require('./browser.js');
-const { key, click, replayText, play, pagePoint } = require('./journey.js');
+const { key, click, finger, replayText, play } = require('./journey.js');
 const { START, VISIT } = require('./visit.js');
 
 const ROOT = path.resolve(__dirname, '../..');
@@ -102,6 +102,12 @@ async function stored(page) {
 // The file `name` of the tab's sets, as bytes.
 async function setFile(page, name) {
   return Buffer.from(await page.eval(`Array.from(FS.readFile('/sets/${name}'))`));
+}
+
+// An expression: the tab's file `name` holds `bytes`.
+function sameFile(name, bytes) {
+  return `((f) => f.length === ${bytes.length} && f.every((v, i) => v === ${JSON.stringify([...bytes])}[i]))(
+    FS.readFile('/sets/${name}'))`;
 }
 
 async function play_all(page, steps) {
@@ -326,14 +332,39 @@ test('a set saved in another tab replaces this tab\'s copy with a newer file', a
   await play_all(b, JOURNEY);
   await stored(b);
   const theirs = await setFile(b, 'tango.ico');
-  await a.waitFor(`FS.readFile('/sets/tango.ico').length === ${theirs.length} &&
-    FS.readFile('/sets/tango.ico').every((v, i) => v === ${JSON.stringify([...theirs])}[i])`);
+  await a.waitFor(sameFile('tango.ico', theirs));
   const after = await a.eval(stat);
   assert.notDeepStrictEqual(after, before);
   assert.ok(after[1] >= before[1]);
   await waitForDownload(a, 'tango.ico');  // the other tab's, in this profile's downloads
   await play_all(a, START);  // key waits, at which a tab hands on what was written
   assert.deepStrictEqual(fs.readdirSync(a.downloads), ['tango.ico'], 'only the other tab\'s save came down');
+  await closeTab(a);
+});
+
+// Two tabs on one set: the one that saves later finds the other's version in
+// its files and asks, as the editor does of a file that another program
+// changed; "no" keeps the other's, "yes" writes over it.
+test('the later save of a set that another tab saved asks first', async () => {
+  const [a, b] = await twoTabs();
+  await play_all(a, START);  // the set read
+  await play_all(b, JOURNEY);
+  await stored(b);
+  const theirs = await waitForDownload(a, 'tango.ico');
+  await a.waitFor(sameFile('tango.ico', theirs));
+  await play_all(a, [click(51, 39), click(195, 156), click(63, 90), key('Escape')]);
+  const before = await a.eval(SHOWN);
+  await play_all(a, [key('KeyS', 's', 'ctrl')]);
+  assert.notDeepStrictEqual(await a.eval(SHOWN), before, 'a question on the screen');
+  await play_all(a, [key('Escape')]);  // no
+  assert.ok((await setFile(a, 'tango.ico')).equals(theirs), 'no: the other tab\'s set stays');
+  await play_all(a, [key('KeyS', 's', 'ctrl'), key('ArrowLeft'), key('Enter')]);  // yes
+  await stored(a);
+  const ours = await setFile(a, 'tango.ico');
+  assert.ok(!ours.equals(theirs), 'yes: this tab\'s set is written');
+  const c = await Page.open(browser, 1024, 768, a.context);
+  await load(c);
+  assert.ok((await setFile(c, 'tango.ico')).equals(ours), 'and stored');
   await closeTab(a);
 });
 
@@ -385,30 +416,38 @@ async function tapButton(page, selector) {
 const KEY_BAR = (code, mods = '') => `#keys button[data-code=${code}]${mods ? `[data-mods="${mods}"]` : ':not([data-mods])'}`;
 
 // A phone, and no key at all: the start hint, the key bar, taps and a stroke
-// with a finger on the canvas, a save and the quit, all by touch.
+// with a finger on the canvas, a save and the quit, all by touch. Each tap on
+// a button is the key it types for the headless replay; the finger's steps
+// are the same, and leave no cursor drawn.
 test('a touch journey on a phone: start, open an icon, paint a stroke, pick a colour, save, quit', async () => {
   const page = await openTab(390, 844, 3);
   await load(page);
   assert.ok(await page.eval("getComputedStyle(document.getElementById('keys')).display !== 'none'"));
-  await tapButton(page, '#start');
-  assert.ok(await page.eval("document.body.classList.contains('started')"), 'the hint goes at the first tap');
-  await tapButton(page, KEY_BAR('Enter'));
-  const screen = async (x, y) => pagePoint(page, x, y);
-  await touch(page, await screen(51, 39));                    // icon 1
-  await touch(page, await screen(195, 156));                  // palette colour 2Ch
+  const bar = (selector, typed) => ({ bar: selector, typed });
   const stroke = [];
-  for (let x = 49; x <= 49 + 4 * 7; x += 2) stroke.push(await screen(x, 90));  // cells (3, 4) to (7, 4)
-  await touch(page, ...stroke);
-  await tapButton(page, KEY_BAR('Escape'));                   // back to the set
-  await tapButton(page, KEY_BAR('KeyS', 2));
+  for (let x = 49; x <= 49 + 4 * 7; x += 2) stroke.push([x, 90]);  // cells (3, 4) to (7, 4)
+  const painting = [bar('#start', key('Space', ' ')), bar(KEY_BAR('Enter'), key('Enter')),
+    finger([51, 39]), finger([195, 156]), finger(...stroke)];  // icon 1, palette colour 2Ch, the stroke
+  const saving = [bar(KEY_BAR('Escape'), key('Escape')), bar(KEY_BAR('KeyS', 2), key('KeyS', 's', 'ctrl'))];
+  const steps = async (list) => {
+    for (const s of list) {
+      if (s.bar) await tapButton(page, s.bar);
+      else await play(page, s);
+      await settle(page);
+    }
+  };
+  const typed = (list) => list.map((s) => s.typed || s);
+  await steps(painting);
+  assert.ok(await page.eval("document.body.classList.contains('started')"), 'the hint goes at the first tap');
+  assert.strictEqual(await differsFrom(page, replay(typed(painting)).screen), 0, 'the canvas shows the replay\'s screen, no cursor');
+  await steps(saving);
   const saved = await waitForDownload(page, 'tango.ico');
   assert.ok(!saved.equals(fs.readFileSync(SAMPLE)), 'the stroke changed the set');
-  const visit = [...START, click(51, 39), click(195, 156), ...[49, 56, 63, 70, 77].map((x) => click(x, 90)),
-    key('Escape'), key('KeyS', 's', 'ctrl')];
-  assert.ok(saved.equals(replay(visit).set), 'the stroke painted what clicks on its cells paint');
-  await tapButton(page, KEY_BAR('Escape'));                   // quit? yes
-  await tapButton(page, KEY_BAR('ArrowLeft'));
-  await tapButton(page, KEY_BAR('Enter'));
+  assert.ok(saved.equals(replay(typed([...painting, ...saving])).set));
+  const clicks = [...START, click(51, 39), click(195, 156), ...[49, 56, 63, 70, 77].map((x) => click(x, 90)),
+    ...typed(saving)];
+  assert.ok(saved.equals(replay(clicks).set), 'the stroke painted what clicks on its cells paint');
+  await steps([bar(KEY_BAR('Escape')), bar(KEY_BAR('ArrowLeft')), bar(KEY_BAR('Enter'))]);  // quit? yes
   await page.waitFor('Module.webEnded');
   assert.deepStrictEqual(page.errors, []);
   await closeTab(page);
