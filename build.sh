@@ -65,7 +65,12 @@ run)
     need_packages $BUILD_PACKAGES
     build build
     [ $# -gt 0 ] && shift
-    [ $# -gt 0 ] || set -- "$repo/samples/tango.ico"
+    if [ $# -eq 0 ]; then
+        # A copy of the sample in the build folder, made once and kept across
+        # runs, so that Ctrl+S never writes over the committed file.
+        [ -e "$repo/build/tango.ico" ] || cp "$repo/samples/tango.ico" "$repo/build/tango.ico"
+        set -- "$repo/build/tango.ico"
+    fi
     exec "$repo/build/marrowby" "$@"
     ;;
 test)

@@ -7,6 +7,7 @@
 #include "history.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "picture/palette.h"
 #include "prompts.h"
 #include "screen/draw.h"
 #include "system/system.h"
@@ -37,6 +38,8 @@ constexpr int16_t PALETTE_X = 175, PALETTE_Y = 56, SWATCH = 8;
 constexpr int16_t READOUT_X1 = 58, READOUT_Y1 = 182, READOUT_X2 = 105, READOUT_Y2 = 196;
 constexpr int16_t COMMA_X = 78, ROW_X = 88;
 constexpr int16_t CLEAR_Y1 = 183, CLEAR_Y2 = 194;
+// A lamp's letter from its half of the well's top-left corner.
+constexpr int16_t LAMP_LETTER_X = 3, LAMP_LETTER_Y = 1;
 
 // Without a block for the background (the heap is exhausted) the preview is
 // still framed; the set screen repaints its panel over it afterwards.
@@ -45,6 +48,29 @@ void open_preview(int16_t icon) {
         win_frame(PREVIEW_X1, PREVIEW_Y1, PREVIEW_X2, PREVIEW_Y2);
     gfx_rect(BORDER_X1, BORDER_Y1, BORDER_X2, BORDER_Y2, BLACK);
     img_put(ICON_X, ICON_Y, &ed_set.slots[icon]);
+}
+
+// A cell of the grid: blank as a checker, a colour like the grid lines'
+// inside a rim, any other colour plain.
+void draw_cell(int16_t x1, int16_t y1, uint8_t colour) {
+    const int16_t x2 = int16_t(x1 + CELL_INSIDE), y2 = int16_t(y1 + CELL_INSIDE);
+    if (colour == ED_BLANK_COLOUR)
+        return gfx_checker(x1, y1, x2, y2, ED_CHECKER_LIGHT, ED_CHECKER_DARK, ED_CHECKER_SQUARE);
+    gfx_box(x1, y1, x2, y2, colour);
+    if (pal_alike(colour, LINE)) gfx_rect(x1, y1, x2, y2, ED_RIM);
+}
+
+// The lamp of a mode: its half of the well, the mode's key letter centred.
+void draw_lamp(int16_t index, const char* letter, uint8_t on) {
+    const int16_t x1 = int16_t(ED_LAMPS_X1 + ED_LAMP_WIDTH * index);
+    gfx_box(x1, ED_LAMPS_Y1, int16_t(x1 + ED_LAMP_WIDTH - 1), ED_LAMPS_Y2, on ? ED_LAMP_ON_FACE : ED_LAMP_OFF_FACE);
+    txt_draw(int16_t(x1 + LAMP_LETTER_X), int16_t(ED_LAMPS_Y1 + LAMP_LETTER_Y), letter,
+             on ? ED_LAMP_ON_INK : ED_LAMP_OFF_INK, 0);
+}
+
+void show_modes(uint8_t plotting, uint8_t dropping) {
+    draw_lamp(0, "C", plotting);
+    draw_lamp(1, "S", dropping);
 }
 
 void close_preview() {
@@ -79,6 +105,7 @@ void enter(int16_t icon) {
     draw_cells(icon);
     edit_x = edit_y = 0;
     ed_show_coords(0, 0);
+    show_modes(0, 0);
     ed_frame_cell(0, 0, MARK);
     ed_frame_colour(current_colour, MARK);
     edit_index = icon;
@@ -88,14 +115,15 @@ void enter(int16_t icon) {
     mou_show();
 }
 
-// The readout cleared, the palette's frame taken away, the preview closed
-// and the set screen's handler back. The cursor is hidden meanwhile, so that
+// The readout cleared, the palette's frame taken away, the lamps off, the
+// preview closed and the set screen's handler back. The cursor is hidden meanwhile, so that
 // its saved background keeps none of them.
 void leave() {
     ed_history_visit_end();
     mou_hide();
     gfx_box(READOUT_X1, CLEAR_Y1, READOUT_X2, CLEAR_Y2, FACE);
     ed_frame_colour(current_colour, LINE);
+    show_modes(0, 0);
     close_preview();
     mou_show();
     mou_handlers.on_left = ed_on_set_click;
@@ -199,6 +227,7 @@ void handle_key(KeyCode key, int16_t icon) {
     if (plot_mode && !takes_back(key)) ed_plot(edit_x, edit_y, icon, current_colour);
     ed_history_close();
     ed_show_coords(edit_x, edit_y);
+    show_modes(plot_mode, dropper_mode);
     if (dropper_mode) take_colour_under_cursor(icon);
     ed_frame_cell(edit_x, edit_y, MARK);
     ed_show_title();
@@ -286,8 +315,7 @@ void ed_edit_icon(int16_t index) {
 void ed_plot(int16_t x, int16_t y, int16_t icon, uint8_t colour) {
     if (x < 0 || x > LAST_CELL || y < 0 || y > LAST_CELL || icon < 0 || icon >= ED_MAX_ICONS) return;
     ed_set.slots[icon].pixels[y * 16 + x] = colour;
-    const int16_t x1 = int16_t(GRID_X + 1 + CELL * x), y1 = int16_t(GRID_Y + 1 + CELL * y);
-    gfx_box(x1, y1, int16_t(x1 + CELL_INSIDE), int16_t(y1 + CELL_INSIDE), colour);
+    draw_cell(int16_t(GRID_X + 1 + CELL * x), int16_t(GRID_Y + 1 + CELL * y), colour);
     gfx_put_pixel(int16_t(ICON_X + x), int16_t(ICON_Y + y), colour);
 }
 

@@ -6,6 +6,7 @@
 // background picture, and the screen only frames the current colour there.
 // Every plot goes straight into the icon's slot of ed_set; each key, click
 // and stroke is one step of the history (history.h), which Ctrl+Z takes back.
+// Two lamps below the grid show whether continuous plotting or the dropper is on.
 //
 // The mouse routines below run only while a loop of the editor waits for a
 // key (the backends deliver input only then), so a click never interleaves
@@ -16,6 +17,21 @@
 
 #include "input/keyboard.h"
 #include "screen/image.h"
+
+// How the grid shows a cell whose colour would melt into the grid lines (15):
+// blank (255) as a checker of 2-pixel squares in two light greys, and any
+// colour that looks like the lines inside a rim of dark grey. The preview,
+// the set screen and the file keep the real colour.
+constexpr uint8_t ED_CHECKER_LIGHT = 18, ED_CHECKER_DARK = 21;
+constexpr int16_t ED_CHECKER_SQUARE = 2;
+constexpr uint8_t ED_RIM = 8;
+
+// The mode lamps in their well of the background picture, at the bottom
+// right of the icon side: "C" (continuous plotting) and "S" (the dropper),
+// each dark on the face while its mode is off and white on blue while on.
+constexpr int16_t ED_LAMPS_X1 = 143, ED_LAMPS_Y1 = 182, ED_LAMPS_X2 = 168, ED_LAMPS_Y2 = 196;
+constexpr int16_t ED_LAMP_WIDTH = 13;  // each lamp's half of the well
+constexpr uint8_t ED_LAMP_OFF_FACE = 7, ED_LAMP_OFF_INK = 8, ED_LAMP_ON_FACE = 1, ED_LAMP_ON_INK = 15;
 
 // Where the press that is painting the grid was last seen.
 struct EditStroke {

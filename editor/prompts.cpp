@@ -34,6 +34,18 @@ const char* const ed_texts[ED_TEXT_COUNT] = {
     "\xb9\xb7\x9e\x61       - [ESC]",                               // 종료       - [ESC] (quit)
 };
 
+// The help boxes' second pages, padded as the first ones: the "-" of the
+// edit help 80 pixels into its line, of the set help 152 (its longest name).
+const char* const ed_edit_help_more[ED_EDIT_MORE_LINES] = {
+    "\x96\x41\x95\xa9\x9f\xa1\x8b\xa1  - [Ctrl]+[Z]",  // 되돌리기  - [Ctrl]+[Z] (undo)
+    "\x94\x61\xaf\xa1 \xd0\x61\x8b\xa1 - [Ctrl]+[Y]",  // 다시 하기 - [Ctrl]+[Y] (redo)
+};
+const char* const ed_set_help_more[ED_SET_MORE_LINES] = {
+    "\x96\x41\x95\xa9\x9f\xa1\x8b\xa1           - [Ctrl]+[Z]",  // 되돌리기 (undo)
+    "\x94\x61\xaf\xa1 \xd0\x61\x8b\xa1          - [Ctrl]+[Y]",  // 다시 하기 (redo)
+    "\x94\x61\x9f\x65 \xb7\xa1\x9f\x71\xb7\x61\x9d\xa1 \xb8\xe1\xb8\x77 - [Ctrl]+[A]",  // 다른 이름으로 저장 (save as)
+};
+
 namespace {
 
 constexpr char FILE_LABEL[] = "\xd1\xc1\xb7\xa9\xa1\x77 :";                    // 화일명 : (file name)
@@ -106,11 +118,15 @@ void close_prompt(const Prompt& p) {
 }
 
 // The help box: a left click anywhere acts as Enter while it is shown.
-void show_help(uint16_t first, uint16_t lines) {
+// A key but Esc (or a click) turns to the second page, the keys added since
+// the first was written; a key or a click there closes it.
+void show_help(uint16_t first, uint16_t lines, LineList more, uint16_t more_lines) {
     const MouseRoutine previous = mou_handlers.on_left;
     mou_handlers.on_left = ed_inject_enter;  // runs only while the box waits for a key
     mou_hide();
-    dlg_message_box(ed_texts + first, lines);
+    KeyCode key = 0;
+    if (dlg_message_box_key(ed_texts + first, lines, &key) == DLG_OK && key != KEY_ESC)
+        dlg_message_box(more, more_lines);
     mou_show();
     mou_handlers.on_left = previous;
 }
@@ -151,9 +167,9 @@ int16_t ed_ask_buffer() {
     return buffer < 0 || buffer > 2 ? ED_NO_BUFFER : buffer;
 }
 
-void ed_show_set_help() { show_help(ED_SET_HELP_FIRST, ED_SET_HELP_LINES); }
+void ed_show_set_help() { show_help(ED_SET_HELP_FIRST, ED_SET_HELP_LINES, ed_set_help_more, ED_SET_MORE_LINES); }
 
-void ed_show_edit_help() { show_help(ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES); }
+void ed_show_edit_help() { show_help(ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES, ed_edit_help_more, ED_EDIT_MORE_LINES); }
 
 // As a help box, the message borrows on_left, so that a click closes it and
 // draws nothing behind it, from start-up on; the pointer is shown while it

@@ -18,6 +18,12 @@ constexpr uint16_t ED_TITLE_FIRST = 0, ED_TITLE_LINES = 5;
 constexpr uint16_t ED_EDIT_HELP_FIRST = 5, ED_EDIT_HELP_LINES = 5;
 constexpr uint16_t ED_SET_HELP_FIRST = 10, ED_SET_HELP_LINES = 9;
 
+// The second pages of the help boxes, the keys added to the two screens
+// (undo, redo, save as), Johab bytes. Shown after the first page by a key but Esc.
+constexpr uint16_t ED_EDIT_MORE_LINES = 2, ED_SET_MORE_LINES = 3;
+extern const char* const ed_edit_help_more[ED_EDIT_MORE_LINES];
+extern const char* const ed_set_help_more[ED_SET_MORE_LINES];
+
 // Answers of ed_ask_file_name.
 constexpr uint8_t ED_ANSWERED = 0;   // file_name holds the typed name and ".ICO"
 constexpr uint8_t ED_CANCELLED = 1;  // Esc: file_name as it was

@@ -4,6 +4,7 @@
 
 #include "machine/pc.h"
 
+#include <cstdlib>
 #include <cstring>
 
 // clang-format off
@@ -118,6 +119,16 @@ uint8_t* pal_get_color(uint8_t index) {
     pc_outp(PC_PORT_DAC_READ, index);
     for (uint8_t& c : pal_color_buffer) c = pc_inp(PC_PORT_DAC_DATA);
     return pal_color_buffer;
+}
+
+uint8_t pal_alike(uint8_t a, uint8_t b) {
+    constexpr int LOST_EDGE = 9;  // of 63 a channel
+    uint8_t first[3];
+    std::memcpy(first, pal_get_color(a), 3);
+    const uint8_t* second = pal_get_color(b);
+    for (int i = 0; i < 3; i++)
+        if (std::abs(first[i] - second[i]) > LOST_EDGE) return 0;
+    return 1;
 }
 
 void pal_get_all(uint8_t* table) {

@@ -31,6 +31,12 @@ void pal_reset_state();
 // Called by programs that look at the colour table (the colour picker).
 uint8_t* pal_get_color(uint8_t index);
 
+// 1 when the DAC shows entries a and b so alike (red, green and blue each
+// within 9 of 63 of the other's) that an edge between them is lost. No
+// retrace wait. Called by the editor's grid, which marks a cell that is as
+// light as the grid lines.
+uint8_t pal_alike(uint8_t a, uint8_t b);
+
 // Reads the whole DAC, 768 6-bit bytes from entry 0, into `table`. No retrace
 // wait. Called by programs that keep the palette a picture brought (the converter).
 void pal_get_all(uint8_t* table);

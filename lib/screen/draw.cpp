@@ -3,6 +3,8 @@
 
 #include "screen/draw.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -169,6 +171,16 @@ void gfx_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour) {
     SCR_RANGECHECK(within_page({x1, y1, x2, y2}));
     const uint8_t c = uint8_t(colour);
     fill_rows(page, {x1, y1, x2, y2}, &c);
+}
+
+void gfx_checker(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t first, uint16_t second, int16_t square) {
+    const int16_t side = square < 1 ? int16_t(1) : square;
+    for (int16_t y = y1; y <= y2; y = int16_t(y + side))
+        for (int16_t x = x1; x <= x2; x = int16_t(x + side)) {
+            const bool odd = ((x - x1) / side + (y - y1) / side) % 2;
+            gfx_box(x, y, std::min(int16_t(x + side - 1), x2), std::min(int16_t(y + side - 1), y2),
+                    odd ? second : first);
+        }
 }
 
 void gfx_invert_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {

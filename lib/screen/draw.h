@@ -42,6 +42,12 @@ void gfx_invert_rect(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 // swatches, window faces and prompt backgrounds.
 void gfx_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t colour);
 
+// Fills the rectangle with squares of `square` pixels a side (0 counts as 1),
+// `first` at its top-left corner, alternating with `second` across and down;
+// the squares at the right and bottom edges are cut. Called by the editor's
+// grid and the background picture's palette, which show blank as a checker.
+void gfx_checker(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint16_t first, uint16_t second, int16_t square);
+
 // Complements every pixel of the rectangle.
 void gfx_invert_box(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
 

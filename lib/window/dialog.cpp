@@ -107,8 +107,9 @@ size_t longest_line(LineList lines, uint16_t count) {
     return longest;
 }
 
-// The message box; with `pointed` the cursor is shown while it waits.
-uint8_t message_box(LineList lines, uint16_t count, bool pointed) {
+// The message box; with `pointed` the cursor is shown while it waits; the
+// key that closed it goes to `key` when given.
+uint8_t message_box(LineList lines, uint16_t count, bool pointed, KeyCode* key = nullptr) {
     if (count > DLG_MAX_LINES) return DLG_TOO_MANY_LINES;
     size_t longest = longest_line(lines, count);
     if (longest > DLG_MAX_LINE_BYTES) return DLG_LINE_TOO_LONG;
@@ -120,7 +121,8 @@ uint8_t message_box(LineList lines, uint16_t count, bool pointed) {
     for (uint16_t i = 0; i < count; i++)
         txt_draw_shadowed(x1 + WIN_INSET, int16_t(y1 + WIN_INSET + LINE_HEIGHT * i), lines[i], TEXT_COLOUR, 0, SHADOW);
     if (pointed) show_cursor();
-    kbd_get_key();
+    const KeyCode read = kbd_get_key();
+    if (key) *key = read;
     if (pointed) hide_cursor();
     win_close(x1, y1, saved);
     return DLG_OK;
@@ -131,6 +133,11 @@ uint8_t message_box(LineList lines, uint16_t count, bool pointed) {
 uint8_t dlg_message_box(LineList lines, uint16_t count) { return message_box(lines, count, false); }
 
 uint8_t dlg_message_box_pointed(LineList lines, uint16_t count) { return message_box(lines, count, true); }
+
+uint8_t dlg_message_box_key(LineList lines, uint16_t count, KeyCode* key) {
+    *key = 0;
+    return message_box(lines, count, false, key);
+}
 
 uint8_t dlg_confirm_quit() { return run_choice(CONFIRM_QUIT); }
 

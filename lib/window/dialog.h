@@ -6,6 +6,8 @@
 // them only through handlers that inject keys.
 #pragma once
 
+#include "input/keyboard.h"
+
 #include <cstdint>
 
 // The lines of a message box: an array of zero-terminated Johab texts.
@@ -35,6 +37,11 @@ uint8_t dlg_message_box(LineList lines, uint16_t count);
 // installed) while it waits, and hidden again before the box closes; it
 // returns with the cursor hidden. Called by the editor's messages.
 uint8_t dlg_message_box_pointed(LineList lines, uint16_t count);
+
+// As dlg_message_box, and puts the key that closed the box into `key` (0 when
+// the box was not shown). Called by the editor's help, whose second page
+// follows any key but Esc.
+uint8_t dlg_message_box_key(LineList lines, uint16_t count, KeyCode* key);
 
 // Asks whether to quit, "no" chosen at first; Left chooses yes, Right no,
 // Enter ends it. Returns DLG_YES or DLG_NO. Called by the icon set screen.

@@ -106,8 +106,17 @@ bool on_outline(int px, int py, int x1, int y1, int x2, int y2) {
     return in && (px == x1 || px == x2 || py == y1 || py == y2);
 }
 
+// Pixel (i, j) of a 6 x 6 cell of that colour: blank as a checker of
+// 2-pixel squares, a colour that the eye cannot tell from the white grid
+// lines inside a dark rim, any other colour plain.
+uint8_t cell_shown(uint8_t colour, int i, int j) {
+    if (colour == 255) return (i / 2 + j / 2) % 2 ? ED_CHECKER_DARK : ED_CHECKER_LIGHT;
+    const bool edge = i == 0 || i == 5 || j == 0 || j == 5;
+    return edge && pal_alike(colour, 15) ? ED_RIM : colour;
+}
+
 // The grid from (25, 59) to (138, 172): lines in 15 every 7 pixels (the
-// bottom one a pixel longer), 6 x 6 cells of the icon's colours, a black
+// bottom one a pixel longer), 6 x 6 cells showing the icon's colours, a black
 // background column and row beyond the lines, the cursor frame in 9.
 uint8_t grid_shown(int px, int py, const uint8_t* icon, int cx, int cy) {
     if (cx >= 0 && on_outline(px, py, 25 + 7 * cx, 59 + 7 * cy, 32 + 7 * cx, 66 + 7 * cy)) return 9;
@@ -116,7 +125,7 @@ uint8_t grid_shown(int px, int py, const uint8_t* icon, int cx, int cy) {
     if (vline || hline) return 15;
     if (px < 26 || py < 60) return 7;
     if (px > 136 || py > 170) return 0;
-    return icon[(py - 60) / 7 * 16 + (px - 26) / 7];
+    return cell_shown(icon[(py - 60) / 7 * 16 + (px - 26) / 7], (px - 26) % 7, (py - 60) % 7);
 }
 
 // Checks the grid, the preview and the palette frames against the layout,
@@ -226,12 +235,18 @@ TEST_F(EditJourney, EnterDrawsTheLayoutOverTheSetScreen) {
 }
 
 // Esc: the set screen again, with the changed icon in its place, the readout
-// cleared, the preview's block given back and the set screen's click handler.
+// cleared, the current colour's frame taken off the palette, the preview's
+// block given back and the set screen's click handler.
 TEST_F(EditJourney, EscReturnsToTheSetScreenWhichShowsTheChangedIcon) {
     ASSERT_EQ(visit(keys({'C', RIGHT, DOWN, ESC})), 1);
     checked("esc", [] {
         for (int py = 183; py <= 194; py++)
             for (int px = 58; px <= 105; px++) ASSERT_EQ(shown(px, py), 7) << "readout at " << px << "," << py;
+        const int fx = 175 + 8 * (START_COLOUR / 16), fy = 56 + 8 * (START_COLOUR % 16);
+        for (int k = 0; k <= 8; k++) {
+            ASSERT_EQ(shown(fx + k, fy), 15) << "the palette's frame";
+            ASSERT_EQ(shown(fx, fy + k), 15) << "the palette's frame";
+        }
         for (int y = 0; y < 16; y++)
             for (int x = 0; x < 16; x++) {
                 const bool painted = (y == 0 && x < 2) || (y == 1 && x == 1);
@@ -396,7 +411,8 @@ TEST_F(EditJourney, TheColourOfOneVisitIsTheColourOfTheNextAndTheCursorStartsAga
 // F1: the help box over the screen until a key or a click, then the screen
 // as it was, its click handler back in its slot.
 TEST_F(EditJourney, F1ShowsTheHelpBoxUntilAKeyOrAClick) {
-    for (const Script& close : {keys({SPACE}), click(10, 10)}) {
+    // Esc, or a key or click on each of its two pages.
+    for (const Script& close : {keys({ESC}), keys({SPACE, SPACE}), join({click(10, 10), ticks(10), click(10, 10)})}) {
         // The pointer rests at (10, 10) at every look.
         ASSERT_EQ(visit(join({keys({RIGHT}), move(10, 10), look("before"), keys({F1}), look("help"), close,
                               look("after"), click(cell_px(3), cell_py(3))})),
@@ -609,8 +625,8 @@ TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
          join({up(ax, ay), press(ax, ay), press(150, 100), press(bx, by), up(bx, by)}), 2, 0},
         {"nor from an outer grid line", join({up(25, 60), press(25, 60), press(bx, by), up(bx, by)}), 1, 1},
         {"nor across the help box",
-         join(
-             {up(ax, ay), press(ax, ay), up(ax, ay), keys({F1}), press(ax, ay), up(ax, ay), press(bx, by), up(bx, by)}),
+         join({up(ax, ay), press(ax, ay), up(ax, ay), keys({F1, SPACE}), press(ax, ay), up(ax, ay), press(bx, by),
+               up(bx, by)}),
          2, 0},
     };
     for (size_t i = 0; i < std::size(cases); i++) {

@@ -74,9 +74,11 @@ TEST_F(EditorJourney, TheHelpBoxClosesOnAKeyOrAClickAndTheScreenIsAsBefore) {
         Script close;
     };
     const Case cases[] = {
-        {"a key", keys({key::DOWN})},
-        {"a click anywhere", click(5, 5)},
-        {"a click on an icon", click(64, 52)},
+        // Esc closes it at once; any other key or a click turns to the second page first.
+        {"Esc", keys({key::ESC})},
+        {"a key to the second page, a key", keys({key::DOWN, key::DOWN})},
+        {"a click anywhere, twice", join({click(5, 5), ticks(10), click(5, 5)})},
+        {"a key, a click on an icon", join({keys({key::SPACE}), click(64, 52)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -107,8 +109,8 @@ TEST_F(EditorJourney, AfterAPopUpThePointerMovesOnWithoutTakingPixelsAlong) {
     const Script told_and_one_icon = keys({key::ENTER, key::INS});  // "not an icon set", then an icon to frame
     // clang-format off
     const Case cases[] = {
-        {"the help box closed by a key", icon_set_file(8), {}, keys({key::F1, key::SPACE})},
-        {"the help box closed by a click", icon_set_file(8), {}, join({keys({key::F1}), click(20, 28)})},
+        {"the help box closed by a key", icon_set_file(8), {}, keys({key::F1, key::SPACE, key::SPACE})},
+        {"the help box closed by a click", icon_set_file(8), {}, join({keys({key::F1, key::SPACE}), click(20, 28)})},
         {"saving over a file that is no set: yes", png, told_and_one_icon, keys({key::CTRL_S, key::LEFT, key::ENTER})},
         {"saving over a file that is no set: no", png, told_and_one_icon, keys({key::CTRL_S, key::ENTER})},
         // With the cursor hidden under the message a click counts where the pointer rested, on icon 5.

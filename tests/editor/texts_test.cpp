@@ -12,18 +12,26 @@
 namespace {
 
 // 8 pixels a byte: a "-" 80 pixels into an edit help line is byte 10, 88
-// pixels into a set help line byte 11.
+// pixels into a set help line byte 11; on the set help's second page 152
+// pixels, byte 19.
 TEST(EditorTexts, HelpLinesArePaddedToPutEveryDashInOneColumn) {
     struct Box {
-        uint16_t first, lines;
+        const char* const* lines;
+        uint16_t count;
         size_t dash_byte;
     };
-    for (const Box& b :
-         {Box{ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES, 10}, Box{ED_SET_HELP_FIRST, ED_SET_HELP_LINES, 11}})
-        for (uint16_t i = b.first; i < b.first + b.lines; i++) {
-            const char* line = ed_texts[i];
-            EXPECT_EQ(std::strcspn(line, "-"), b.dash_byte) << "entry " << i;
-            EXPECT_EQ(line[b.dash_byte - 1], ' ') << "entry " << i;
+    const Box boxes[] = {
+        {ed_texts + ED_EDIT_HELP_FIRST, ED_EDIT_HELP_LINES, 10},
+        {ed_texts + ED_SET_HELP_FIRST, ED_SET_HELP_LINES, 11},
+        {ed_edit_help_more, ED_EDIT_MORE_LINES, 10},
+        {ed_set_help_more, ED_SET_MORE_LINES, 19},
+    };
+    for (const Box& b : boxes)
+        for (uint16_t i = 0; i < b.count; i++) {
+            const char* line = b.lines[i];
+            EXPECT_EQ(std::strcspn(line, "-"), b.dash_byte) << line;
+            EXPECT_EQ(line[b.dash_byte - 1], ' ') << line;
+            EXPECT_LE(std::strlen(line), DLG_MAX_LINE_BYTES) << line;
         }
     for (const char* line : ed_texts) EXPECT_LE(std::strlen(line), DLG_MAX_LINE_BYTES) << line;
     EXPECT_STREQ(ed_texts[0], " Marrowby");

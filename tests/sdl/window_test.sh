@@ -72,11 +72,11 @@ wait_for saw "mouse 0 320 100" || fail "the release did not arrive as 'mouse 0 3
 
 # ---- keys: each typed key as its BIOS word, each doing its work -----------------
 # a closes the title box, Tab leaves the bare picture; alt+x, the keypad's /
-# and Backspace do nothing on the set screen; F1 opens the help, Return closes
-# it; > 2 Return copies icon 0 into buffer 2; Right, Delete, Insert put a
+# and Backspace do nothing on the set screen; F1 opens the help, Escape closes
+# it (another key would turn to its second page); > 2 Return copies icon 0 into buffer 2; Right, Delete, Insert put a
 # blank icon in place of icon 1; Right < 2 Return copies the buffer over
 # icon 2; Left goes back to icon 1; Ctrl+S saves.
-for case in "a 1E61" "Tab 0F09" "alt+x 2D00" "KP_Divide 352F" "BackSpace 0E08" "F1 3B00" "Return 1C0D" \
+for case in "a 1E61" "Tab 0F09" "alt+x 2D00" "KP_Divide 352F" "BackSpace 0E08" "F1 3B00" "Escape 011B" \
         "greater 343E" "2 0332" "Return 1C0D" "Right 4D00" "Delete 5300" "Insert 5200" "Right 4D00" \
         "less 333C" "2 0332" "Return 1C0D" "Left 4B00" "ctrl+s 1F13"; do
     set -- $case
@@ -92,6 +92,8 @@ count=$(od -An -tu1 -j17 -N1 "$work/orig.ico" | tr -d ' ')
     tail -c +$((23 + 3 * 256)) "$work/orig.ico"         # icons 3 to 41
 } >"$work/expected.ico"
 wait_for cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the saved set differs: $(cmp "$work/expected.ico" "$work/SET.ICO")"
+# The window's title names the file, without the mark of unsaved changes once saved.
+wait_for xdotool search --name '^SET\.ICO - Marrowby$' || fail "the title is not 'SET.ICO - Marrowby' after the save"
 
 # ---- a fast drag on the edit screen paints a connected line ----------------------
 # Return opens icon 1, the blank one; the left button goes down on cell (0, 0)
@@ -108,7 +110,9 @@ expect '^mouse 0 ' "the release after the drag" xdotool mouseup 1
 [ "$(matching '^mouse 1 ')" -eq $((n + 1)) ] ||
     fail "the drag arrived as $(($(matching '^mouse 1 ') - n)) motion events, not one far jump"
 cp "$work/SET.ICO" "$work/before_drag.ico"
+wait_for xdotool search --name '^\*SET\.ICO - Marrowby$' || fail "the title has no mark of the drag's unsaved change"
 xdotool key Escape ctrl+s
+wait_for xdotool search --name '^SET\.ICO - Marrowby$' || fail "the mark stayed after the save"
 wait_for sh -c "! cmp -s '$work/before_drag.ico' '$work/SET.ICO'" || fail "the drag's icon was not saved"
 sleep 0.2
 cmp -s -n 278 "$work/SET.ICO" "$work/expected.ico" || fail "the drag changed the header or icon 0"

@@ -29,6 +29,8 @@ constexpr uint8_t TITLE_INK = 15;    // the program's name, on the title strip
 constexpr uint8_t TITLE_DARK = 159;  // the title strip's blues: darkest on the left,
 constexpr uint8_t TITLE_STEPS = 12;  // lighter to the right in this many steps
 constexpr uint8_t DISPLAY = 1;       // the counter's well, for its white digits
+constexpr uint8_t BLANK = 255;       // blank, shown as a checker of these two greys
+constexpr uint8_t CHECKER_LIGHT = 18, CHECKER_DARK = 21;
 
 // A bevel `width` pixels wide around (x1, y1)-(x2, y2), its outermost pixels
 // included: sunken (shaded top and left, lit bottom and right) or raised.
@@ -69,22 +71,28 @@ void draw_face() {
 }
 
 // The title strip over the icon panel: the program's name on blues that
-// lighten from left to right, in a sunken edge.
+// lighten from left to right, in a sunken edge. The edge comes after the
+// name, so that the shadow of the "y" does not break its lit bottom line.
 void draw_title(const std::string& fonts) {
-    bevel(14, 3, 149, 19, 1, true);
     for (int16_t x = 15; x <= 148; x++) gfx_vline(x, 4, 14, uint8_t(TITLE_DARK - (x - 15) * TITLE_STEPS / 134));
     fnt_load_english((fonts + "ENG_M16.FNT").c_str());
     txt_draw_shadowed(20, 3, "Marrowby", TITLE_INK, 0, 1);
     fnt_load_english((fonts + "ENG_G16.FNT").c_str());
+    bevel(14, 3, 149, 19, 1, true);
 }
 
 // The icon panel (16,23)-(147,176), which both screens fill with the face
-// colour, and the cursor readout (58,182)-(105,196) of the edit screen.
+// colour, the cursor readout (58,182)-(105,196) of the edit screen and the
+// well of its two mode lamps, (143,182)-(168,196): "C" for continuous
+// plotting and "S" for the dropper, dark while off (the edit screen lights them).
 void draw_icon_side() {
     bevel(14, 21, 149, 178, 2, true);
     sunken_panel(58, 182, 105, 196, 1, FACE);
     label(16, 181, "\xb9\xc1\xce\x61");  // 좌표
     english_label(112, 181, "X,Y");
+    sunken_panel(143, 182, 168, 196, 1, FACE);
+    txt_draw(146, 183, "C", SHADE, 0);
+    txt_draw(159, 183, "S", SHADE, 0);
 }
 
 // The three copy buffers at (181 + 20b, 19), 16 x 16 each, numbered below
@@ -106,6 +114,16 @@ void draw_counter() {
     label(250, 2, "\xa4\xe5\xd1\xa1");  // 번호
 }
 
+// A swatch's 7 x 7 inside, as the edit screen's grid shows a cell: blank
+// (255) as a checker of two light greys in 2-pixel squares, a colour that
+// looks like the white lines around it inside a dark grey rim.
+void draw_swatch(int16_t x1, int16_t y1, uint8_t c) {
+    const int16_t x2 = int16_t(x1 + 6), y2 = int16_t(y1 + 6);
+    if (c == BLANK) return gfx_checker(x1, y1, x2, y2, CHECKER_LIGHT, CHECKER_DARK, 2);
+    gfx_box(x1, y1, x2, y2, c);
+    if (pal_alike(c, LIT)) gfx_rect(x1, y1, x2, y2, SHADE);
+}
+
 // Colour c in column c / 16, row c % 16, 8 pixels apart from (175,56): each
 // cell's 7 x 7 inside shows its colour, and the lines between them are the
 // unchosen frames that the edit screen draws, in 15.
@@ -114,7 +132,7 @@ void draw_palette() {
     for (int c = 0; c < 256; c++) {
         int16_t x = int16_t(175 + 8 * (c / 16)), y = int16_t(56 + 8 * (c % 16));
         gfx_rect(x, y, int16_t(x + 8), int16_t(y + 8), LIT);
-        gfx_box(int16_t(x + 1), int16_t(y + 1), int16_t(x + 7), int16_t(y + 7), uint16_t(c));
+        draw_swatch(int16_t(x + 1), int16_t(y + 1), uint8_t(c));
     }
     english_label(248, 37, "PALETTE");  // at its right edge, after the buffers' numbers
 }

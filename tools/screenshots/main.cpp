@@ -4,11 +4,12 @@
 //     screenshots DATA_DIR ICONSET OUT_DIR   (the README's: screenshots data samples/tango.ico docs)
 //
 // The set screen's journey writes editor-set.png (the set screen),
-// editor-help.png, editor-buffer.png, editor-quit.png, editor-name.png and
+// editor-help.png and its second page editor-help-more.png, editor-buffer.png, editor-quit.png, editor-name.png and
 // editor-count.png, with the mouse cursor where a user's hand would be. The
-// edit screen's journey, on icon 7, writes editor-edit.png (after a stroke of
-// continuous plotting), editor-picker.png (the colour picker) and
-// editor-edit-help.png, without the cursor. The set is only read.
+// edit screen's journey, on icon 7, writes editor-plotting.png (during a
+// stroke of continuous plotting, its lamp lit), editor-edit.png (after it),
+// editor-picker.png (the colour picker) and editor-edit-help.png with its
+// second page editor-edit-help-more.png, without the cursor. The set is only read.
 
 #include "editor.h"
 #include "headless.h"
@@ -58,6 +59,8 @@ void set_screen_journey() {
     shot("editor-set.png", true);
     keys({KEY_F1});
     shot("editor-help.png", true);
+    keys({KEY_WORD_ENTER});
+    shot("editor-help-more.png", true);
     keys({KEY_WORD_ENTER, KEY_WORD_GREATER});
     text("2");
     shot("editor-buffer.png", true);
@@ -81,12 +84,16 @@ void edit_screen_journey() {
     for (int i = 0; i < EDITED_ICON; i++) keys({KEY_RIGHT});
     keys({KEY_WORD_ENTER, KEY_WORD_ENTER, KEY_RIGHT, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
           KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_WORD_ENTER});  // colour 40
-    keys({KEY_PGDN, KEY_PGDN, 'c', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, 'c', KEY_DOWN, KEY_DOWN});
+    keys({KEY_PGDN, KEY_PGDN, 'c', KEY_RIGHT, KEY_RIGHT, KEY_RIGHT});
+    shot("editor-plotting.png", false);
+    keys({'c', KEY_DOWN, KEY_DOWN});
     shot("editor-edit.png", false);
     keys({KEY_WORD_ENTER, KEY_RIGHT, KEY_DOWN, KEY_DOWN});
     shot("editor-picker.png", false);
     keys({KEY_WORD_ENTER, KEY_F1});
     shot("editor-edit-help.png", false);
+    keys({KEY_WORD_ENTER});
+    shot("editor-edit-help-more.png", false);
 }
 
 // Runs the editor on the set from a power-on machine through one journey.
