@@ -7,7 +7,8 @@
 # standard output when MARROWBY_TRACE is set). Through them the user closes
 # the title box, copies icon 0 into buffer 2, deletes icon 1, inserts a blank
 # icon there, copies the buffer over icon 2 and saves; a grab of the window
-# must show page 0 as the program's own Ctrl+F5 screenshot has it; the
+# must show page 0 as the program's own Ctrl+F5 screenshot has it; a real
+# double click on an icon must open it and leave the saved set as it was; the
 # window's close button (clicked by CLOSE, as a window manager would) must
 # bring up the quit question, answered "네" by pointing and clicking; the
 # saved file must then hold exactly those icons. Without a display the program
@@ -146,6 +147,25 @@ for xy in "2 2" "20 10" "100 60" "133 65" "30 110" "160 150" "300 190" "319 199"
     [ "$got" = "$want" ] || fail "screen pixel ($1, $2) shows $got in the window, $want on page 0"
 done
 [ "$(convert "$work/marrowby000.png" -format '%wx%h' info:)" = 320x200 ] || fail "the screenshot is not 320x200"
+
+# ---- a double click on an icon opens it and paints nothing ------------------------
+# Icon 7's pixel (8, 6) is screen pixel (52, 70). Two clicks 100 ms apart
+# open the icon (the grab shows the preview window's lit corner, screen pixel
+# (67, 27)); the second press lands on the edit grid but plots nothing, so
+# the title keeps no mark and Escape, Ctrl+S save the set unchanged.
+xdotool mousemove --window "$window" $((3 * 52 + 1)) $(((36 * 70 + 18) / 10))
+wait_for saw "mouse 0 104 70" || fail "the pointer did not reach icon 7 as 'mouse 0 104 70'"
+before=$(matching '^mouse 1 104 70$')
+xdotool click --repeat 2 --delay 100 1
+wait_for more_than $((before + 1)) '^mouse 1 104 70$' || fail "the double click did not arrive as two presses"
+xdotool key ctrl+F5
+wait_for test -s "$work/marrowby002.png" || fail "Ctrl+F5 wrote no marrowby002.png"
+[ "$(convert "$work/marrowby002.png" -format '%[hex:p{67,27}]' info:)" = FFFFFF ] ||
+    fail "the double click did not open the icon (no preview window)"
+xdotool search --name '^\*SET\.ICO - Marrowby$' >/dev/null && fail "the double click marked a change"
+expect '^key 1F13$' "Ctrl+S after the double click" xdotool key Escape ctrl+s
+sleep 0.3
+cmp -s "$work/expected.ico" "$work/SET.ICO" || fail "the double click changed the set: $(cmp "$work/expected.ico" "$work/SET.ICO")"
 
 # ---- the close button asks the quit question; pointing at "네" and clicking quits ----
 "$close" "$window" || fail "could not click the close button"
