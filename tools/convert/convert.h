@@ -48,6 +48,10 @@ constexpr size_t CV_MAX_ANY_FILE = CV_MAX_PNG_FILE;
 // read or is larger than `limit`.
 Bytes cv_read_file(const std::string& path, size_t limit);
 
+// The first `n` bytes of a file (fewer when it is shorter; none when it
+// cannot be opened), enough to tell its kind. Called by the output checks.
+Bytes cv_read_head(const std::string& path, size_t n);
+
 // Writes the bytes atomically: a temporary file beside `path`, then a
 // rename; "-" writes standard output.
 void cv_write_file(const std::string& path, const Bytes& bytes);
