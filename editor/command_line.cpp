@@ -5,10 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#ifndef MARROWBY_VERSION
-#define MARROWBY_VERSION "unknown"
-#endif
-
 namespace {
 
 const char HELP_TEXT[] = R"(usage: marrowby [FILE]

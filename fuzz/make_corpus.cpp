@@ -53,6 +53,21 @@ Bytes ramp_palette() {
     return pal;
 }
 
+// Pages for the writers, as colour and run pairs: one colour, short runs and
+// single pixels mixed, and colours of C0h and above (two bytes each in a
+// packed screen, which then passes 65535 bytes).
+void picture_write_seeds() {
+    write_seed("picture_write", "solid", {7, 0xFF});
+    write_seed("picture_write", "runs", {0x23, 0x7F, 0x01, 0x7F, 0x0E, 0x10, 0xC3, 0x80, 0xC4, 0x80, 0x05, 0x20});
+    Bytes mixed, high;
+    for (int i = 0; i < 300; i++) {
+        mixed.insert(mixed.end(), {uint8_t(i * 37), uint8_t(i % 5 ? 0x80 : i)});
+        high.insert(high.end(), {uint8_t(0xC0 + i % 64), 0x80});
+    }
+    write_seed("picture_write", "mixed", mixed);
+    write_seed("picture_write", "high", high);
+}
+
 void picture_seeds() {
     const Bytes a = banded(0), b = banded(200), pal = ramp_palette();
     const PictureSource one[] = {{a.data(), pal.data(), 1}};
@@ -68,6 +83,7 @@ void picture_seeds() {
     write_seed("picture_unpack", "banded-cut.rle", packed);
     pic_write_packed_screen(seed_path("packed_screen", "banded.pck").c_str(), b.data());
     write_seed("packed_screen", "banded-cut.pck", read_all(seed_path("packed_screen", "banded.pck"), 3000));
+    picture_write_seeds();
     // A screen of single pixels from C0h up codes to 128000 bytes, past the
     // 65535 that a loader reads; the writer refuses it, the coder does not.
     Bytes high(SCR_PAGE_BYTES);

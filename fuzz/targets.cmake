@@ -2,7 +2,7 @@
 # with its seed corpus in fuzz/corpus/<name>/. Shared by fuzz/CMakeLists.txt
 # (libFuzzer programs), tests/fuzz_replay.cmake (seed replays in the normal
 # build) and fuzz/coverage.sh (which reads the FUZZ_TARGETS line).
-set(FUZZ_TARGETS picture_load picture_unpack packed_screen icon_set font_hangul font_english font_load text_draw line_input palette png_read font_to_png convert_args sdl_events marrowby_args)
+set(FUZZ_TARGETS picture_load picture_unpack picture_write packed_screen icon_set font_hangul font_english font_load text_draw line_input palette png_read font_to_png convert_args sdl_events marrowby_args)
 # Targets that also take the converter's sources, the editor's, the SDL backend, or the range checks.
 set(FUZZ_CONVERT_TARGETS palette png_read font_to_png convert_args)
 set(FUZZ_EDITOR_TARGETS marrowby_args)

@@ -13,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -62,6 +65,12 @@ struct Seen {
 };
 
 // ---- The scenes: each is made in the current directory, as root --------------
+
+void become(uid_t user) {
+    setgroups(0, nullptr);
+    setresgid(user, user, user);
+    setresuid(user, user, user);
+}
 
 void plain_file() { write_file("SET.ICO", OLD); }
 
@@ -132,6 +141,20 @@ bool still_fifo() {
     return lstat("SET.ICO", &st) == 0 && S_ISFIFO(st.st_mode);
 }
 
+// A sticky, world-writable directory ST of root's, and in it D, a link to the
+// directory of VICTIM.ICO that OTHER made: a save through ST/D must not follow it.
+void planted_directory_link() {
+    write_file("VICTIM.ICO", OLD);
+    mkdir("ST", 0755);
+    chmod("ST", 01777);
+    const pid_t child = fork();
+    if (child == 0) {
+        become(OTHER);
+        _exit(symlink("..", "ST/D") == 0 ? 0 : 1);
+    }
+    waitpid(child, nullptr, 0);
+}
+
 void plain_link() {
     write_file("VICTIM.ICO", OLD);
     symlink("VICTIM.ICO", "LINK.ICO");
@@ -150,11 +173,11 @@ struct Scene {
 };
 
 int leftovers() {
-    static const std::set<std::string> made = {"SET.ICO", "ALSO.ICO", "LINK.ICO", "VICTIM.ICO", "FILLER"};
+    static const std::set<std::string> made = {"SET.ICO", "ALSO.ICO", "LINK.ICO", "VICTIM.ICO", "FILLER", "ST"};
     int n = 0;
     if (DIR* d = opendir(".")) {
         while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.' && !made.count(e->d_name)) n++;
+            if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0 && !made.count(e->d_name)) n++;
         closedir(d);
     }
     return n;
@@ -164,12 +187,6 @@ bool enter_small_disk() {
     if (unshare(CLONE_NEWNS) != 0 || mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return false;
     mkdir("disk", 0777);
     return mount("tmpfs", "disk", "tmpfs", 0, "size=64k") == 0 && chdir("disk") == 0;
-}
-
-void become(uid_t user) {
-    setgroups(0, nullptr);
-    setresgid(user, user, user);
-    setresuid(user, user, user);
 }
 
 // Makes the scene, saves as the scene says, and gathers what is left.
@@ -247,6 +264,7 @@ TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
         {{"own link there",              own_link,                false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
         {{"directory owner's link",      link_by_directory_owner, false, SAVER, 0,     "LINK.ICO"}, SAVED,                 N, X, SAVER, false, true},
         {{"other's link, plain dir",     plain_link,              false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
+        {{"directory link planted",      planted_directory_link,  false, 0,     0,     "ST/D/VICTIM.ICO"}, SYS_REPLACE_LINK_REFUSED, O, X, 0, false, false},
         {{"FIFO in the file's place",    fifo,                    false, 0,     0,     "SET.ICO"},  SYS_REPLACE_NOT_A_FILE, X, X, 0,     false, false},
     };
     // clang-format on
@@ -268,6 +286,102 @@ TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
         EXPECT_EQ(seen.still_fifo, c.scene.make == fifo);
         EXPECT_EQ(seen.leftovers, 0) << "a file left beside it";
     }
+}
+
+// ---- Names, locks and files changed behind the saver's back ----------------------
+
+TEST(HostFiles, EveryNameAndPathTheEditorTakesCanBeSavedAndReadBack) {
+    TempDir dir;
+    std::string chain = dir.path;  // directories of 200-byte names, to reach paths of 4089 to 4095 bytes
+    while (chain.size() < 3840) {
+        chain += "/" + std::string(200, 'd');
+        ASSERT_EQ(mkdir(chain.c_str(), 0755), 0);
+    }
+    struct Case {
+        std::string path;
+        uint8_t status;
+    };
+    std::vector<Case> cases;
+    for (size_t n = 249; n <= 256; n++)
+        cases.push_back({dir.path + "/" + std::string(n, 'n'), n > 255 ? SYS_REPLACE_NAME_TOO_LONG : SAVED});
+    for (size_t n = 4089; n <= 4095; n++)
+        cases.push_back({chain + "/" + std::string(n - chain.size() - 1, 'p'), SAVED});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.path.size()) + " bytes");
+        fresh_machine();
+        ed_init_store();
+        ASSERT_LT(c.path.size(), sizeof ed_set.file_name);
+        std::strcpy(ed_set.file_name, c.path.c_str());
+        ed_set.count = 2;
+        ASSERT_EQ(ed_save_set(), c.status);
+        if (c.status == SAVED) {
+            ed_set.count = 0;
+            EXPECT_EQ(ed_read_set_file(), 1);
+            EXPECT_EQ(ed_set.count, 2);
+            unlink(c.path.c_str());
+        }
+    }
+    EXPECT_TRUE(directory_entries(dir.path).size() == 1 && directory_entries(chain).empty()) << "a file left beside";
+}
+
+TEST(HostFiles, ASaveWaitsForAnotherSavesLockAndThenSaysTheFileIsInUse) {
+    TempDir dir;
+    const std::string file = dir.path + "/SET.ICO";
+    write_file(file, OLD);
+    const int holder = open(file.c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);  // another program's save, in the middle of its work
+    const FilePart part = {NEW.data(), uint32_t(NEW.size())};
+    FileIdentity found{};
+    EXPECT_EQ(sys_replace_file(file.c_str(), &part, 1, nullptr, &found), SYS_REPLACE_IN_USE);
+    EXPECT_EQ(found.exists, 1);  // the old file is there, and kept
+    EXPECT_EQ(read_file(file), OLD);
+
+    std::thread done([holder] {  // the other save ends a moment later
+        usleep(200000);
+        close(holder);
+    });
+    EXPECT_EQ(sys_replace_file(file.c_str(), &part, 1), SAVED);
+    done.join();
+    EXPECT_EQ(read_file(file), NEW);
+    EXPECT_EQ(directory_entries(dir.path).size(), 1u);
+}
+
+TEST(HostFiles, ASaveOverAFileOtherThanTheOneExpectedWritesNothing) {
+    TempDir dir;
+    const std::string file = dir.path + "/SET.ICO";
+    const FilePart part = {NEW.data(), uint32_t(NEW.size())};
+    const FileIdentity none{};
+    FileIdentity seen{};
+    ASSERT_EQ(sys_replace_file(file.c_str(), &part, 1, &none, &seen), SAVED);  // new, as expected
+    EXPECT_EQ(seen.exists, 1);
+    EXPECT_EQ(seen.size, NEW.size());
+    struct Case {
+        const char* what;
+        void (*behind)(const std::string& file);
+    };
+    const Case cases[] = {
+        {"written in place, another size", [](const std::string& f) { write_file(f, OLD); }},
+        {"renamed over by another file",
+         [](const std::string& f) {
+             write_file(f + ".new", NEW);
+             rename((f + ".new").c_str(), f.c_str());
+         }},
+        {"removed", [](const std::string& f) { unlink(f.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(sys_replace_file(file.c_str(), &part, 1, nullptr, &seen), SAVED);
+        const FileIdentity mine = seen;
+        c.behind(file);
+        const bool existed = access(file.c_str(), F_OK) == 0;
+        const Bytes theirs = existed ? read_file(file) : Bytes();
+        FileIdentity found{};
+        EXPECT_EQ(sys_replace_file(file.c_str(), &part, 1, &mine, &found), SYS_REPLACE_CHANGED);
+        EXPECT_EQ(found.exists, existed ? 1 : 0);
+        EXPECT_EQ(existed ? read_file(file) : Bytes(), theirs);
+        EXPECT_EQ(sys_replace_file(file.c_str(), &part, 1, &found, &seen), SAVED);  // over the file as found
+    }
+    EXPECT_EQ(directory_entries(dir.path).size(), 1u);
 }
 
 // ---- Readers given what is not a regular file -----------------------------------

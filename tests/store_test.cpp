@@ -49,16 +49,6 @@ Bytes set_file(uint8_t count, uint16_t icons, Bytes extra = {1, 0, 16, 0, 16, 0}
     return f;
 }
 
-std::vector<std::string> directory_entries(const std::string& dir) {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(dir.c_str())) {
-        while (dirent* e = readdir(d))
-            if (e->d_name[0] != '.') names.push_back(e->d_name);
-        closedir(d);
-    }
-    return names;
-}
-
 TEST_F(Store, NameFromArgumentAppendsIcoOnlyWithoutADotAndRefusesLongNames) {
     // file_name holds a path of up to 4095 bytes, ".ICO" included.
     const std::string longest_bare(4091, 'A'), too_long_bare(4092, 'A');

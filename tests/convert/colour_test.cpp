@@ -90,4 +90,23 @@ TEST(ConvertColour, EveryGreyMapsToAnEntryAsNearAsTheCiedeNearest) {
     }
 }
 
+// 16-bit samples are rounded to 8 bits, as other programs read them: each
+// sample here lies 100 steps of 65535 below its 8-bit value's, so that cutting
+// off the low byte would take the level below and map many pixels elsewhere.
+TEST(ConvertColour, ASixteenBitSheetMapsAsItsEightBitVersion) {
+    Scratch s;
+    const uint32_t w = 96, h = 16;
+    Bytes rgb8(size_t(w) * h * 3);
+    std::vector<uint16_t> rgb16(rgb8.size());
+    for (size_t i = 0; i < rgb8.size(); i++) {
+        rgb8[i] = uint8_t((i * 2654435761u) >> 11);
+        rgb16[i] = uint16_t(rgb8[i] * 257 - (rgb8[i] ? 100 : 0));
+    }
+    write_png(s.path("eight.png"), w, h, PNG_FORMAT_RGB, rgb8);
+    write_png16(s.path("sixteen.png"), w, h, rgb16);
+    ASSERT_EQ(run_convert({"png-to-set", s.path("eight.png"), s.path("eight.ico")}).status, 0);
+    ASSERT_EQ(run_convert({"png-to-set", s.path("sixteen.png"), s.path("sixteen.ico")}).status, 0);
+    EXPECT_EQ(read_file(s.path("sixteen.ico")), read_file(s.path("eight.ico")));
+}
+
 }  // namespace

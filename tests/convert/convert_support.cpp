@@ -100,6 +100,28 @@ void write_png(const std::string& path, uint32_t w, uint32_t h, uint32_t format,
         throw std::runtime_error("cannot write fixture " + path);
 }
 
+void write_png16(const std::string& path, uint32_t w, uint32_t h, const std::vector<uint16_t>& samples) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!f || !info || setjmp(png_jmpbuf(png))) throw std::runtime_error("cannot write fixture " + path);
+    png_init_io(png, f);
+    png_set_IHDR(png, info, w, h, 16, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(w) * 6);
+    for (uint32_t y = 0; y < h; y++) {
+        for (size_t i = 0; i < size_t(w) * 3; i++) {
+            const uint16_t v = samples[size_t(y) * w * 3 + i];
+            row[2 * i] = uint8_t(v >> 8), row[2 * i + 1] = uint8_t(v);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+}
+
 Bytes read_png_rgba(const std::string& path, uint32_t* w, uint32_t* h) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;

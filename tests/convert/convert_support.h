@@ -47,6 +47,10 @@ Bytes set_file_bytes(const std::vector<Bytes>& icons, int count = -1);
 void write_png(const std::string& path, uint32_t w, uint32_t h, uint32_t format, const Bytes& pixels,
                const Bytes& colormap = {}, uint32_t colormap_entries = 0);
 
+// A 16-bit RGB PNG of `samples` (three a pixel, row by row), through libpng's
+// full interface, which the simplified one would put through a gamma curve.
+void write_png16(const std::string& path, uint32_t w, uint32_t h, const std::vector<uint16_t>& samples);
+
 // A PNG read back as RGBA through libpng, width and height through the pointers.
 Bytes read_png_rgba(const std::string& path, uint32_t* w, uint32_t* h);
 

@@ -50,6 +50,7 @@ void make_fixtures(const Scratch& s) {
     write_file(s.path("space.tvx"), pic);
     write_png(s.path("wide.png"), 9000, 1, PNG_FORMAT_GRAY, Bytes(9000, 0));
     write_file(s.path("huge.png"), header_only_png(8192, 8192));
+    write_file(s.path("tall.png"), header_only_png(8000, 5000));  // 39 KB in the trial, 152 MiB decoded
     Bytes noise(64000 * 3);  // colours all over the palette: too few runs for a packed screen
     for (size_t i = 0; i < noise.size(); i++) noise[i] = uint8_t((i * 2654435761u) >> 13);
     write_png(s.path("noise.png"), 320, 200, PNG_FORMAT_RGB, noise);
@@ -79,6 +80,7 @@ TEST(ConvertErrors, DamagedInputsFailWithTheFileNamedAndLeaveNothing) {
         {{"png-to-set", "wide.png", "@.ico"}, "wide.png", "9000 x 1 pixels; the converter reads PNGs of at most 8192"},
         {{"png-to-set", "huge.png", "@.ico"}, "huge.png", "more rows than a set of at most 42 icons fills"},
         {{"png-to-picture", "huge.png", "@.tvx"}, "huge.png", "a screen is 320 x 200"},
+        {{"png-to-picture", "tall.png", "@.tvx", "--scale", "25"}, "tall.png", "would take 152 MiB decoded"},
         {{"png-to-packed", "noise.png", "@.scr"}, "noise.png", "more than the 65535 that a packed screen may have"},
         {{"set-to-png", "good.ico", "@.png", "--palette", "wrap.gpl"},
          "wrap.gpl",

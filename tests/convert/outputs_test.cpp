@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -64,6 +65,29 @@ TEST(ConvertOutputs, NothingIsReplacedThatMayNotBe) {
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
         EXPECT_TRUE(snapshot(s) == before) << c.named << ": a file changed, appeared or was left behind";
     }
+}
+
+// The trial's case: a link to another user's directory, planted in a shared
+// sticky directory by a third, is not followed on the way to the output.
+TEST(ConvertOutputs, ADirectoryLinkPlantedInASharedDirectoryIsNotFollowed) {
+    if (geteuid() != 0) GTEST_SKIP() << "planting a link as another user takes root (setpriv)";
+    if (access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "no setpriv to plant the link as another user";
+    Scratch s;
+    ::chmod(s.dir.path.c_str(), 0755);
+    ::mkdir(s.path("st").c_str(), 0755);
+    ::chmod(s.path("st").c_str(), 01777);
+    ::mkdir(s.path("vict").c_str(), 0755);
+    write_file(s.path("good.ico"), set_file_bytes({pattern_icon(1)}));
+    write_png(s.path("vict/keep.png"), 16, 16, PNG_FORMAT_GRAY, Bytes(256, 7));
+    const Bytes kept = read_file(s.path("vict/keep.png"));
+    const std::string plant =
+        "setpriv --reuid=2001 --regid=2001 --clear-groups ln -s '" + s.path("vict") + "' '" + s.path("st/d") + "'";
+    ASSERT_EQ(std::system(plant.c_str()), 0);
+    Outcome r = run_convert({"set-to-png", s.path("good.ico"), s.path("st/d/keep.png")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("keep.png: not written: a link was refused\n"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(s.path("vict/keep.png")), kept);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.path("vict")), {}), 1) << "a file left beside it";
 }
 
 TEST(ConvertOutputs, ADeviceOrAPipeIsNeverRenamedOver) {

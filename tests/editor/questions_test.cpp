@@ -212,3 +212,49 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+bool changed_question_shown(const Look& l) { return window_at(l, 40, 18, 280, 127); }  // four lines
+
+TEST_F(EditorJourney, ASaveOverAFileThatAnotherProgramChangedAsksFirst) {
+    const Bytes theirs = icon_set_file(7);
+    const Bytes ours;  // the set as the editor holds it: the three icons read and one inserted
+    struct Case {
+        const char* what;
+        std::function<void()> behind;
+        Script answer;
+        bool asked;
+        Bytes file;
+    };
+    const Case cases[] = {
+        {"no one else wrote it", [] {}, {}, false, ours},
+        {"no, chosen at first, keeps their file", [&] { write_file("SET.ICO", theirs); }, keys({key::ENTER}), true,
+         theirs},
+        {"yes writes over it", [&] { write_file("SET.ICO", theirs); }, keys({key::LEFT, key::ENTER}), true, ours},
+        {"the same bytes written anew count too",
+         [] {
+             usleep(20000);  // past the clock step of file times
+             write_file("SET.ICO", icon_set_file(3));
+         },
+         keys({key::LEFT, key::ENTER}), true, ours},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", icon_set_file(3));
+        Outcome o = run({"SET.ICO"}, {start(), keys({key::INS}), act(c.behind), keys({key::CTRL_S}), look("saving"),
+                                      c.answer, look("after"), quit()});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(changed_question_shown(o.look("saving")), c.asked);
+        EXPECT_FALSE(changed_question_shown(o.look("after")));
+        const Bytes file = read_file("SET.ICO");
+        if (c.file.empty()) {
+            EXPECT_TRUE(file.size() == 22 + 4 * 256 && file[17] == 4);
+        } else {
+            EXPECT_EQ(file, c.file);
+        }
+    }
+}
+
+}  // namespace

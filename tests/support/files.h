@@ -21,3 +21,7 @@ void write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The whole file; empty if it cannot be read.
 std::vector<uint8_t> read_file(const std::string& path);
+
+// The names in a directory but "." and "..", hidden ones (a save's temporary
+// file) included.
+std::vector<std::string> directory_entries(const std::string& dir);

@@ -48,6 +48,10 @@ constexpr size_t CV_MAX_ANY_FILE = CV_MAX_PNG_FILE;
 // read or is larger than `limit`.
 Bytes cv_read_file(const std::string& path, size_t limit);
 
+// The first `n` bytes of a file (fewer when it is shorter; none when it
+// cannot be opened), enough to tell its kind. Called by the output checks.
+Bytes cv_read_head(const std::string& path, size_t n);
+
 // Writes the bytes atomically: a temporary file beside `path`, then a
 // rename; "-" writes standard output.
 void cv_write_file(const std::string& path, const Bytes& bytes);
@@ -150,10 +154,15 @@ bool cv_is_png(const Bytes& bytes);
 // Called with a PNG's width and height before it is decoded; throws to refuse it.
 using PngCheck = std::function<void(uint32_t width, uint32_t height)>;
 
-// Reads a PNG ("-" for standard input) through libpng; throws naming the
-// file on anything damaged, on more than 8192 pixels a side, or when `check`
-// refuses its size.
+// Reads a PNG ("-" for standard input) through libpng, 16-bit samples
+// rounded to 8 bits; throws naming the file on anything damaged, on more than
+// 8192 pixels a side or 64 MiB of decoded pixels (told from the header, before
+// any decoding), or when `check` refuses its size.
 PngImage cv_read_png(const std::string& path, const PngCheck& check = {});
+
+// The PNG's size, kind and colour table from its header chunks, no pixel
+// decoded (`pixels` stays empty). Called by info.
+PngImage cv_read_png_header(const std::string& path);
 
 // An 8-bit indexed PNG of `pixels` with the palette widened to 8 bits;
 // colour 255 gets alpha 0 through tRNS when `transparent` is set, and a

@@ -69,6 +69,15 @@ Bytes cv_read_file(const std::string& path, size_t limit) {
     return bytes;
 }
 
+Bytes cv_read_head(const std::string& path, size_t n) {
+    Bytes head(n);
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return {};
+    head.resize(std::fread(head.data(), 1, n, f));
+    std::fclose(f);
+    return head;
+}
+
 void cv_write_file(const std::string& path, const Bytes& bytes) {
     if (path == "-") {
         if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0)

@@ -67,7 +67,7 @@ void cv_info_picture(const std::string& path, const Bytes& b, Verdict& v) {
 }
 
 void cv_info_png(const std::string& path, Verdict& v) {
-    PngImage img = cv_read_png(path);
+    PngImage img = cv_read_png_header(path);
     std::string kind = img.indexed ? "indexed, " + std::to_string(img.table.size() / 4) + " colours" : "true colour";
     cv_say(v, "PNG, " + std::to_string(img.width) + " x " + std::to_string(img.height) + ", " + kind);
     if (img.indexed && cv_table_matches(img, cv_default_palette()))

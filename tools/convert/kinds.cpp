@@ -30,16 +30,6 @@ const ExtensionKind cv_extension_kinds[] = {
 const char* const cv_kind_names[] = {"an icon set",     "a PNG",       "a picture file", "a palette file",
                                      "a packed screen", "a font file", "another format"};
 
-// The first bytes of a file (enough to tell its kind) and its whole size.
-Bytes cv_read_head(const std::string& path, size_t n) {
-    Bytes head(n);
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return {};
-    head.resize(std::fread(head.data(), 1, n, f));
-    std::fclose(f);
-    return head;
-}
-
 bool cv_is_raw_palette(const Bytes& b) {
     return b.size() == 768 && std::all_of(b.begin(), b.end(), [](uint8_t v) { return v <= 63; });
 }

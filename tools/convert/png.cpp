@@ -46,7 +46,7 @@ void cv_png_choose_output(png_structp png, png_infop info, PngImage& img) {
         png_set_packing(png);
     } else {
         png_set_expand(png);
-        png_set_strip_16(png);
+        png_set_scale_16(png);  // 16-bit samples rounded to 8 bits, not cut
         png_set_gray_to_rgb(png);
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
     }
@@ -115,16 +115,24 @@ void cv_png_size(const std::string& path, const Bytes& bytes, uint32_t& width, u
                                 " pixels a side");
 }
 
-}  // namespace
+// Refuses, from the header alone, an image whose decoded pixels (four bytes
+// each, as true colour is read) would pass the limit of whole-file reads.
+void cv_png_decoded_size(const std::string& path, uint32_t width, uint32_t height) {
+    const uint64_t bytes = uint64_t(width) * height * 4;
+    if (bytes > CV_MAX_PNG_FILE)
+        throw CvError(path, std::to_string(width) + " x " + std::to_string(height) + " pixels would take " +
+                                std::to_string(bytes >> 20) + " MiB decoded; the converter decodes at most " +
+                                std::to_string(CV_MAX_PNG_FILE >> 20) + " MiB");
+}
 
-bool cv_is_png(const Bytes& bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
-
-PngImage cv_read_png(const std::string& path, const PngCheck& check) {
+// Reads the PNG's header chunks, and its pixels too when `pixels` is set.
+PngImage cv_png_decode(const std::string& path, const PngCheck& check, bool pixels) {
     Bytes bytes = cv_read_file(path, CV_MAX_PNG_FILE);
     if (!cv_is_png(bytes)) throw CvError(path, "not a PNG file");
     uint32_t width = 0, height = 0;
     cv_png_size(path, bytes, width, height);
     if (check) check(width, height);
+    if (pixels) cv_png_decoded_size(path, width, height);
     PngFault fault;
     PngSource src{&bytes, 0};
     PngImage img;
@@ -143,10 +151,18 @@ PngImage cv_read_png(const std::string& path, const PngCheck& check) {
     img.height = png_get_image_height(png, info);
     cv_png_choose_output(png, info, img);
     if (img.indexed) cv_png_table(png, info, img);
-    cv_png_read_rows(png, info, img, rows);
+    if (pixels) cv_png_read_rows(png, info, img, rows);
     png_destroy_read_struct(&png, &info, nullptr);
     return img;
 }
+
+}  // namespace
+
+bool cv_is_png(const Bytes& bytes) { return bytes.size() >= 8 && png_sig_cmp(bytes.data(), 0, 8) == 0; }
+
+PngImage cv_read_png(const std::string& path, const PngCheck& check) { return cv_png_decode(path, check, true); }
+
+PngImage cv_read_png_header(const std::string& path) { return cv_png_decode(path, {}, false); }
 
 Bytes cv_encode_png(uint32_t width, uint32_t height, const Bytes& pixels, const Palette& pal, bool transparent) {
     uint8_t table[768], alpha[256];

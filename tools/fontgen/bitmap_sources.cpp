@@ -1,22 +1,8 @@
 // bitmap_sources.cpp: Unifont hex and PCF readers.
 #include "bitmap_sources.h"
 
-#include <zlib.h>
-
 #include <cstdio>
-#include <fstream>
 #include <sstream>
-
-std::vector<uint8_t> src_read_file(const std::string& path) {
-    std::vector<uint8_t> out;
-    gzFile f = gzopen(path.c_str(), "rb");  // reads plain files as they are
-    if (!f) return out;
-    uint8_t buf[65536];
-    int n;
-    while ((n = gzread(f, buf, sizeof buf)) > 0) out.insert(out.end(), buf, buf + n);
-    gzclose(f);
-    return out;
-}
 
 // ---- Unifont hex ----------------------------------------------------------------
 

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "cell.h"
-
-// The whole file, inflated if it is gzip-compressed; empty if it cannot be read.
-std::vector<uint8_t> src_read_file(const std::string& path);
+#include "files.h"
 
 // A glyph of a source font, placed in a 16 x 16 cell (top-left aligned for
 // 8 x 16 glyphs); width is 8 or 16.

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -87,13 +86,6 @@ std::vector<FitSample> samples_of(const std::map<uint32_t, Cell>& source) {
 }
 
 std::vector<FitSample> hangul_samples(const HangulFace& face) { return samples_of(hangul_source(face)); }
-
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) std::fprintf(stderr, "fontgen: cannot write %s\n", path.c_str());
-    return bool(out);
-}
 
 void print_score(const char* file, size_t count, const FitScore& s) {
     std::printf("%s  %5zu syllables  ink overlap %.4f  mean per syllable %.4f  exact %d\n", file, count, s.pooled_iou,
@@ -176,14 +168,14 @@ int make(const std::string& dir, int rounds) {
     std::vector<LatinFace> latin = latin_faces(missing);
     if (missing) return std::fprintf(stderr, "fontgen: %d English or special glyphs missing\n", missing), 1;
     for (const LatinFace& face : latin)
-        if (!write_file(dir + "/" + face.file, latin_bytes(face.glyphs))) return 1;
+        if (!src_write_file(dir + "/" + face.file, latin_bytes(face.glyphs))) return 1;
     for (const HangulFace& face : hangul_faces) {
         std::vector<FitSample> samples = hangul_samples(face);
         if (samples.empty()) return std::fprintf(stderr, "fontgen: cannot read %s\n", face.source), 1;
         FitOptions options;
         options.rounds = rounds, options.tie_weight = face.tie_weight, options.guard_cost = face.guard_cost;
         JamoFont font = fit_font(fitting_targets(face, samples), options);
-        if (!write_file(dir + "/" + face.file, fit_font_bytes(font))) return 1;
+        if (!src_write_file(dir + "/" + face.file, fit_font_bytes(font))) return 1;
         print_score(face.file, samples.size(), fit_score(font, samples));
         print_counters(font, samples);
         print_uses(samples);
