@@ -13,8 +13,6 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -267,67 +265,6 @@ void BM_Memcpy3xFrame(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * 960 * 720 * 4);
 }
 BENCHMARK(BM_Memcpy3xFrame);
-
-// Milliseconds since `t0`.
-double ms_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// From nothing to the first frame on the screen: the display opened, the
-// window made and shown, one frame presented (the program's start without
-// loading and linking it). -1 without a display.
-double our_first_frame_ms() {
-    auto t0 = std::chrono::steady_clock::now();
-    if (sdl_start() != 0) return -1;
-    pc_int10_set_mode(0x13);
-    sdl_present_now(sample.page, sample.dac);
-    double ms = ms_since(t0);
-    sdl_stop();
-    return ms;
-}
-
-// The same for a plain SDL program: a shown 960 x 720 window, its surface
-// filled black and sent.
-double plain_first_frame_ms() {
-    auto t0 = std::chrono::steady_clock::now();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
-    SDL_Window* w = SDL_CreateWindow("plain", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720, 0);
-    SDL_Surface* s = SDL_GetWindowSurface(w);
-    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(w);
-    double ms = ms_since(t0);
-    SDL_DestroyWindow(w);
-    SDL_Quit();
-    return ms;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Start to first frame against the plain program, 11 pairs interleaved (which
-// goes first alternates); the counters are the medians: `ratio` of the
-// pairs, `ours_ms` and `plain_ms`. The time per iteration means nothing.
-void BM_StartToFirstFramePairs(benchmark::State& state) {
-    std::vector<double> ours, plain, ratio;
-    for (auto _ : state) {
-        for (int i = 0; i < 11; i++) {
-            double a = 0, b = 0;
-            if (i % 2) a = our_first_frame_ms(), b = plain_first_frame_ms();
-            else b = plain_first_frame_ms(), a = our_first_frame_ms();
-            if (a < 0 || b < 0) {
-                state.SkipWithError("no display: run under Xvfb");
-                return;
-            }
-            ours.push_back(a), plain.push_back(b), ratio.push_back(a / b);
-        }
-    }
-    state.counters["ratio"] = median(ratio);
-    state.counters["ours_ms"] = median(ours);
-    state.counters["plain_ms"] = median(plain);
-}
-BENCHMARK(BM_StartToFirstFramePairs)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

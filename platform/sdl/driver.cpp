@@ -93,8 +93,6 @@ uint8_t sdl_start() {
         SDL_Quit();
         return 1;
     }
-    SDL_ShowCursor(SDL_DISABLE);
-    SDL_StartTextInput();
     start_time = std::chrono::steady_clock::now();
     sdl_events_reset();
     host_set_driver(&driver);

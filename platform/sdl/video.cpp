@@ -134,11 +134,17 @@ void fill_black(uint8_t* pixels, int pitch, const SdlBox& r) {
     }
 }
 
-// A w x h frame is new: laid out again, all of it black, drawn whole next.
+// A w x h frame is new: laid out again, the bars around the box black, the
+// box drawn whole next (not blackened first: on a new surface each page of
+// memory written costs its first touch).
 void lay_out(uint8_t* pixels, int pitch, int w, int h) {
     v.surface_w = w, v.surface_h = h, v.stale = 0;
     sdl_layout(&v.layout, w, h, v.square);
-    fill_black(pixels, pitch, {0, 0, w, h});
+    const SdlBox& b = v.layout.box;
+    fill_black(pixels, pitch, {0, 0, w, b.y});
+    fill_black(pixels, pitch, {0, b.y + b.h, w, h - b.y - b.h});
+    fill_black(pixels, pitch, {0, b.y, b.x, b.h});
+    fill_black(pixels, pitch, {b.x + b.w, b.y, w - b.x - b.w, b.h});
     v.filled = 0;
 }
 
@@ -244,9 +250,26 @@ bool choose_path() {
     return open_renderer();
 }
 
+// What can wait until the window shows its first frame: the refresh rate
+// (which paces the frames after it), the smallest size, the hidden host
+// pointer and text input.
+void after_first_frame() {
+    read_refresh_period();
+    SDL_SetWindowMinimumSize(v.window, 320, 240);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+}
+
+// A frame was sent: the time of it, and after the first what waited for it.
+void frame_sent() {
+    v.last_us = sdl_clock_us();
+    if (!v.drawn) after_first_frame();
+    v.drawn = 1;
+}
+
 void show(const uint8_t* page, const uint8_t* dac) {
     v.due = 0;
-    if (v.shown && v.draw(page, dac, false)) v.last_us = sdl_clock_us(), v.drawn = 1;
+    if (v.shown && v.draw(page, dac, false)) frame_sent();
 }
 
 }  // namespace
@@ -266,9 +289,7 @@ uint8_t sdl_video_open() {
         sdl_video_close();
         return 1;
     }
-    SDL_SetWindowMinimumSize(v.window, 320, 240);
     sdl_x11_attach(v.window);
-    read_refresh_period();
     v.want_page = pc_display_memory, v.want_dac = host_dac();
     return 0;
 }
@@ -327,7 +348,7 @@ void sdl_video_show_due() {
 void sdl_video_redraw() {
     if (!v.shown) return;
     v.draw(v.want_page, v.want_dac, true);
-    v.last_us = sdl_clock_us(), v.drawn = 1;
+    frame_sent();
 }
 
 void sdl_video_resized() {
@@ -363,7 +384,7 @@ SDL_Window* sdl_video_window() { return v.window; }
 void sdl_present_now(const uint8_t* page, const uint8_t* dac) {
     v.shown = 1;
     v.want_page = page, v.want_dac = dac;
-    if (v.draw(page, dac, false)) v.last_us = sdl_clock_us(), v.drawn = 1;
+    if (v.draw(page, dac, false)) frame_sent();
 }
 
 void sdl_set_window_size(int w, int h) {
