@@ -196,7 +196,7 @@ async function evenness(page, across) {
   })()`);
 }
 
-test('the canvas is the largest 4:3 box of the tab, every page row and column shown the same size', async () => {
+test('the canvas is the largest 4:3 box of the tab, every page row and column shown the same size; the key bar goes on a wide screen once a key is typed', async () => {
   for (const [w, h, scale] of [[1024, 768, 1], [1366, 768, 1], [1920, 1080, 1], [390, 844, 3]]) {
     const page = await openTab(w, h, scale);
     await load(page);
@@ -212,6 +212,11 @@ test('the canvas is the largest 4:3 box of the tab, every page row and column sh
     assert.deepStrictEqual(box.canvas, [4 * k * scale, 3 * k * scale], `${w}x${h}: a canvas pixel a device pixel`);
     assert.ok(Math.abs(box.left - box.right) < 2 && Math.abs(box.top - box.bottom) < 2, `${w}x${h} centred`);
     assert.strictEqual(box.cursor, 'none');
+    const keys = "getComputedStyle(document.getElementById('keys')).display";
+    assert.notStrictEqual(await page.eval(keys), 'none', `${w}x${h}: the key bar until a key is pressed`);
+    await play_all(page, [START[0]]);
+    assert.strictEqual(await page.eval(keys) === 'none', w >= 900, `${w}x${h}: the key bar after a key`);
+    if (w >= 900) await page.waitFor(`Module.canvas.height > ${box.canvas[1]}`);  // the canvas takes the room
     for (const across of [false, true]) {
       const worst = await evenness(page, across);
       assert.ok(worst <= 2 / 255, `${w}x${h} ${across ? 'columns' : 'rows'}: a canvas pixel off by ${worst * 255}/255`);
@@ -439,6 +444,8 @@ test('a touch journey on a phone: start, open an icon, paint a stroke, pick a co
   const typed = (list) => list.map((s) => s.typed || s);
   await steps(painting);
   assert.ok(await page.eval("document.body.classList.contains('started')"), 'the hint goes at the first tap');
+  assert.deepStrictEqual(await page.eval('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1],
+    'the stroke neither scrolled nor zoomed the page');
   assert.strictEqual(await differsFrom(page, replay(typed(painting)).screen), 0, 'the canvas shows the replay\'s screen, no cursor');
   await steps(saving);
   const saved = await waitForDownload(page, 'tango.ico');
@@ -488,12 +495,14 @@ test('leaving the page asks only while the set has unsaved changes', async () =>
 
 // Once loaded, the page comes from its worker's cache with the network gone,
 // opens the stored sets and saves.
-test('with the network gone the page opens again, with its sets, and saves', async () => {
+test('with the network gone the page, installable, opens again, with its sets, and saves', async () => {
   const page = await openTab();
   await load(page);
   await play_all(page, NEW_SET);
   await stored(page);
   await page.waitFor('navigator.serviceWorker.controller !== null');
+  assert.deepStrictEqual((await page.send('Page.getInstallabilityErrors')).installabilityErrors, [],
+    'the browser can install the page');
   await page.send('Network.enable');
   await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   await load(page, '?set=NEW.ICO');
