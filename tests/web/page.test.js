@@ -7,7 +7,11 @@
 
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
+
+// Each test ends within two minutes, passed or failed: a browser that stops
+// answering fails its test rather than holding the run for ever.
+const test = (name, fn) => nodeTest(name, { timeout: 120000 }, fn);
 const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
