@@ -34,6 +34,14 @@ void start_editor(int16_t icons) {
     mou_show();
 }
 
+// The set as it was before the run's first step, so that the next run's step
+// changes it again; a new history.
+void start_again() {
+    while (ed_undo(0)) {
+    }
+    ed_history_clear();
+}
+
 void queue_undo_redo() {
     for (int k = 0; k < STEPS_PER_RUN; k++) hl_queue_key(k % 2 ? KEY_CTRL_Y : KEY_CTRL_Z);
 }
@@ -55,6 +63,7 @@ void BM_UndoEditScreen(benchmark::State& state) {
             ed_edit_icon(0);
         } catch (const HeadlessScriptEnded&) {
         }
+        start_again();
         benchmark::ClobberMemory();
     }
     per_step(state);
@@ -72,7 +81,7 @@ void BM_UndoSetScreen(benchmark::State& state) {
             ed_set_screen();
         } catch (const HeadlessScriptEnded&) {
         }
-        ed_history_clear();
+        start_again();
         benchmark::ClobberMemory();
     }
     per_step(state);

@@ -29,10 +29,6 @@ void ed_new_set(int16_t& selection);
 // Called by Ins.
 void ed_insert_icon(int16_t index);
 
-// The pixels that a deletion leaves in the slot it vacates behind the set
-// (the slot itself stays: an open of a new count shows it again as it is).
-constexpr uint8_t ED_VACATED_COLOUR = 7;
-
 // Deletes the selected icon of a set of more than one; the slot freed at the
 // end gets ED_VACATED_COLOUR and its place is erased. Called by Del.
 void ed_delete_icon(int16_t& selection);

@@ -12,7 +12,6 @@ namespace {
 
 constexpr History START = {0, 0, 0, -1, {}, {}, {}, 0, {}};
 constexpr uint16_t RAW_ICON = ED_ICON_PIXELS;  // a step of this many bytes holds the whole icon
-constexpr uint8_t HOLE_COLOUR = 7;             // what Del leaves in the place it frees
 
 SetImage image_of_set() {
     SetImage image{ed_set.count, {}};
@@ -154,7 +153,6 @@ void ed_history_delete(int16_t index) {
 void ed_history_before_reload() {
     ed_history_close();
     ed_history.reload = image_of_set();
-    ed_history.reload.count = ed_set.count;
 }
 
 void ed_history_after_reload() {

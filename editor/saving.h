@@ -3,11 +3,13 @@
 // changed, and why a save failed.
 #pragma once
 
+#include "system/system.h"
+
 #include <cstdint>
 
 // Texts of a failed save's causes in Korean (Johab bytes), one for each
 // status of sys_replace_file, "" for 0; the English ones are sys_replace_cause's.
-extern const char* const ed_save_causes[];
+extern const char* const ed_save_causes[SYS_REPLACE_CAUSES];
 
 // Saves the set to file_name. When the file there is not the one the set was
 // read from or last saved to (ed_set_file), asks first whether to write over

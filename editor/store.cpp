@@ -41,5 +41,5 @@ void ed_remove_icon(int16_t index) {
     ed_set.count--;
     for (int16_t s = index; s < ed_set.count; s++)
         std::memcpy(ed_set.slots[s].pixels, ed_set.slots[s + 1].pixels, ED_ICON_PIXELS);
-    std::memset(ed_set.slots[ed_set.count].pixels, ED_FREED_COLOUR, ED_ICON_PIXELS);
+    std::memset(ed_set.slots[ed_set.count].pixels, ED_VACATED_COLOUR, ED_ICON_PIXELS);
 }

@@ -33,8 +33,9 @@ uint8_t ed_name_from_argument(const char* argument);
 // `icons_read`, when given, gets the icons read whole. Called by ed_open_set.
 uint8_t ed_read_set_file(int16_t* icons_read = nullptr);
 
-// The colour that Del paints into the place it frees at the end of the set.
-constexpr uint8_t ED_FREED_COLOUR = 7;
+// The pixels that a deletion leaves in the slot it vacates behind the set
+// (the slot itself stays: an open of a new count shows it again as it is).
+constexpr uint8_t ED_VACATED_COLOUR = 7;
 
 // Ins in the model: slots index .. count - 1 move one on (the slot at count
 // is written over), slot index becomes blank (255), count grows by one. The
@@ -42,7 +43,7 @@ constexpr uint8_t ED_FREED_COLOUR = 7;
 void ed_insert_blank(int16_t index);
 
 // Del in the model: count drops by one, the slots after index move one back
-// and the freed slot at the new count is painted in colour 7. The caller
+// and the freed slot at the new count gets ED_VACATED_COLOUR. The caller
 // makes sure the set holds more than one. Called by ed_delete_icon and undo.
 void ed_remove_icon(int16_t index);
 

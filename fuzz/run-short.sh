@@ -8,6 +8,9 @@ seconds=${2:-30}
 jobs=${3:-$(nproc)}
 src=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d)
+# The targets' scratch files on a memory disk where there is one, so that the
+# flushes of the writers' saves do not set the pace.
+[ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
 targets=$(sed -n 's/^set(FUZZ_TARGETS \(.*\))$/\1/p' "$src/fuzz/targets.cmake")
 for t in $targets; do
     [ -x "$build/fuzz/fuzz_$t" ] && echo "$t"

@@ -136,6 +136,34 @@ TEST(Draw, LinesAreUnbrokenAndEndOnTheSecondPoint) {
     }
 }
 
+// A checker of 2-pixel squares over 5 x 3: the first colour at the corner,
+// the squares at the right and bottom edges cut; a square of 0 counts as 1.
+TEST(Draw, CheckerAlternatesItsSquaresAndCutsThemAtTheEdges) {
+    struct Case {
+        int16_t square;
+        std::vector<uint8_t> rows;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {2, {1, 1, 2, 2, 1,
+             1, 1, 2, 2, 1,
+             2, 2, 1, 1, 2}},
+        {0, {1, 2, 1, 2, 1,
+             2, 1, 2, 1, 2,
+             1, 2, 1, 2, 1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        start();
+        gfx_checker(10, 20, 14, 22, 1, 2, c.square);
+        std::vector<uint8_t> got;
+        for (int y = 20; y <= 22; y++)
+            for (int x = 10; x <= 14; x++) got.push_back(at(x, y));
+        EXPECT_EQ(got, c.rows) << "square " << c.square;
+        EXPECT_EQ(changed(), box(10, 20, 14, 22));
+    }
+}
+
 TEST(Draw, ComplementsUndoThemselves) {
     start();
     for (int i = 0; i < 64000; i++) pc_display_memory[i] = uint8_t(i * 13);

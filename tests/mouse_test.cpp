@@ -3,6 +3,7 @@
 #include "headless.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
+#include "machine/host.h"
 #include "machine/pc.h"
 #include "screen/screen.h"
 #include "support/fresh.h"
@@ -227,6 +228,27 @@ TEST(Mouse, MovingTheCursorDrawsOnPage0AndKeepsTheActivePage) {
     const uint8_t* page1 = scr_page_address(1);
     for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) ASSERT_EQ(page1[i], 3);
     scr_free_pages();
+}
+
+// A finger on a touch screen: the cursor's shape goes with the next event and
+// stays away while the finger moves, the slots still called; a pointer that
+// hovers brings it back where the driver is.
+TEST(Mouse, CursorIsLeftOutWhileThePointerIsAFinger) {
+    fresh_machine();
+    mou_init();
+    install_logging_slots();
+    std::vector<uint8_t> before = patterned_page0();
+    mou_show();
+    host_pointer_hidden(1);
+    replay({{0, 1, PX, PY}, {0, 1, QX, QY}, {0, 0, QX, QY}});
+    EXPECT_TRUE(page0_is(before));
+    EXPECT_EQ(slot_log, "LGML");
+    EXPECT_EQ(mou_x, QX);
+    host_pointer_hidden(0);
+    replay({{0, 0, PX, PY}});
+    expect_cursor_at(before, mou_arrow_image, PX, PY);
+    mou_hide();
+    EXPECT_TRUE(page0_is(before));
 }
 
 TEST(Mouse, NewCursorShapeIsDrawnAtTheDriversPosition) {

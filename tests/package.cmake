@@ -1,5 +1,6 @@
 # The Debian package (tests/package/deb_test.sh): made by CPack from this build
-# and checked with dpkg-deb, lintian and appstreamcli, without installing it.
+# and checked with dpkg-deb, lintian and appstreamcli, and installed and removed
+# by dpkg in a root of its own, never on the machine.
 # Not in a sanitizer build, whose binaries are not what a package ships.
 if(TARGET marrowby AND TARGET marrowby-convert AND NOT MARROWBY_SANITIZE)
   add_test(NAME package

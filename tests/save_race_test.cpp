@@ -22,8 +22,9 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int WRITERS = 3, SAVES_EACH = 4, ROUNDS = 100;
 
-// Version v: a size of its own, every byte v.
-Bytes version(int v) { return Bytes(size_t(3000 + 1500 * v), uint8_t(v)); }
+// Version v: a size of its own (16 KB steps, so that a save without the lock
+// loses the race often), every byte v.
+Bytes version(int v) { return Bytes(size_t(16000 * (1 + v)), uint8_t(v)); }
 
 int version_of(const Bytes& b) {
     for (int v = 0; v <= WRITERS; v++)

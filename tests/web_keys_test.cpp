@@ -102,18 +102,30 @@ TEST(WebFrame, CanvasBoxPositionsBecomeScreenPixels) {
     }
 }
 
-TEST(WebFrame, PageShowsThroughTheDacAsOpaqueRgba) {
-    static uint8_t page[64000], rgba[256000];
+// At 320 x 200 each canvas pixel is its page pixel; at 800 x 500 (2.5 a page
+// pixel) canvas column 2 and row 2 lie on the seams, half of each neighbour.
+TEST(WebFrame, PageShowsThroughTheDacAsOpaqueRgbaEvenlyScaled) {
+    static uint8_t page[64000];
     uint8_t dac[768] = {};
     dac[5 * 3 + 0] = 63, dac[5 * 3 + 1] = 32, dac[5 * 3 + 2] = 1;
     page[0] = 5, page[63999] = 5;
-    web_page_to_rgba(page, dac, rgba);
+    web_canvas_resize(320, 200);
+    const uint8_t* rgba = web_page_to_canvas(page, dac);
     const uint8_t lit[4] = {255, 130, 4, 255}, dark[4] = {0, 0, 0, 255};
     for (int k = 0; k < 4; k++) {
         EXPECT_EQ(rgba[k], lit[k]);
         EXPECT_EQ(rgba[4 + k], dark[k]);
         EXPECT_EQ(rgba[63999 * 4 + k], lit[k]);
     }
+    web_canvas_resize(800, 500);
+    rgba = web_page_to_canvas(page, dac);
+    EXPECT_EQ(web_canvas_width * web_canvas_height, 400000);
+    EXPECT_EQ(rgba[(0 * 800 + 1) * 4], 255);             // inside page pixel (0, 0)
+    EXPECT_EQ(rgba[(0 * 800 + 2) * 4], 128);             // half of it, half of (1, 0)
+    EXPECT_EQ(rgba[(2 * 800 + 2) * 4], 64);              // a quarter: on both seams
+    EXPECT_EQ(rgba[(499 * 800 + 799) * 4 + 1], lit[1]);  // the last pixel
+    EXPECT_EQ(rgba[(2 * 800 + 2) * 4 + 3], 255);
+    web_canvas_resize(320, 200);
 }
 
 // Two keys and a click, all queued before the program waits: each wait gets
@@ -125,7 +137,7 @@ TEST(WebQueue, EventsReachTheMachineOneKeyAtATime) {
     EXPECT_EQ(web_queue_key("KeyA", "a", 0, true), 1);
     EXPECT_EQ(web_queue_key("KeyA", "a", 0, false), 0);
     web_queue_key("KeyB", "b", 0, true);
-    web_queue_pointer(1, 20, 30, 640, 480);
+    web_queue_pointer(1, 20, 30, 640, 480, 0);
     EXPECT_EQ(web_queued(), 6);
     EXPECT_EQ(web_deliver_queued(), 2);  // make code and word
     EXPECT_EQ(kbd_get_key(), 0x0061);

@@ -4,7 +4,8 @@
 # (Tango's image-x-generic, public domain; see samples/README) with
 # marrowby-convert: a set of that one icon, drawn at 1, 2 and 3 times its
 # size, each pixel a square (nearest neighbour), colour 255 transparent (as
-# set-to-png writes it).
+# set-to-png writes it); and at 12 and 32 times, marrowby-192.png and
+# marrowby-512.png, for the browser version's manifest.
 #   tools/make-app-icon.sh [CONVERTER [DIR]]   (default build/tools/convert/marrowby-convert, desktop)
 set -e
 cd "$(dirname "$0")/.."
@@ -24,6 +25,6 @@ trap 'rm -rf "$work"' EXIT
     tail -c +19 "$SAMPLE" | head -c 4
     tail -c +$((23 + ICON * 256)) "$SAMPLE" | head -c 256
 } >"$work/icon.ico"
-for scale in 1 2 3; do
+for scale in 1 2 3 12 32; do
     "$CONVERT" set-to-png "$work/icon.ico" "$DIR/marrowby-$((16 * scale)).png" --columns 1 --scale $scale
 done

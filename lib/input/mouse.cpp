@@ -53,6 +53,7 @@ struct Mouse {
     ImageBlock16 background;             // mou_background
     int16_t background_x, background_y;  // the corner the background was taken from
     ImageBlock16 cursor_image;
+    uint8_t drawn_hidden;  // pc_pointer_hidden() when the cursor was last drawn: its shape left out
 };
 
 // Everything empty, hidden, not installed, the double-click interval 3 ticks,
@@ -69,6 +70,7 @@ constexpr Mouse START = {
     .background = {},
     .background_x = 0, .background_y = 0,
     .cursor_image = arrow,
+    .drawn_hidden = 0,
 };
 // clang-format on
 
@@ -121,14 +123,15 @@ void on_page0(Work work) {
 }
 
 // Saves what lies under the cursor at (x, y), cut to the clip window, and
-// draws the cursor there. The clipped capture starts at the window's edge
+// draws the cursor there, but while the host's pointer is a finger. The clipped capture starts at the window's edge
 // when the cursor reaches past its left or top, so that corner is kept for
 // the put back. Page 0 is active.
 void draw_cursor(int16_t x, int16_t y) {
     mouse.background_x = std::max(x, scr_clip.left);
     mouse.background_y = std::max(y, scr_clip.top);
     img_get_clipped_into(x, y, int16_t(x + MOU_CURSOR_REACH), int16_t(y + MOU_CURSOR_REACH), &mouse.background);
-    img_put_sprite(x, y, &mouse.cursor_image);
+    mouse.drawn_hidden = pc_pointer_hidden();
+    if (!mouse.drawn_hidden) img_put_sprite(x, y, &mouse.cursor_image);
 }
 
 // Puts the saved pixels back where they were taken. Page 0 is active. A
@@ -254,6 +257,8 @@ uint8_t mou_in_rect(int16_t left, int16_t top, int16_t right, int16_t bottom) {
 // only from the key wait, so it never interleaves with the program's drawing.
 void mou_event_handler(uint16_t buttons, uint16_t x2, uint16_t y) {
     mouse.left_down_before = mouse.left_down;
+    if (mouse.visible == 1 && mouse.drawn_hidden != pc_pointer_hidden())
+        on_page0([] { move_cursor(mouse.x, mouse.y); });  // the shape goes or comes back
     int16_t x = int16_t(x2 >> 1);
     if (x == mouse.x && int16_t(y) == mouse.y) {
         mouse.moved = 0;

@@ -39,6 +39,7 @@ struct MouseDriver {
     MouseEventRoutine routine;
     uint16_t ratio_x, ratio_y;
     uint16_t speed_x, speed_y, threshold;
+    uint8_t pointer_hidden;  // host_pointer_hidden: a finger lifted, no pointer to see
 };
 
 struct Machine {
@@ -161,6 +162,10 @@ void host_mouse(uint16_t buttons, int32_t x2, int32_t y) {
     d.x2 = nx, d.y = ny, d.buttons = buttons;
     if (d.routine && (bits & d.mask)) d.routine(buttons, nx, ny);
 }
+
+void host_pointer_hidden(uint8_t hidden) { m.mouse.pointer_hidden = hidden ? 1 : 0; }
+
+uint8_t pc_pointer_hidden() { return m.mouse.pointer_hidden; }
 
 const uint8_t* host_dac() { return m.dac.rgb; }
 

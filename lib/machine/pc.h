@@ -133,6 +133,10 @@ void pc_int33_set_ratio(uint16_t cx, uint16_t dx);
 // AX=001Ah, BX across, CX down, DX double-speed threshold. Called by mou_set_sensitivity.
 void pc_int33_set_sensitivity(uint16_t bx, uint16_t cx, uint16_t dx);
 
+// 1 while the host says its pointer is a finger (host_pointer_hidden): the
+// software cursor leaves its shape out. Read by the mouse module.
+uint8_t pc_pointer_hidden();
+
 // ---- I/O ports -------------------------------------------------------------
 
 constexpr uint16_t PC_PORT_KBD_DATA = 0x60;    // in: scan code, bit 7 set on release

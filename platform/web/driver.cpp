@@ -22,25 +22,22 @@ struct Screen {
     uint8_t filled = 0;           // the canvas holds a frame of the copies below
     uint8_t page[PC_PAGE_BYTES];  // what the canvas shows
     uint8_t dac[768];
-    uint8_t rgba[PC_PAGE_BYTES * 4];
 };
 
 Screen s;
 
 // clang-format off
-EM_JS(void, web_js_show, (const uint8_t* rgba, int blanked), {
-    Module.webShow(rgba, blanked);
+EM_JS(void, web_js_show, (const uint8_t* rgba, int width, int height, int blanked), {
+    Module.webShow(rgba, width, height, blanked);
 });
 
 EM_JS(void, web_js_set_mode, (int mode), {
     Module.webSetMode(mode);
 });
 
-// The page's title, and the flag of unsaved changes that the page's own
-// script reads (Module.webUnsaved) before the tab is closed.
+// The page's title, and whether the tab asks before it is closed or reloaded.
 EM_JS(void, web_js_set_title, (const char* text, int unsaved), {
-    document.title = UTF8ToString(text);
-    Module.webUnsaved = unsaved !== 0;
+    Module.webTitle(UTF8ToString(text), unsaved !== 0);
 });
 
 // Suspends the program until a page event, or `ms` milliseconds when not
@@ -49,6 +46,8 @@ EM_ASYNC_JS(void, web_js_wait, (double ms, int events), {
     await Module.webWait(ms, events);
 });
 // clang-format on
+
+void show() { web_js_show(web_page_to_canvas(s.page, s.dac), web_canvas_width, web_canvas_height, s.blanked); }
 
 bool changed(const uint8_t* page, const uint8_t* dac) {
     return !s.filled || std::memcmp(s.page, page, sizeof s.page) != 0 || std::memcmp(s.dac, dac, sizeof s.dac) != 0;
@@ -59,8 +58,7 @@ void present(const uint8_t* page, const uint8_t* dac) {
     std::memcpy(s.page, page, sizeof s.page);
     std::memcpy(s.dac, dac, sizeof s.dac);
     s.filled = 1;
-    web_page_to_rgba(s.page, s.dac, s.rgba);
-    web_js_show(s.rgba, s.blanked);
+    show();
 }
 
 void set_mode(uint8_t mode) {
@@ -71,7 +69,7 @@ void set_mode(uint8_t mode) {
 
 void set_refresh(uint8_t off) {
     s.blanked = off;
-    if (s.filled) web_js_show(s.rgba, s.blanked);
+    if (s.filled) show();
 }
 
 uint64_t clock_us() { return uint64_t(emscripten_get_now() * 1000.0); }
@@ -116,8 +114,13 @@ EMSCRIPTEN_KEEPALIVE int web_post_key(int down, const char* code, const char* ke
     return web_queue_key(code, key, uint8_t(mods), down != 0);
 }
 
-EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, double py, double w, double h) {
-    web_queue_pointer(buttons, px, py, w, h);
+EMSCRIPTEN_KEEPALIVE void web_post_pointer(int buttons, double px, double py, double w, double h, int finger) {
+    web_queue_pointer(buttons, px, py, w, h, uint8_t(finger != 0));
+}
+
+EMSCRIPTEN_KEEPALIVE void web_set_canvas(int width, int height) {
+    web_canvas_resize(width, height);
+    if (s.filled) show();
 }
 
 EMSCRIPTEN_KEEPALIVE void web_present_now() {

@@ -2,18 +2,63 @@
 
 #include "web_core.h"
 
+#include "even_scale.h"
 #include "machine/pc.h"
 #include "picture/palette.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
-void web_page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba) {
-    uint8_t colours[256][4];
-    for (int i = 0; i < 256; i++)
-        for (int k = 0; k < 3; k++) colours[i][k] = pal_widen(dac[i * 3 + k] & 0x3F);
-    for (int i = 0; i < 256; i++) colours[i][3] = 255;
-    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) std::memcpy(rgba + i * 4, colours[page[i]], 4);
+int32_t web_canvas_width = PC_SCREEN_WIDTH, web_canvas_height = PC_SCREEN_HEIGHT;
+
+namespace {
+
+std::vector<EvenTap> columns, rows;  // what each canvas column and row shows
+std::vector<uint32_t> pixels;        // the canvas, RGBA bytes in memory order
+std::vector<uint32_t> line, after;   // a page row across the canvas, and the row after it
+
+// The page row `y` through `colours`, scaled across the canvas's width.
+void scale_row(const uint8_t* page, const uint32_t* colours, int y, uint32_t* out) {
+    const uint8_t* row = page + y * PC_SCREEN_WIDTH;
+    for (size_t x = 0; x < columns.size(); x++) {
+        EvenTap t = columns[x];
+        uint32_t c = colours[row[t.pixel]];
+        out[x] = t.next ? even_blend(c, colours[row[t.pixel + 1]], t.next) : c;
+    }
+}
+
+}  // namespace
+
+void web_canvas_resize(int32_t w, int32_t h) {
+    web_canvas_width = w < 1 ? 1 : w;
+    web_canvas_height = h < 1 ? 1 : h;
+    columns.resize(size_t(web_canvas_width));
+    rows.resize(size_t(web_canvas_height));
+    even_taps(columns.data(), web_canvas_width, PC_SCREEN_WIDTH);
+    even_taps(rows.data(), web_canvas_height, PC_SCREEN_HEIGHT);
+    pixels.assign(size_t(web_canvas_width) * size_t(web_canvas_height), 0);
+    line.resize(columns.size());
+    after.resize(columns.size());
+}
+
+const uint8_t* web_page_to_canvas(const uint8_t* page, const uint8_t* dac) {
+    if (rows.empty()) web_canvas_resize(web_canvas_width, web_canvas_height);
+    uint32_t colours[256];
+    for (int i = 0; i < 256; i++) {
+        uint8_t rgba[4] = {pal_widen(dac[i * 3] & 0x3F), pal_widen(dac[i * 3 + 1] & 0x3F),
+                           pal_widen(dac[i * 3 + 2] & 0x3F), 255};
+        std::memcpy(&colours[i], rgba, 4);
+    }
+    int in_line = -1, in_after = -1;  // the page rows that `line` and `after` hold
+    uint32_t* out = pixels.data();
+    for (EvenTap t : rows) {
+        if (in_line != t.pixel) scale_row(page, colours, in_line = t.pixel, line.data());
+        if (t.next && in_after != t.pixel + 1) scale_row(page, colours, in_after = t.pixel + 1, after.data());
+        for (size_t x = 0; x < line.size(); x++) out[x] = t.next ? even_blend(line[x], after[x], t.next) : line[x];
+        out += line.size();
+    }
+    return reinterpret_cast<const uint8_t*>(pixels.data());
 }
 
 void web_box_to_screen(double w, double h, double px, double py, int32_t* x, int32_t* y) {

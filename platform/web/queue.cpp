@@ -9,7 +9,7 @@
 
 namespace {
 
-enum class Kind : uint8_t { key, scan, mouse };
+enum class Kind : uint8_t { key, scan, mouse, finger };  // finger: a mouse event of a touch
 
 struct Event {
     Kind kind;
@@ -25,7 +25,11 @@ void deliver(const Event& e) {
     switch (e.kind) {
     case Kind::key: host_key(e.a); break;
     case Kind::scan: host_scan(uint8_t(e.a)); break;
-    case Kind::mouse: host_mouse(e.a, e.x2, e.y); break;
+    case Kind::mouse:
+    case Kind::finger:
+        host_pointer_hidden(e.kind == Kind::finger);
+        host_mouse(e.a, e.x2, e.y);
+        break;
     }
 }
 
@@ -41,10 +45,10 @@ uint8_t web_queue_key(const char* code, const char* key, uint8_t mods, bool down
     return p.claim;
 }
 
-void web_queue_pointer(int buttons, double px, double py, double w, double h) {
+void web_queue_pointer(int buttons, double px, double py, double w, double h, uint8_t finger) {
     int32_t x = 0, y = 0;
     web_box_to_screen(w, h, px, py, &x, &y);
-    queue.push_back({Kind::mouse, web_driver_buttons(buttons), x * 2, y});
+    queue.push_back({finger ? Kind::finger : Kind::mouse, web_driver_buttons(buttons), x * 2, y});
 }
 
 int web_deliver_queued() {

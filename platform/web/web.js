@@ -2,8 +2,8 @@
 //
 // It keeps the program's sets in the browser's storage, one record a set,
 // shows the frames the program presents, hands key and pointer events to the program's queue (which says
-// at once whether a key is the program's), wakes the program's waits, keeps
-// the canvas at 4:3 in the tab, opens a set from the user's computer and
+// at once whether a key is the program's), types the key bar's keys, wakes
+// the program's waits, keeps the canvas at 4:3 in the tab, opens a set from the user's computer and
 // downloads each set the program writes. Nothing here knows the program's
 // keys: the translation (keys.cpp) says which keys the program keeps, from
 // the chords that the program's entry hands web_start.
@@ -125,21 +125,44 @@ Module.webMount = function (dir) {
   return webStoreOpen().then(webTakeStored).catch(function (e) { console.warn('no stored sets:', e); });
 };
 
-Module.webShow = function (rgba, blanked) {
+// Shows a frame of w x h RGBA pixels; a frame of another size than the
+// layout's is scaled again to it (web_set_canvas calls back here).
+Module.webShow = function (rgba, w, h, blanked) {
+  if (w !== webBox.w || h !== webBox.h) return Module._web_set_canvas(webBox.w, webBox.h);
   if (!Module.webFrames) Module.webFirstFrameMs = performance.now();
-  var ctx = Module.canvas.getContext('2d');
+  var canvas = Module.canvas, ctx = canvas.getContext('2d');
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
   if (blanked) {
     ctx.fillStyle = '#000';
-    ctx.fillRect(0, 0, 320, 200);
+    ctx.fillRect(0, 0, w, h);
   } else {
-    ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 256000), 320, 200), 0, 0);
+    ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h), 0, 0);
   }
   Module.webFrames++;
 };
 
+// The program's title for what is open (the set's name, a mark while it is
+// unsaved); while there are changes the browser asks before the page goes.
+Module.webTitle = function (text, unsaved) {
+  document.title = text;
+  if (unsaved === Module.webUnsaved) return;
+  Module.webUnsaved = unsaved;
+  if (unsaved) window.addEventListener('beforeunload', webAskToLeave);
+  else window.removeEventListener('beforeunload', webAskToLeave);
+};
+
+function webAskToLeave(e) {
+  e.preventDefault();
+  e.returnValue = '';
+}
+
 Module.webSetMode = function (mode) {
   Module.webEnded = mode !== 0x13;
   document.body.classList.toggle('ended', Module.webEnded);
+  if (Module.webEnded) document.querySelector('#ended a').focus();
 };
 
 Module.webWait = function (ms, events) {
@@ -212,31 +235,61 @@ function webMods(e) {
 }
 
 function webKey(e, down) {
-  if (Module.webEnded || e.target.tagName === 'INPUT' || e.target.tagName === 'BUTTON') return;
+  if (Module.webEnded || e.target.tagName === 'INPUT' || e.target.tagName === 'BUTTON' || e.target.tagName === 'A') return;
+  if (down && e.isTrusted) webStarted('typed');
   var claim = webPostKey(down ? 1 : 0, e.code, e.key, webMods(e));
   if (claim) e.preventDefault();
   if (webEventsWake) webWake();
 }
 
+// The user's first key or tap: the start hint goes; `how` marks the body
+// ("typed": a keyboard is there, so a wide screen needs no key bar).
+function webStarted(how) {
+  document.body.classList.add('started');
+  if (how) document.body.classList.add(how);
+}
+
+// The pointer over the canvas, a finger as a mouse with its left button,
+// but with no cursor drawn; a second finger is no second pointer.
 function webPointer(e) {
+  if (Module.webEnded || !e.isPrimary) return;
   var box = Module.canvas.getBoundingClientRect();
-  if (e.type === 'pointerdown') Module.canvas.setPointerCapture(e.pointerId);
+  if (e.type === 'pointerdown') {
+    webStarted(e.pointerType === 'touch' ? 'touched' : '');
+    Module.canvas.setPointerCapture(e.pointerId);
+  }
   if (e.type === 'pointerup' && !e.buttons) Module.canvas.releasePointerCapture(e.pointerId);
-  Module._web_post_pointer(e.buttons, e.clientX - box.left, e.clientY - box.top, box.width, box.height);
+  var buttons = e.type === 'pointercancel' ? 0 : e.buttons;
+  Module._web_post_pointer(buttons, e.clientX - box.left, e.clientY - box.top, box.width, box.height,
+                           e.pointerType === 'touch' ? 1 : 0);
   e.preventDefault();
   if (webEventsWake) webWake();
 }
 
-// The canvas at 4:3, the largest whole multiple of 320 x 240 device pixels
-// that fits, or the largest fit when not even one does; the rest is black.
+// Types one key for the key bar's buttons: a press and its release.
+function webTypeKey(code, key, mods) {
+  webPostKey(1, code, key, mods);
+  webPostKey(0, code, key, mods);
+  if (webEventsWake) webWake();
+}
+
+var webBox = { w: 320, h: 200 };  // the canvas's size in device pixels
+
+// The canvas: the largest 4:3 box of whole CSS pixels that the area leaves
+// (at least 4 x 3), in its middle; its backing store takes every device
+// pixel of it, and the program scales each frame evenly to that.
 function webLayout() {
-  var area = document.getElementById('area');
-  var dpr = window.devicePixelRatio || 1;
-  var w = area.clientWidth * dpr, h = area.clientHeight * dpr;
-  var scale = Math.min(w / 320, h / 240);
-  if (scale >= 1) scale = Math.floor(scale);
-  Module.canvas.style.width = (320 * scale / dpr) + 'px';
-  Module.canvas.style.height = (240 * scale / dpr) + 'px';
+  var area = document.getElementById('area').getBoundingClientRect(), canvas = Module.canvas;
+  var dpr = window.devicePixelRatio || 1, w = Math.floor(area.width), h = Math.floor(area.height);
+  var k = Math.max(1, Math.min(Math.floor(w / 4), Math.floor(h / 3)));
+  canvas.style.width = 4 * k + 'px';
+  canvas.style.height = 3 * k + 'px';
+  canvas.style.left = Math.max(0, Math.floor((w - 4 * k) / 2)) + 'px';
+  canvas.style.top = Math.max(0, Math.floor((h - 3 * k) / 2)) + 'px';
+  var box = { w: Math.round(4 * k * dpr), h: Math.round(3 * k * dpr) };
+  if (box.w === webBox.w && box.h === webBox.h) return;
+  webBox = box;
+  if (Module._web_set_canvas && Module.webFrames) Module._web_set_canvas(box.w, box.h);
 }
 
 // Puts a set from the user's computer into the storage and starts again with it.
@@ -251,24 +304,32 @@ function webOpenFile(file) {
   }).then(function () { location.search = '?set=' + encodeURIComponent(name); });
 }
 
+// The worker that keeps the page's files for use offline (not from a file:).
+function webKeepOffline() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(function (e) { console.warn('no offline copy:', e); });
+}
+
 function webListen() {
   window.addEventListener('keydown', function (e) { webKey(e, true); });
   window.addEventListener('keyup', function (e) { webKey(e, false); });
-  ['pointerdown', 'pointermove', 'pointerup'].forEach(function (type) {
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel'].forEach(function (type) {
     Module.canvas.addEventListener(type, webPointer);
   });
+  // No long-press menu, selection or magnifier takes a stroke.
   Module.canvas.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+  Module.canvas.addEventListener('touchstart', function (e) { e.preventDefault(); }, { passive: false });
+  new ResizeObserver(webLayout).observe(document.getElementById('area'));
   window.addEventListener('resize', webLayout);
   var input = document.getElementById('file');
   document.getElementById('open').addEventListener('click', function () { this.blur(); input.click(); });
   input.addEventListener('change', function () { if (input.files[0]) webOpenFile(input.files[0]); });
-  // Buttons that type a key the browser keeps for itself (Ctrl+N opens a window).
+  // The key bar, and the start hint, which types a space as the first key would.
   document.querySelectorAll('button[data-code]').forEach(function (b) {
     b.addEventListener('click', function () {
       b.blur();
-      webPostKey(1, b.dataset.code, b.dataset.key, Number(b.dataset.mods));
-      webPostKey(0, b.dataset.code, b.dataset.key, Number(b.dataset.mods));
-      if (webEventsWake) webWake();
+      webStarted('');
+      if (!Module.webEnded) webTypeKey(b.dataset.code, b.dataset.key, Number(b.dataset.mods || 0));
     });
   });
   window.addEventListener('dragover', function (e) { e.preventDefault(); });
@@ -281,3 +342,4 @@ function webListen() {
 }
 
 webListen();
+webKeepOffline();

@@ -44,9 +44,19 @@ void web_box_to_screen(double w, double h, double px, double py, int32_t* x, int
 // (bit 0 left, bit 1 right). Called by web_post_pointer.
 uint16_t web_driver_buttons(int pointer_buttons);
 
-// Converts a 320 x 200 page through a 768-byte 6-bit DAC into RGBA bytes, four
-// a pixel, as a canvas's ImageData holds them. Called by the present.
-void web_page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba);
+// The canvas's size in device pixels: 320 x 200 at start, then the page's box.
+extern int32_t web_canvas_width, web_canvas_height;
+
+// Sizes the canvas (at least 1 x 1) and settles which page column and row,
+// or which two with their weights, each of its pixels shows: every page pixel
+// as large as another, by the even sharp scale of platform/even_scale.h.
+// Called by web_set_canvas and the tests.
+void web_canvas_resize(int32_t w, int32_t h);
+
+// Converts a 320 x 200 page through a 768-byte 6-bit DAC into the canvas's
+// RGBA bytes, four a pixel, as a canvas's ImageData holds them; they stay in
+// this module's buffer until the next call or resize. Called by the present.
+const uint8_t* web_page_to_canvas(const uint8_t* page, const uint8_t* dac);
 
 // ---- The event queue ---------------------------------------------------------
 
@@ -55,8 +65,9 @@ void web_page_to_rgba(const uint8_t* page, const uint8_t* dac, uint8_t* rgba);
 uint8_t web_queue_key(const char* code, const char* key, uint8_t mods, bool down);
 
 // Queues one pointer event (buttons as PointerEvent.buttons, the position in
-// the canvas box of w x h CSS pixels). Called by web_post_pointer.
-void web_queue_pointer(int buttons, double px, double py, double w, double h);
+// the canvas box of w x h CSS pixels; `finger` 1 for a touch, which shows no
+// cursor). Called by web_post_pointer.
+void web_queue_pointer(int buttons, double px, double py, double w, double h, uint8_t finger);
 
 // Hands queued events to the machine in order, stopping once a key waits in
 // the BIOS ring, as a typist's keys arrive one wait at a time. Returns how

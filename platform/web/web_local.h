@@ -36,7 +36,11 @@ extern "C" int web_post_key(int down, const char* code, const char* key, int mod
 
 // The page's pointer event over the canvas (or captured by it). Called by the
 // page's pointer listeners.
-extern "C" void web_post_pointer(int buttons, double px, double py, double w, double h);
+extern "C" void web_post_pointer(int buttons, double px, double py, double w, double h, int finger);
+
+// The canvas's new size in device pixels (the page's box changed): the
+// frame is scaled to it and shown again. Called by the page's layout.
+extern "C" void web_set_canvas(int width, int height);
 
 // ---- For the browser test and the figures --------------------------------------
 

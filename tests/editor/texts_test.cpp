@@ -4,10 +4,13 @@
 
 #include "editor.h"
 #include "input/mouse.h"
+#include "system/system.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -37,6 +40,21 @@ TEST(EditorTexts, HelpLinesArePaddedToPutEveryDashInOneColumn) {
     EXPECT_STREQ(ed_texts[0], " Marrowby");
     EXPECT_STREQ(ed_texts[1], "        Ver 3.0");
     EXPECT_EQ(std::strspn(ed_texts[4], " "), 10u);
+}
+
+// A failed save's message names its cause in a line of its own in each
+// language; a line too long would keep the whole message box from opening.
+TEST(EditorTexts, EveryCauseOfAFailedSaveHasItsOwnWordsThatFitAMessageLine) {
+    std::set<std::string> korean, english;
+    for (uint8_t status = 1; status < SYS_REPLACE_CAUSES; status++) {
+        SCOPED_TRACE(sys_replace_cause(status));
+        const std::string k = ed_save_causes[status], e = sys_replace_cause(status);
+        EXPECT_TRUE(!k.empty() && k.size() <= DLG_MAX_LINE_BYTES);
+        EXPECT_TRUE(!e.empty() && e.size() + 1 <= DLG_MAX_LINE_BYTES);  // with its full stop
+        EXPECT_TRUE(korean.insert(k).second && english.insert(e).second) << "two causes say the same";
+    }
+    EXPECT_STREQ(ed_save_causes[0], "");
+    EXPECT_STREQ(sys_replace_cause(0), "");
 }
 
 TEST_F(EditorJourney, TheEditorsCursorFollowsThePointerOnTheSetScreen) {

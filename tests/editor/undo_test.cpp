@@ -70,7 +70,9 @@ TEST_F(EditorJourney, EveryKindOfStepIsTakenBackAndPutBackByteForByte) {
                                       look("redone"), quit()});
         ASSERT_TRUE(o.returned);
         EXPECT_NE(after, before);
-        if (c.steps > 1) EXPECT_NE(almost, before);
+        if (c.steps > 1) {
+            EXPECT_NE(almost, before);
+        }
         EXPECT_EQ(undone, before);
         EXPECT_EQ(redone, after);
         const Look& l = o.look("undone");  // the screen shows the set as it is

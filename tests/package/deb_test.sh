@@ -15,6 +15,8 @@
 #   - the changelog and the AppStream metadata of the same version, the
 #     copyright file in Debian's machine-readable form with a licence text
 #     for each licence it names and files that exist;
+#   - dpkg installs it into a root of its own (its own package database, not
+#     the machine's) and removes it again, leaving nothing behind;
 #   - lintian reports no error; appstreamcli validate (offline) passes.
 # Exits 77 (skipped) only when a tool it needs is not installed.
 set -u
@@ -115,6 +117,18 @@ launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1
 for shot in $(sed -n 's/.*<image[^>]*>.*\/\([^/]*\)<\/image>.*/\1/p' "$metainfo"); do
     [ -f "$source/docs/$shot" ] || fail "the screenshot $shot is not in docs/"
 done
+
+# ---- dpkg installs it into a root of its own and removes it without a trace ----------------
+# (--root keeps the machine's own package database out of it; the dependencies
+# are not there, so they are let be; not being root is no matter there.)
+dpkg_root=$work/dpkg-root
+mkdir -p "$dpkg_root/var/lib/dpkg/updates" "$dpkg_root/var/lib/dpkg/info"
+touch "$dpkg_root/var/lib/dpkg/status" "$dpkg_root/var/lib/dpkg/available"
+dpkg --root="$dpkg_root" --force-not-root --force-depends --force-script-chrootless -i "$deb" >"$work/log" 2>&1 ||
+    fail "dpkg -i into its own root: $(cat "$work/log")"
+[ -x "$dpkg_root/usr/lib/marrowby/marrowby" ] || fail "dpkg -i installed no usr/lib/marrowby/marrowby"
+dpkg --root="$dpkg_root" --force-not-root -r marrowby >"$work/log" 2>&1 || fail "dpkg -r: $(cat "$work/log")"
+[ ! -e "$dpkg_root/usr" ] || fail "dpkg -r left $(find "$dpkg_root/usr" | head -5)"
 
 lintian --fail-on error "$deb" >"$work/lintian" 2>&1
 status=$?

@@ -12,7 +12,8 @@ const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.webmanifest': 'application/manifest+json', '.png': 'image/png' };
 
 // Serves `dir` on a free loopback port; resolves to { url, close }.
 function serve(dir) {
@@ -104,16 +105,18 @@ function launch() {
 }
 
 // A page (tab) of the browser, `width` x `height` CSS pixels, in the browser
-// context `context` (the default one when not given).
+// context `context` (the default one when not given); a `scale` above 1 makes
+// it a phone's: that many device pixels a CSS pixel, and a touch screen.
 class Page {
-  static async open(browser, width, height, context) {
+  static async open(browser, width, height, context, scale = 1) {
     const { targetId } = await browser.send('Target.createTarget', { url: 'about:blank', browserContextId: context });
     const { sessionId } = await browser.send('Target.attachToTarget', { targetId, flatten: true });
     const page = new Page(browser, sessionId);
     page.context = context;
     await page.send('Page.enable');
     await page.send('Runtime.enable');
-    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    await page.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: scale, mobile: scale > 1 });
+    if (scale > 1) await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
     browser.on((msg) => {
       if (msg.sessionId !== sessionId) return;
       if (msg.method === 'Runtime.exceptionThrown') {

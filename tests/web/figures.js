@@ -2,8 +2,12 @@
 //
 //   node tests/web/figures.js [RUNS]
 //
-// The sizes of the files the page loads; the time from navigation to the
-// first frame (median of RUNS loads, 7 by default, each in a new profile);
+// The sizes of the files the page loads, plain and by gzip -9, against the
+// page of before the key bar, the even scale and the worker (BEFORE); the
+// time from navigation to the first frame (median of RUNS loads, 7 by
+// default): each a first visit in a new profile, over the network, and then a
+// load in that profile again, from the worker's cache; a tap on the key bar
+// of a phone until the frame it makes is on the canvas (median of 20);
 // one present of page 0 (conversion through the DAC and putImageData); the
 // main thread's work in an idle tab over 10 s; and a whole edit visit in the
 // page against the same visit through the native headless build
@@ -25,6 +29,8 @@ const SITE = process.env.MARROWBY_WEB || path.join(ROOT, 'build-web');
 const REPLAY = process.env.MARROWBY_REPLAY || path.join(ROOT, 'build/tests/web_replay');
 const RUNS = Number(process.argv[2] || 7);
 
+const BEFORE = { bytes: 270826, gzipped: 87777 };  // the .wasm, .js and .data of the page before
+
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 async function tab(browser, server) {
@@ -39,13 +45,49 @@ async function done(browser, page) {
   await browser.send('Target.disposeBrowserContext', { browserContextId: page.context });
 }
 
+// Each run: a first visit (over the network), then, once the worker keeps
+// every file, a load again from its cache.
 async function firstFrames(browser, server) {
-  const times = [];
+  const network = [], cached = [];
   for (let i = 0; i < RUNS; i++) {
     const page = await tab(browser, server);
-    times.push(await page.eval('Module.webFirstFrameMs'));
+    network.push(await page.eval('Module.webFirstFrameMs'));
+    await page.waitFor('navigator.serviceWorker.controller !== null');
+    await page.goto(server.url);
+    await page.waitFor('Module.webFrames > 0 && Module.webIdle');
+    cached.push(await page.eval('Module.webFirstFrameMs'));
     await done(browser, page);
   }
+  return { network, cached };
+}
+
+// A tap on the key bar's right arrow on a phone's set screen, from the
+// finger's touch to the end of the frame that moved the cursor.
+async function keyBarTaps(browser, server) {
+  const { browserContextId } = await browser.send('Target.createBrowserContext');
+  const page = await Page.open(browser, 390, 844, browserContextId, 3);
+  page.context = browserContextId;
+  await page.goto(server.url);
+  await page.waitFor('Module.webFrames > 0 && Module.webIdle');
+  for (const s of START) {
+    await play(page, s);
+    await page.waitFor('Module.webIdle');
+  }
+  await page.eval(`(() => { const show = Module.webShow;
+    Module.webShow = function () { show.apply(this, arguments); window.shownAt = performance.now(); };
+    document.addEventListener('touchstart', () => { window.touchedAt = performance.now(); }, true); })()`);
+  const at = await page.eval(`(() => { const b = document.querySelector('#keys button[data-code=ArrowRight]')
+    .getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()`);
+  const times = [];
+  for (let i = 0; i < 20; i++) {
+    const frames = await page.eval('Module.webFrames');
+    const point = { x: at[0], y: at[1], id: 1 };
+    await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+    await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await page.waitFor(`Module.webFrames > ${frames} && Module.webIdle`);
+    times.push(await page.eval('shownAt - touchedAt'));
+  }
+  await done(browser, page);
   return times;
 }
 
@@ -78,7 +120,7 @@ async function visitsInPage(page, visits) {
       if (s.click) {
         const [x, y] = s.click, b = Module.canvas.getBoundingClientRect();
         const px = (x + 0.5) * b.width / 320, py = (y + 0.5) * b.height / 200;
-        for (const buttons of [0, 1, 0]) Module._web_post_pointer(buttons, px, py, b.width, b.height);
+        for (const buttons of [0, 1, 0]) Module._web_post_pointer(buttons, px, py, b.width, b.height, 0);
       } else {
         const mods = s.mods.reduce((m, k) => m + ({ shift: 1, ctrl: 2, alt: 4 })[k], 0);
         webPostKey(1, s.key, s.text, mods);
@@ -105,12 +147,27 @@ function visitsNative(visits) {
 }
 
 (async () => {
-  for (const f of ['marrowby.wasm', 'marrowby.data', 'marrowby.js', 'index.html'])
-    console.log(`${f}: ${fs.statSync(path.join(SITE, f)).size} bytes`);
+  let bytes = 0, gzipped = 0;
+  for (const f of ['marrowby.wasm', 'marrowby.js', 'marrowby.data', 'sw.js', 'index.html', 'manifest.webmanifest']) {
+    const file = path.join(SITE, f), size = fs.statSync(file).size;
+    const packed = execFileSync('gzip', ['-9c', file]).length;
+    if (!['index.html', 'manifest.webmanifest'].includes(f)) {
+      bytes += size;
+      gzipped += packed;
+    }
+    console.log(`${f}: ${size} bytes, ${packed} by gzip -9`);
+  }
+  console.log(`.wasm, .js, .data and the worker: ${bytes} bytes (${(bytes / BEFORE.bytes).toFixed(3)} of ` +
+    `${BEFORE.bytes}), ${gzipped} by gzip -9 (${(gzipped / BEFORE.gzipped).toFixed(3)} of ${BEFORE.gzipped})`);
   const server = await serve(SITE);
   const browser = launch();
   const frames = await firstFrames(browser, server);
-  console.log(`first frame: median ${median(frames).toFixed(1)} ms of ${RUNS} loads (${frames.map((t) => t.toFixed(0)).join(' ')})`);
+  const list = (xs) => xs.map((t) => t.toFixed(0)).join(' ');
+  console.log(`first frame, over the network: median ${median(frames.network).toFixed(1)} ms (${list(frames.network)})`);
+  console.log(`first frame, from the worker's cache: median ${median(frames.cached).toFixed(1)} ms ` +
+    `(${list(frames.cached)}), ratio ${(median(frames.cached) / median(frames.network)).toFixed(2)}`);
+  const taps = await keyBarTaps(browser, server);
+  console.log(`key bar tap to canvas: median ${median(taps).toFixed(1)} ms, worst ${Math.max(...taps).toFixed(1)} ms of 20`);
   let page = await tab(browser, server);
   console.log(`one present: ${(await presentMs(page)).toFixed(3)} ms`);
   const spent = await idle(page);

@@ -14,7 +14,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { serve, launch, Page } = require('./browser.js');
-const { key, replayText, play } = require('./journey.js');
+const { key, click, finger, replayText, play } = require('./journey.js');
 const { START, VISIT } = require('./visit.js');
 
 const ROOT = path.resolve(__dirname, '../..');
@@ -36,9 +36,9 @@ after(async () => {
 
 // A tab in a browser context of its own (its own storage), with downloads
 // going into a new directory.
-async function openTab(width = 1024, height = 768) {
+async function openTab(width = 1024, height = 768, scale = 1) {
   const { browserContextId } = await browser.send('Target.createBrowserContext');
-  const page = await Page.open(browser, width, height, browserContextId);
+  const page = await Page.open(browser, width, height, browserContextId, scale);
   page.downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'marrowby-downloads-'));
   await browser.send('Browser.setDownloadBehavior',
     { behavior: 'allow', downloadPath: page.downloads, browserContextId, eventsEnabled: true });
@@ -61,10 +61,25 @@ async function settle(page) {
   await page.waitFor('(Module.webIdle && webTimer === 0) || Module.webEnded');
 }
 
+// An expression: the canvas as 320 x 200 RGBA bytes, each page pixel read at
+// its centre, which (at a scale of 2 or more) shows that pixel alone.
+const SHOWN = `(() => {
+  const c = Module.canvas, all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const out = new Uint8Array(256000);
+  for (let y = 0; y < 200; y++) {
+    const row = Math.floor((y + 0.5) * c.height / 200) * c.width;
+    for (let x = 0; x < 320; x++) {
+      const i = (row + Math.floor((x + 0.5) * c.width / 320)) * 4;
+      out.set(all.subarray(i, i + 4), (y * 320 + x) * 4);
+    }
+  }
+  return out;
+})()`;
+
 // The canvas's pixels and page 0 through the DAC, both as RGBA bytes.
 async function canvasAndPage(page) {
   return page.eval(`(() => {
-    const shown = Module.canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    const shown = ${SHOWN};
     const p = Module._web_page_address(), d = Module._web_dac_address();
     const want = new Uint8Array(256000);
     for (let i = 0; i < 64000; i++)
@@ -87,6 +102,12 @@ async function stored(page) {
 // The file `name` of the tab's sets, as bytes.
 async function setFile(page, name) {
   return Buffer.from(await page.eval(`Array.from(FS.readFile('/sets/${name}'))`));
+}
+
+// An expression: the tab's file `name` holds `bytes`.
+function sameFile(name, bytes) {
+  return `((f) => f.length === ${bytes.length} && f.every((v, i) => v === ${JSON.stringify([...bytes])}[i]))(
+    FS.readFile('/sets/${name}'))`;
 }
 
 async function play_all(page, steps) {
@@ -128,7 +149,7 @@ function replay(steps, from = SAMPLE, saved = path.basename(from)) {
 async function differsFrom(page, screen) {
   return page.eval(`(() => {
     const bytes = Uint8Array.from(atob('${screen.toString('base64')}'), (c) => c.charCodeAt(0));
-    const shown = Module.canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+    const shown = ${SHOWN};
     let differ = 0;
     for (let i = 0; i < 64000; i++)
       for (let k = 0; k < 3; k++) {
@@ -149,21 +170,57 @@ test('the first frame is page 0 through the DAC', async () => {
   await closeTab(page);
 });
 
-test('the canvas is 4:3 at a whole scale in the middle of the tab', async () => {
-  for (const [w, h, scale] of [[1024, 768, 2], [1600, 1300, 5], [1300, 1100, 4], [1200, 1000, 3], [300, 300, 0]]) {
-    const page = await openTab(w, h);
+// Page rows (then columns) alternately black and white, and how white each
+// canvas row (column) is, against the share of it that white page rows cover
+// when each is canvas / 200 (320) pixels tall (wide): every page pixel the
+// same size, and a canvas pixel blends only the two page pixels it lies on.
+async function evenness(page, across) {
+  return page.eval(`(() => {
+    const p = Module._web_page_address(), d = Module._web_dac_address(), across = ${across};
+    HEAPU8.fill(0, d, d + 3);
+    HEAPU8.fill(63, d + 3, d + 6);
+    for (let y = 0; y < 200; y++)
+      for (let x = 0; x < 320; x++) HEAPU8[p + y * 320 + x] = (across ? x : y) & 1;
+    Module._web_present_now();
+    const c = Module.canvas, size = across ? c.width : c.height, pixels = across ? 320 : 200;
+    const all = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let worst = 0;
+    for (let t = 0; t < size; t++) {
+      const shown = all[(across ? t : t * c.width) * 4] / 255;
+      let white = 0;
+      for (let q = Math.floor(t * pixels / size); q <= Math.min(pixels - 1, Math.floor((t + 1) * pixels / size)); q++)
+        if (q & 1) white += Math.max(0, Math.min(t + 1, (q + 1) * size / pixels) - Math.max(t, q * size / pixels));
+      worst = Math.max(worst, Math.abs(shown - white));
+    }
+    return worst;
+  })()`);
+}
+
+test('the canvas is the largest 4:3 box of the tab, every page row and column shown the same size; the key bar goes on a wide screen once a key is typed', async () => {
+  for (const [w, h, scale] of [[1024, 768, 1], [1366, 768, 1], [1920, 1080, 1], [390, 844, 3]]) {
+    const page = await openTab(w, h, scale);
     await load(page);
     const box = await page.eval(`(() => { const b = Module.canvas.getBoundingClientRect();
       const a = document.getElementById('area').getBoundingClientRect();
       return { w: b.width, h: b.height, left: b.left - a.left, right: a.right - b.right,
-               top: b.top - a.top, bottom: a.bottom - b.bottom,
-               rendering: getComputedStyle(Module.canvas).imageRendering,
+               top: b.top - a.top, bottom: a.bottom - b.bottom, areaW: a.width, areaH: a.height,
+               canvas: [Module.canvas.width, Module.canvas.height],
                cursor: getComputedStyle(Module.canvas).cursor }; })()`);
-    if (scale) assert.deepStrictEqual([box.w, box.h], [320 * scale, 240 * scale], `${w}x${h}`);
-    else assert.ok(box.w < 320 && Math.abs(box.w / box.h - 4 / 3) < 0.01, `${w}x${h}: ${box.w}x${box.h}`);
-    assert.ok(Math.abs(box.left - box.right) <= 1 && Math.abs(box.top - box.bottom) <= 1, `${w}x${h} centred`);
-    assert.strictEqual(box.rendering, 'pixelated');
+    const k = Math.min(Math.floor(Math.floor(box.areaW) / 4), Math.floor(Math.floor(box.areaH) / 3));
+    assert.deepStrictEqual([box.w, box.h], [4 * k, 3 * k], `${w}x${h}: the largest 4:3 box of the area`);
+    assert.ok(box.areaW - box.w < 4 || box.areaH - box.h < 3, `${w}x${h}: the box fills the area one way`);
+    assert.deepStrictEqual(box.canvas, [4 * k * scale, 3 * k * scale], `${w}x${h}: a canvas pixel a device pixel`);
+    assert.ok(Math.abs(box.left - box.right) < 2 && Math.abs(box.top - box.bottom) < 2, `${w}x${h} centred`);
     assert.strictEqual(box.cursor, 'none');
+    const keys = "getComputedStyle(document.getElementById('keys')).display";
+    assert.notStrictEqual(await page.eval(keys), 'none', `${w}x${h}: the key bar until a key is pressed`);
+    await play_all(page, [START[0]]);
+    assert.strictEqual(await page.eval(keys) === 'none', w >= 900, `${w}x${h}: the key bar after a key`);
+    if (w >= 900) await page.waitFor(`Module.canvas.height > ${box.canvas[1]}`);  // the canvas takes the room
+    for (const across of [false, true]) {
+      const worst = await evenness(page, across);
+      assert.ok(worst <= 2 / 255, `${w}x${h} ${across ? 'columns' : 'rows'}: a canvas pixel off by ${worst * 255}/255`);
+    }
     await closeTab(page);
   }
 });
@@ -243,6 +300,36 @@ test('a set started under a new name lands in the storage and comes down', async
   await closeTab(page);
 });
 
+// A profile that kept its sets in the earlier store (IndexedDB "/sets", one
+// entry a path, as the whole folder was copied): its sets come into the new
+// store at the first load, and stay there.
+test('the sets of the earlier whole-folder store are kept', async () => {
+  const page = await openTab();
+  const silk = fs.readFileSync(path.join(ROOT, 'samples/silk.ico'));
+  await page.goto(server.url + 'manifest.webmanifest');  // the origin, before the page ever ran
+  await page.waitFor("document.readyState === 'complete'");
+  await page.eval(`new Promise((done, fail) => {
+    const r = indexedDB.open('/sets', 21);
+    r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    r.onsuccess = () => {
+      const t = r.result.transaction('FILE_DATA', 'readwrite'), store = t.objectStore('FILE_DATA');
+      store.put({ timestamp: new Date(), mode: 16877 }, '/sets');
+      store.put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(${JSON.stringify([...silk])}) },
+        '/sets/OLD.ICO');
+      t.oncomplete = () => { r.result.close(); done(true); };
+      t.onerror = () => fail(t.error);
+    };
+  })`);
+  await load(page, '?set=OLD.ICO');
+  assert.ok((await setFile(page, 'OLD.ICO')).equals(silk));
+  await page.eval("new Promise((done) => indexedDB.deleteDatabase('/sets').onsuccess = () => done(true))");
+  await load(page, '?set=OLD.ICO');
+  assert.ok((await setFile(page, 'OLD.ICO')).equals(silk), 'in the new store');
+  await play_all(page, START);
+  assert.strictEqual(await differsFrom(page, replay(START, path.join(ROOT, 'samples/silk.ico')).screen), 0);
+  await closeTab(page);
+});
+
 // Two loaded tabs of one browser profile (closed with closeTab of the first).
 async function twoTabs() {
   const a = await openTab();
@@ -280,13 +367,39 @@ test('a set saved in another tab replaces this tab\'s copy with a newer file', a
   await play_all(b, JOURNEY);
   await stored(b);
   const theirs = await setFile(b, 'tango.ico');
-  await a.waitFor(`FS.readFile('/sets/tango.ico').length === ${theirs.length} &&
-    FS.readFile('/sets/tango.ico').every((v, i) => v === ${JSON.stringify([...theirs])}[i])`);
+  await a.waitFor(sameFile('tango.ico', theirs));
   const after = await a.eval(stat);
   assert.notDeepStrictEqual(after, before);
   assert.ok(after[1] >= before[1]);
+  await waitForDownload(a, 'tango.ico');  // the other tab's, in this profile's downloads
   await play_all(a, START);  // key waits, at which a tab hands on what was written
   assert.deepStrictEqual(fs.readdirSync(a.downloads), ['tango.ico'], 'only the other tab\'s save came down');
+  await closeTab(a);
+});
+
+// Two tabs on one set: the one that saves later finds the other's version in
+// its files and asks, as the editor does of a file that another program
+// changed; "no" keeps the other's, "yes" writes over it.
+test('the later save of a set that another tab saved asks first', async () => {
+  const [a, b] = await twoTabs();
+  await play_all(a, START);  // the set read
+  await play_all(b, JOURNEY);
+  await stored(b);
+  const theirs = await waitForDownload(a, 'tango.ico');
+  await a.waitFor(sameFile('tango.ico', theirs));
+  await play_all(a, [click(51, 39), click(195, 156), click(63, 90), key('Escape')]);
+  const before = await a.eval(SHOWN);
+  await play_all(a, [key('KeyS', 's', 'ctrl')]);
+  assert.notDeepStrictEqual(await a.eval(SHOWN), before, 'a question on the screen');
+  await play_all(a, [key('Escape')]);  // no
+  assert.ok((await setFile(a, 'tango.ico')).equals(theirs), 'no: the other tab\'s set stays');
+  await play_all(a, [key('KeyS', 's', 'ctrl'), key('ArrowLeft'), key('Enter')]);  // yes
+  await stored(a);
+  const ours = await setFile(a, 'tango.ico');
+  assert.ok(!ours.equals(theirs), 'yes: this tab\'s set is written');
+  const c = await Page.open(browser, 1024, 768, a.context);
+  await load(c);
+  assert.ok((await setFile(c, 'tango.ico')).equals(ours), 'and stored');
   await closeTab(a);
 });
 
@@ -319,13 +432,135 @@ test('the button under the canvas types Ctrl+N, which the browser keeps for itse
   await closeTab(page);
 });
 
+// A finger on the page at CSS points: down at the first, along the rest, up.
+async function touch(page, ...points) {
+  const at = ([x, y]) => ({ x, y, radiusX: 2, radiusY: 2, force: 1, id: 1 });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [at(points[0])] });
+  for (const p of points.slice(1)) await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at(p)] });
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await settle(page);
+}
+
+// A tap on the key bar's button (or the start hint) that `selector` finds.
+async function tapButton(page, selector) {
+  const at = await page.eval(`(() => { const b = document.querySelector('${selector}').getBoundingClientRect();
+    return [b.left + b.width / 2, b.top + b.height / 2]; })()`);
+  await touch(page, at);
+}
+
+const KEY_BAR = (code, mods = '') => `#keys button[data-code=${code}]${mods ? `[data-mods="${mods}"]` : ':not([data-mods])'}`;
+
+// A phone, and no key at all: the start hint, the key bar, taps and a stroke
+// with a finger on the canvas, a save and the quit, all by touch. Each tap on
+// a button is the key it types for the headless replay; the finger's steps
+// are the same, and leave no cursor drawn.
+test('a touch journey on a phone: start, open an icon, paint a stroke, pick a colour, save, quit', async () => {
+  const page = await openTab(390, 844, 3);
+  await load(page);
+  assert.ok(await page.eval("getComputedStyle(document.getElementById('keys')).display !== 'none'"));
+  const bar = (selector, typed) => ({ bar: selector, typed });
+  const stroke = [];
+  for (let x = 49; x <= 49 + 4 * 7; x += 2) stroke.push([x, 90]);  // cells (3, 4) to (7, 4)
+  const painting = [bar('#start', key('Space', ' ')), bar(KEY_BAR('Enter'), key('Enter')),
+    finger([51, 39]), finger([195, 156]), finger(...stroke)];  // icon 1, palette colour 2Ch, the stroke
+  const saving = [bar(KEY_BAR('Escape'), key('Escape')), bar(KEY_BAR('KeyS', 2), key('KeyS', 's', 'ctrl'))];
+  const steps = async (list) => {
+    for (const s of list) {
+      if (s.bar) await tapButton(page, s.bar);
+      else await play(page, s);
+      await settle(page);
+    }
+  };
+  const typed = (list) => list.map((s) => s.typed || s);
+  await steps(painting);
+  assert.ok(await page.eval("document.body.classList.contains('started')"), 'the hint goes at the first tap');
+  assert.deepStrictEqual(await page.eval('[scrollX, scrollY, visualViewport.scale]'), [0, 0, 1],
+    'the stroke neither scrolled nor zoomed the page');
+  assert.strictEqual(await differsFrom(page, replay(typed(painting)).screen), 0, 'the canvas shows the replay\'s screen, no cursor');
+  await steps(saving);
+  const saved = await waitForDownload(page, 'tango.ico');
+  assert.ok(!saved.equals(fs.readFileSync(SAMPLE)), 'the stroke changed the set');
+  assert.ok(saved.equals(replay(typed([...painting, ...saving])).set));
+  const clicks = [...START, click(51, 39), click(195, 156), ...[49, 56, 63, 70, 77].map((x) => click(x, 90)),
+    ...typed(saving)];
+  assert.ok(saved.equals(replay(clicks).set), 'the stroke painted what clicks on its cells paint');
+  await steps([bar(KEY_BAR('Escape')), bar(KEY_BAR('ArrowLeft')), bar(KEY_BAR('Enter'))]);  // quit? yes
+  await page.waitFor('Module.webEnded');
+  assert.deepStrictEqual(page.errors, []);
+  await closeTab(page);
+});
+
+// Whether the page asks before it goes: a beforeunload listener on the window.
+async function armed(page) {
+  const { result } = await page.send('Runtime.evaluate', { expression: 'window' });
+  const { listeners } = await page.send('DOMDebugger.getEventListeners', { objectId: result.objectId });
+  return listeners.some((l) => l.type === 'beforeunload');
+}
+
+// The browser's own question comes only while the set holds unsaved changes,
+// and the tab's title names the set, with a mark while it is unsaved.
+test('leaving the page asks only while the set has unsaved changes', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, START);
+  const saved = await page.eval('document.title');
+  assert.ok(saved.includes('tango.ico'), `the title names the set: ${saved}`);
+  assert.strictEqual(await armed(page), false, 'nothing to lose yet');
+  await play_all(page, VISIT.slice(0, 3));  // an icon opened, a colour taken, a cell painted
+  const unsaved = await page.eval('document.title');
+  assert.ok(unsaved.includes('tango.ico') && unsaved !== saved, `the title marks the change: ${unsaved}`);
+  assert.strictEqual(await armed(page), true);
+  const asked = new Promise((resolve) => browser.on((msg) => {
+    if (msg.sessionId === page.session && msg.method === 'Page.javascriptDialogOpening') resolve(msg.params.type);
+  }));
+  page.send('Page.reload');
+  assert.strictEqual(await asked, 'beforeunload');
+  await page.send('Page.handleJavaScriptDialog', { accept: false });
+  await play_all(page, [key('Escape'), key('KeyS', 's', 'ctrl')]);
+  await waitForDownload(page, 'tango.ico');
+  assert.strictEqual(await page.eval('document.title'), saved);
+  assert.strictEqual(await armed(page), false, 'saved: nothing to lose');
+  await closeTab(page);
+});
+
+// Once loaded, the page comes from its worker's cache with the network gone,
+// opens the stored sets and saves.
+test('with the network gone the page, installable, opens again, with its sets, and saves', async () => {
+  const page = await openTab();
+  await load(page);
+  await play_all(page, NEW_SET);
+  await stored(page);
+  await page.waitFor('navigator.serviceWorker.controller !== null');
+  assert.deepStrictEqual((await page.send('Page.getInstallabilityErrors')).installabilityErrors, [],
+    'the browser can install the page');
+  await page.send('Network.enable');
+  await page.send('Network.emulateNetworkConditions', { offline: true, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  await load(page, '?set=NEW.ICO');
+  const before = await setFile(page, 'NEW.ICO');
+  assert.ok(before.equals(await waitForDownload(page, 'NEW.ICO')));
+  await play_all(page, JOURNEY);
+  await stored(page);
+  const offline = await setFile(page, 'NEW.ICO');
+  assert.ok(!offline.equals(before), 'the visit changed the set');
+  await load(page, '?set=NEW.ICO');
+  assert.ok((await setFile(page, 'NEW.ICO')).equals(offline), 'the offline save is stored');
+  assert.strictEqual(await page.eval("performance.getEntriesByType('navigation')[0].workerStart > 0"), true,
+    'the worker answered');
+  await closeTab(page);
+});
+
 test('quitting ends the program and the page offers a new start', async () => {
   const page = await openTab();
   await load(page);
   await play_all(page, [...START, key('Escape'), key('ArrowLeft'), key('Enter')]);
   await page.waitFor('Module.webEnded');
   const shown = await page.eval(`[getComputedStyle(Module.canvas).display,
+    getComputedStyle(document.getElementById('side')).display,
     getComputedStyle(document.getElementById('ended')).display]`);
-  assert.deepStrictEqual(shown, ['none', 'block']);
+  assert.deepStrictEqual(shown, ['none', 'none', 'block'], 'nothing left to act on the ended program');
+  const [ink, paper] = await page.eval(`(() => { const a = getComputedStyle(document.querySelector('#ended a'));
+    return [a.color, a.backgroundColor].map((c) => c.match(/\\d+/g).slice(0, 3).map(Number)); })()`);
+  const light = (c) => c.reduce((sum, v) => sum + v, 0) / 765;
+  assert.ok(Math.abs(light(ink) - light(paper)) > 0.6, `"Start again" readable: ${ink} on ${paper}`);
   await closeTab(page);
 });

@@ -12,6 +12,7 @@
 // bytes). The journey's lines (tests/web/journey.js writes them):
 //   key CODE KEY MODS    KeyboardEvent.code, .key percent-encoded, WEB_SHIFT ... summed
 //   click X Y            the left button pressed and released on screen pixel (x, y)
+//   finger BUTTONS X Y   a finger's event on screen pixel (x, y): 1 on the glass, 0 lifted
 // Exits 0, or 1 with a message when a file cannot be read or written.
 
 #include "headless.h"
@@ -60,6 +61,12 @@ void queue_click(int16_t x, int16_t y) {
     hl_queue_mouse_px(0, x, y);
 }
 
+// A touch as the page gives it: the machine told that no cursor is to be seen.
+void queue_finger(uint16_t buttons, int16_t x, int16_t y) {
+    hl_queue_call([] { host_pointer_hidden(1); });
+    hl_queue_mouse_px(buttons, x, y);
+}
+
 bool queue_journey(const char* path) {
     std::ifstream in(path);
     if (!in) return false;
@@ -67,10 +74,11 @@ bool queue_journey(const char* path) {
     while (std::getline(in, line)) {
         std::istringstream words(line);
         std::string kind, code, key;
-        int a = 0, b = 0;
+        int a = 0, b = 0, c = 0;
         words >> kind;
         if (kind == "key" && words >> code >> key >> a) queue_key(code, percent_decoded(key), uint8_t(a));
         if (kind == "click" && words >> a >> b) queue_click(int16_t(a), int16_t(b));
+        if (kind == "finger" && words >> a >> b >> c) queue_finger(uint16_t(a), int16_t(b), int16_t(c));
     }
     return true;
 }
