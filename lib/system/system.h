@@ -139,7 +139,7 @@ const char* sys_replace_cause(uint8_t status);
 
 // Where the last save, when it was of `path` and failed in a file written in
 // place, kept the old contents that it could not put back (the file then
-// holds neither its old contents nor the new): the path of their copy beside
+// holds what the failed writes left in it): the path of their copy beside
 // it (a name of ".mw" and 8 letters), as pc_replace_kept_copy says; "" when
 // it kept none. Called by the converter and ed_save_to_file.
 const char* sys_replace_kept_copy(const char* path);
