@@ -16,7 +16,7 @@
 set -e
 repo=$(cd "$(dirname "$0")" && pwd)
 
-BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libgtest-dev libbenchmark-dev"
+BUILD_PACKAGES="cmake g++ make pkg-config libpng-dev libsdl2-dev libx11-dev libxext-dev libgtest-dev libbenchmark-dev"
 FUZZ_PACKAGES="clang libclang-rt-14-dev llvm-14"
 WEB_PACKAGES="emscripten nodejs python3"
 WEB_TEST_PACKAGES="chromium-headless-shell"

@@ -95,12 +95,16 @@ void BM_Memcpy256000(benchmark::State& state) {
 }
 BENCHMARK(BM_Memcpy256000);
 
-// A shown window of w x h for one benchmark, through the window surface or
-// (with `renderer`) through SDL's renderer as where no surface can be had.
+// Which way a benchmark's window draws: the best there is (MIT-SHM puts on
+// a local X server), SDL's window surface (as over a network), SDL's renderer.
+enum Path { BEST, SURFACE, RENDERER };
+
+// A shown window of w x h for one benchmark, drawn the way `path` says.
 struct Window {
     bool open = false;
-    Window(benchmark::State& state, int w, int h, bool renderer = false) {
-        sdl_prefer_renderer(renderer);
+    Window(benchmark::State& state, int w, int h, Path path = BEST) {
+        sdl_prefer_renderer(path == RENDERER);
+        if (path == SURFACE) sdl_prefer_window_surface(1);
         if (sdl_start() != 0) {
             state.SkipWithError("no display: run under Xvfb");
             return;
@@ -113,21 +117,36 @@ struct Window {
     ~Window() {
         if (open) sdl_stop();
         sdl_prefer_renderer(0);
+        sdl_prefer_window_surface(0);
     }
 };
 
-// Whole frames into a w x h window (each with a new DAC, so all of the page
-// is converted): conversion, scaling and the window system's copy. Counted
-// in window pixels, so that sizes compare by their cost per pixel.
-void present_whole(benchmark::State& state, int w, int h, bool renderer) {
-    Window window(state, w, h, renderer);
+// Frames into a w x h window drawn by `path`, each after `change` altered the
+// page or the DAC; with a `gap`, frames come that many ms apart, as the
+// display's refresh paces them, the gap itself not timed: what a present
+// costs the program when the X server has had time to finish the last one.
+template <class Change>
+void present(benchmark::State& state, int w, int h, Path path, int gap, Change change) {
+    Window window(state, w, h, path);
     if (!window.open) return;
     Sample frame;
     sdl_present_now(frame.page, frame.dac);
     for (auto _ : state) {
-        frame.dac[0] ^= 1;
+        if (gap) {
+            state.PauseTiming();
+            SDL_Delay(uint32_t(gap));
+            state.ResumeTiming();
+        }
+        change(frame);
         sdl_present_now(frame.page, frame.dac);
     }
+}
+
+// Whole frames (each with a new DAC, so all of the page is converted):
+// conversion, scaling and the window system's copy. Counted in window
+// pixels, so that sizes compare by their cost per pixel.
+void present_whole(benchmark::State& state, int w, int h, Path path, int gap = 0) {
+    present(state, w, h, path, gap, [](Sample& f) { f.dac[0] ^= 1; });
     state.SetItemsProcessed(int64_t(state.iterations()) * w * h);
 }
 
@@ -164,16 +183,23 @@ BENCHMARK(BM_PlainSdlRenderer3x)->Unit(benchmark::kMicrosecond);
 
 // The fallback where no window surface can be had: the same pixels into a
 // window-sized texture, copied by SDL's software renderer. Read against BM_PlainSdlRenderer3x.
-void BM_PresentRenderer3x(benchmark::State& state) { present_whole(state, 960, 720, true); }
+void BM_PresentRenderer3x(benchmark::State& state) { present_whole(state, 960, 720, RENDERER); }
 BENCHMARK(BM_PresentRenderer3x)->Unit(benchmark::kMicrosecond);
 
-// Read against BM_PlainSdlRenderer3x: the fused convert-and-scale into the window surface.
-void BM_PresentWindow3x(benchmark::State& state) { present_whole(state, 960, 720, false); }
-BENCHMARK(BM_PresentWindow3x)->Unit(benchmark::kMicrosecond);
+// Read against BM_PlainSdlRenderer3x: the fused convert-and-scale into the
+// window, by MIT-SHM puts (path 0) or SDL's window surface (1), frames back
+// to back (gap 0) or 5 ms apart.
+void BM_PresentWindow3x(benchmark::State& state) {
+    present_whole(state, 960, 720, state.range(0) ? SURFACE : BEST, int(state.range(1)));
+}
+BENCHMARK(BM_PresentWindow3x)
+    ->ArgsProduct({{0, 1}, {0, 5}})
+    ->ArgNames({"surface", "gap"})
+    ->Unit(benchmark::kMicrosecond);
 
 // 1x, 2x, 3x, 4x and 1920 x 1440 (6x): read items per second as window pixels.
 void BM_PresentWindowSize(benchmark::State& state) {
-    present_whole(state, int(state.range(0)), int(state.range(1)), false);
+    present_whole(state, int(state.range(0)), int(state.range(1)), BEST);
 }
 BENCHMARK(BM_PresentWindowSize)
     ->Args({320, 240})
@@ -185,19 +211,17 @@ BENCHMARK(BM_PresentWindowSize)
     ->Args({1600, 1200})  // exact: blocks of 5 x 6
     ->Unit(benchmark::kMicrosecond);
 
-// The cursor: 16 rows change each frame. Read against BM_PresentWindow3x.
+// The cursor: 16 rows change each frame. Read against BM_PresentWindow3x
+// of the same path and gap.
 void BM_PresentCursorRows3x(benchmark::State& state) {
-    Window window(state, 960, 720);
-    if (!window.open) return;
-    Sample frame;
-    sdl_present_now(frame.page, frame.dac);
-    for (auto _ : state) {
-        for (int y = 100; y < 116; y++) frame.page[y * PC_SCREEN_WIDTH + 150] ^= 1;
-        sdl_present_now(frame.page, frame.dac);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()));
+    present(state, 960, 720, state.range(0) ? SURFACE : BEST, int(state.range(1)), [](Sample& f) {
+        for (int y = 100; y < 116; y++) f.page[y * PC_SCREEN_WIDTH + 150] ^= 1;
+    });
 }
-BENCHMARK(BM_PresentCursorRows3x)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentCursorRows3x)
+    ->ArgsProduct({{0, 1}, {0, 5}})
+    ->ArgNames({"surface", "gap"})
+    ->Unit(benchmark::kMicrosecond);
 
 // Nothing changed: what finding that out costs (page 0 against the copy of
 // the last frame, row by row), the most a row mask kept by the drawing could

@@ -90,6 +90,25 @@ bool sdl_x11_window_manager(SDL_Window* window);
 // limit); false, at once, where the window is not on X. Called by the event wait.
 bool sdl_x11_wait(int ms);
 
+// ---- shm.cpp -----------------------------------------------------------------------
+
+// Opens a connection of our own to the window's X server for MIT-SHM puts;
+// false (and nothing open) where the window is not on a local X server that
+// has the extension. Called when the window opens.
+bool sdl_shm_open(SDL_Window* window);
+
+// Closes that connection and its segment. Called before the window is destroyed.
+void sdl_shm_close();
+
+// The segment's pixels for a w x h window (made anew when the size changed,
+// once the X server has finished with the last put from it), 32 bits
+// 0x00RRGGBB, `pitch` bytes a row; false where it cannot be had. Called by the frame update.
+bool sdl_shm_pixels(int w, int h, uint8_t** pixels, int* pitch);
+
+// Puts rectangles of the segment into the window without waiting for the X
+// server; the next sdl_shm_pixels waits for it instead. Called by the frame update.
+void sdl_shm_put(const SDL_Rect* rects, int n);
+
 // ---- convert.cpp -----------------------------------------------------------------
 
 // The DAC's 256 colours as ARGB8888 pixels into `lut`. Called by the frame

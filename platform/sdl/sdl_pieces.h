@@ -23,6 +23,10 @@ void sdl_present_now(const uint8_t* page, const uint8_t* dac);
 // surface can be had, as where it cannot. Called by the benchmarks.
 void sdl_prefer_renderer(uint8_t on);
 
+// 1: the next sdl_start draws through SDL's window surface even where
+// MIT-SHM puts could be had, as over a network display. Called by the benchmarks.
+void sdl_prefer_window_surface(uint8_t on);
+
 // Resizes the window (in window coordinates). Called by the benchmarks.
 void sdl_set_window_size(int w, int h);
 

@@ -43,7 +43,7 @@ struct Video {
     uint8_t due = 0;                   // a frame was asked for and not yet shown
     uint8_t filled = 0;                // the window holds a whole frame of the copies below
     uint8_t drawn = 0;                 // a frame has been shown since the window opened
-    uint8_t prefer_renderer = 0;       // the benchmarks' choice for the next window
+    uint8_t prefer = 0;                // the next window's path: 0 best, 1 renderer, 2 window surface
     uint64_t last_us = 0;              // when the last frame was shown
     uint64_t period_us = 16667;
     uint8_t page[PC_PAGE_BYTES];  // what the last frame showed
@@ -190,6 +190,27 @@ bool draw_surface(const uint8_t* page, const uint8_t* dac, bool whole) {
     return n > 0 && SDL_UpdateWindowSurfaceRects(v.window, rects, n) == 0;
 }
 
+// ---- Through MIT-SHM, not waiting for the X server ------------------------------------------
+
+bool draw_shm(const uint8_t* page, const uint8_t* dac, bool whole) {
+    int w = 0, h = 0;
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    SDL_GetWindowSize(v.window, &w, &h);
+    if (!sdl_shm_pixels(w, h, &pixels, &pitch)) {  // no segment of that size: the window surface from now on
+        sdl_shm_close();
+        v.draw = draw_surface, v.stale = 1;
+        return draw_surface(page, dac, whole);
+    }
+    bool fresh = v.stale || w != v.surface_w || h != v.surface_h;
+    if (fresh) v.black = 0, lay_out(pixels, pitch, w, h);
+    SDL_Rect rects[MAX_RUNS];
+    int n = draw_pixels(pixels, pitch, page, dac, rects);
+    if (whole || fresh) rects[0] = {0, 0, w, h}, n = 1;
+    if (n > 0) sdl_shm_put(rects, n);
+    return n > 0;
+}
+
 // ---- Through the renderer, where there is no window surface -------------------------------
 
 // The window's own 32-bit format when it has one, so that SDL copies the
@@ -240,9 +261,14 @@ bool open_renderer() {
     return v.renderer != nullptr;
 }
 
-// The window surface where it can be had with 4 bytes a pixel, else the renderer.
+// MIT-SHM where it can be had, else the window surface where it has 4 bytes
+// a pixel, else the renderer.
 bool choose_path() {
-    SDL_Surface* s = v.prefer_renderer ? nullptr : SDL_GetWindowSurface(v.window);
+    if (v.prefer == 0 && sdl_shm_open(v.window)) {
+        v.draw = draw_shm;
+        return true;
+    }
+    SDL_Surface* s = v.prefer == 1 ? nullptr : SDL_GetWindowSurface(v.window);
     if (s && s->format->BytesPerPixel == 4) {
         v.draw = draw_surface;
         return true;
@@ -279,9 +305,9 @@ uint8_t sdl_video_open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     int s = start_scale();
-    uint8_t prefer_renderer = v.prefer_renderer;
+    uint8_t prefer = v.prefer;
     v = Video{};
-    v.prefer_renderer = prefer_renderer;
+    v.prefer = prefer;
     v.window = SDL_CreateWindow("Marrowby", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * s, 240 * s,
                                 SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!v.window || !choose_path()) {
@@ -295,13 +321,14 @@ uint8_t sdl_video_open() {
 }
 
 void sdl_video_close() {
+    sdl_shm_close();
     if (v.texture) SDL_DestroyTexture(v.texture);
     if (v.renderer) SDL_DestroyRenderer(v.renderer);
     if (v.window) SDL_DestroyWindow(v.window);
     sdl_x11_attach(nullptr);
-    uint8_t prefer_renderer = v.prefer_renderer;
+    uint8_t prefer = v.prefer;
     v = Video{};
-    v.prefer_renderer = prefer_renderer;
+    v.prefer = prefer;
     sdl_fullscreen_reset();
 }
 
@@ -393,4 +420,6 @@ void sdl_set_window_size(int w, int h) {
     v.stale = 1;
 }
 
-void sdl_prefer_renderer(uint8_t on) { v.prefer_renderer = on; }
+void sdl_prefer_renderer(uint8_t on) { v.prefer = on ? 1 : 0; }
+
+void sdl_prefer_window_surface(uint8_t on) { v.prefer = on ? 2 : 0; }

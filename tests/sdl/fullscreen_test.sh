@@ -9,7 +9,9 @@
 # the window as opened (960 x 720), after Alt+Enter (the window must cover the
 # whole 1280 x 1024 display), after Alt+Enter again (back where it was, as
 # large as it was), at 1x, resized to 1000 x 700, in square pixels (Ctrl+F6)
-# and back, and on a second display full screen at 1600 x 1200 (blocks of 5 x 6). Keys that
+# and back, and on a second display without MIT-SHM, so that frames go
+# through SDL's window surface instead, full screen at 1600 x 1200 (blocks
+# of 5 x 6). Keys that
 # only a PC BIOS names (Ctrl+Left, F11, Shift+F1 ...) must reach the program as
 # its key words (the program echoes them on standard output when MARROWBY_TRACE
 # is set). The program is ended by killing it, since what it does with Esc
@@ -138,12 +140,14 @@ for case in "ctrl+Left 7300" "ctrl+Right 7400" "ctrl+Home 7700" "ctrl+End 7500" 
     wait_for saw "key $2" || fail "key $1 did not arrive as key word $2"
 done
 
-# ---- a 1600 x 1200 display: full screen is the exact box, blocks of 5 x 6 --------
+# ---- a 1600 x 1200 display without MIT-SHM (as over a network): the window --------
+# surface instead of shared memory puts, the same picture; full screen is
+# the exact box, blocks of 5 x 6.
 kill "$program_pid" && wait "$program_pid" 2>/dev/null
 kill "$xvfb_pid" && wait "$xvfb_pid" 2>/dev/null
 program_pid= xvfb_pid=
 rm -f "$work/display"
-start_xvfb 1600x1200
+start_xvfb 1600x1200 -extension MIT-SHM
 shots=0
 rm -f "$work"/marrowby*.png
 MARROWBY_TRACE=1 "$program" "$sample" >"$work/out" 2>"$work/err" &

@@ -38,13 +38,16 @@ wait_for() {
 # Whether the program's standard output has this line.
 saw() { grep -qx "$1" "$work/out"; }
 
-# start_xvfb WxH: a fresh X server on a free display, with no window manager;
-# skips the test when the tools are missing or Xvfb does not start.
+# start_xvfb WxH [ARG...]: a fresh X server on a free display, with no window
+# manager, given the further arguments; skips the test when the tools are
+# missing or Xvfb does not start.
 start_xvfb() {
     for tool in Xvfb xdotool import convert compare; do
         command -v $tool >/dev/null || skip "$tool is not installed (apt-get install xvfb xdotool imagemagick)"
     done
-    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+    size=$1
+    shift
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "$@" 3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     wait_for test -s "$work/display" || skip "Xvfb did not start: $(cat "$work/xvfb.log")"
     DISPLAY=:$(cat "$work/display")

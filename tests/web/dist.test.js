@@ -2,7 +2,9 @@
 //
 // Unpacks build-dist/marrowby-VERSION-web.tar.gz (or $MARROWBY_WEB_DIST) into a
 // temporary folder, checks what it holds, serves it with Python's plain static
-// server (which knows nothing of the page) and loads it in headless Chromium.
+// server (which knows nothing of the page) and loads it in headless Chromium:
+// the program runs, every request is answered from the bundle, the page's
+// worker takes it over and its manifest loads.
 
 'use strict';
 
@@ -91,6 +93,12 @@ test('the unpacked bundle runs from a plain static server', async () => {
     assert.deepStrictEqual(page.errors, []);
     // Emscripten says so on the console when it cannot compile the program as it streams in.
     assert.deepStrictEqual(page.console.filter((line) => /fail|error|MIME/i.test(line)), []);
+    // The page's worker takes it over only once it has kept every file it keeps:
+    // each came from the bundle.
+    await page.waitFor('navigator.serviceWorker.controller !== null');
+    // The manifest the page names loads and parses.
+    const manifest = await page.send('Page.getAppManifest');
+    if (manifest.url) assert.deepStrictEqual(manifest.errors, [], manifest.url);
     const bad = answers.filter((a) => !a.startsWith(`200 ${url}`) && !a.startsWith('200 data:'));
     assert.deepStrictEqual(bad, [], 'every request is answered from the bundle');
     assert.ok(answers.some((a) => a.endsWith('/marrowby.wasm')) && answers.some((a) => a.endsWith('/marrowby.data')),

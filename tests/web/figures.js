@@ -62,7 +62,8 @@ async function firstFrames(browser, server) {
 }
 
 // A tap on the key bar's right arrow on a phone's set screen, from the
-// finger's touch to the end of the frame that moved the cursor.
+// finger's touch and from its lift to the end of the frame that moved the
+// cursor (the browser hands the lift on with its next frame).
 async function keyBarTaps(browser, server) {
   const { browserContextId } = await browser.send('Target.createBrowserContext');
   const page = await Page.open(browser, 390, 844, browserContextId, 3);
@@ -75,7 +76,8 @@ async function keyBarTaps(browser, server) {
   }
   await page.eval(`(() => { const show = Module.webShow;
     Module.webShow = function () { show.apply(this, arguments); window.shownAt = performance.now(); };
-    document.addEventListener('touchstart', () => { window.touchedAt = performance.now(); }, true); })()`);
+    document.addEventListener('touchstart', () => { window.touchedAt = performance.now(); }, true);
+    document.addEventListener('touchend', () => { window.liftedAt = performance.now(); }, true); })()`);
   const at = await page.eval(`(() => { const b = document.querySelector('#keys button[data-code=ArrowRight]')
     .getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2]; })()`);
   const times = [];
@@ -85,10 +87,10 @@ async function keyBarTaps(browser, server) {
     await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
     await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     await page.waitFor(`Module.webFrames > ${frames} && Module.webIdle`);
-    times.push(await page.eval('shownAt - touchedAt'));
+    times.push(await page.eval('[shownAt - touchedAt, shownAt - liftedAt]'));
   }
   await done(browser, page);
-  return times;
+  return { touched: times.map((t) => t[0]), lifted: times.map((t) => t[1]) };
 }
 
 async function presentMs(page) {
@@ -167,7 +169,9 @@ function visitsNative(visits) {
   console.log(`first frame, from the worker's cache: median ${median(frames.cached).toFixed(1)} ms ` +
     `(${list(frames.cached)}), ratio ${(median(frames.cached) / median(frames.network)).toFixed(2)}`);
   const taps = await keyBarTaps(browser, server);
-  console.log(`key bar tap to canvas: median ${median(taps).toFixed(1)} ms, worst ${Math.max(...taps).toFixed(1)} ms of 20`);
+  for (const [from, times] of [['the touch', taps.touched], ['the lift (a tap types on it)', taps.lifted]])
+    console.log(`key bar tap, from ${from} to the frame on the canvas: median ${median(times).toFixed(1)} ms, ` +
+      `worst ${Math.max(...times).toFixed(1)} ms of 20`);
   let page = await tab(browser, server);
   console.log(`one present: ${(await presentMs(page)).toFixed(3)} ms`);
   const spent = await idle(page);

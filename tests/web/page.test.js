@@ -7,7 +7,11 @@
 
 'use strict';
 
-const { test, before, after } = require('node:test');
+const { test: nodeTest, before, after } = require('node:test');
+
+// Each test ends within two minutes, passed or failed: a browser that stops
+// answering fails its test rather than holding the run for ever.
+const test = (name, fn) => nodeTest(name, { timeout: 120000 }, fn);
 const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -297,6 +301,36 @@ test('a set started under a new name lands in the storage and comes down', async
   assert.ok(saved.equals(replay(NEW_SET, SAMPLE, 'NEW.ICO').set), 'the download equals the replay\'s new set');
   assert.ok((await setFile(page, 'NEW.ICO')).equals(saved));
   assert.deepStrictEqual(page.errors, []);
+  await closeTab(page);
+});
+
+// A profile that kept its sets in the earlier store (IndexedDB "/sets", one
+// entry a path, as the whole folder was copied): its sets come into the new
+// store at the first load, and stay there.
+test('the sets of the earlier whole-folder store are kept', async () => {
+  const page = await openTab();
+  const silk = fs.readFileSync(path.join(ROOT, 'samples/silk.ico'));
+  await page.goto(server.url + 'manifest.webmanifest');  // the origin, before the page ever ran
+  await page.waitFor("document.readyState === 'complete'");
+  await page.eval(`new Promise((done, fail) => {
+    const r = indexedDB.open('/sets', 21);
+    r.onupgradeneeded = () => r.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    r.onsuccess = () => {
+      const t = r.result.transaction('FILE_DATA', 'readwrite'), store = t.objectStore('FILE_DATA');
+      store.put({ timestamp: new Date(), mode: 16877 }, '/sets');
+      store.put({ timestamp: new Date(), mode: 33188, contents: new Uint8Array(${JSON.stringify([...silk])}) },
+        '/sets/OLD.ICO');
+      t.oncomplete = () => { r.result.close(); done(true); };
+      t.onerror = () => fail(t.error);
+    };
+  })`);
+  await load(page, '?set=OLD.ICO');
+  assert.ok((await setFile(page, 'OLD.ICO')).equals(silk));
+  await page.eval("new Promise((done) => indexedDB.deleteDatabase('/sets').onsuccess = () => done(true))");
+  await load(page, '?set=OLD.ICO');
+  assert.ok((await setFile(page, 'OLD.ICO')).equals(silk), 'in the new store');
+  await play_all(page, START);
+  assert.strictEqual(await differsFrom(page, replay(START, path.join(ROOT, 'samples/silk.ico')).screen), 0);
   await closeTab(page);
 });
 
