@@ -4,8 +4,8 @@
 // BIOS data area and the mouse driver's state. A backend only shows page 0
 // through the DAC, keeps time, and translates host events into BIOS key
 // words, port-60h scan bytes and mouse driver positions. No host type
-// appears here; platform/sdl and platform/headless each fill one HostDriver
-// and call the host_ operations below. Programs never include this header.
+// appears here; platform/sdl, platform/web and platform/headless each fill one
+// HostDriver and call the host_ operations below. Programs never include this header.
 #pragma once
 
 #include <cstdint>
@@ -57,12 +57,12 @@ struct HostDriver {
 };
 
 // Installs the backend's driver; the machine calls nothing before it. Called
-// once by the backend's start-up (sdl_start, hl_start).
+// once by the backend's start-up (sdl_start, web_start, hl_start).
 void host_set_driver(const HostDriver* driver);
 
 // Puts the machine back in its power-on state: display memory cleared, DAC
 // zero, key ring empty, BIOS keyboard vector, mouse driver reset, text mode.
-// Called by the backends' start-up (sdl_start, hl_start).
+// Called by the backends' start-up (sdl_start, web_start, hl_start).
 void host_machine_reset();
 
 // A typed key as a BIOS word (scan code high, character low). The BIOS
@@ -91,8 +91,10 @@ void host_pointer_hidden(uint8_t hidden);
 // Called by the backends beside the Esc that the click types.
 void host_close();
 
-// The DAC as 768 6-bit bytes, for presenting and screenshots.
+// The DAC as 768 6-bit bytes. Read by the backends to present page 0 and to
+// write screenshots, and by the tests, benchmarks and fuzz targets.
 const uint8_t* host_dac();
 
 // 1 while a routine other than the BIOS's own holds the keyboard vector.
+// Read by the tests of the keyboard module and the system helpers.
 uint8_t host_kbd_hooked();

@@ -31,6 +31,7 @@ void sdl_prefer_window_surface(uint8_t on);
 void sdl_set_window_size(int w, int h);
 
 // Where the screen lies in a w x h area: 4:3, centred, as large as fits.
+// Called by the window's layout and the backend's tests.
 struct SdlBox {
     int x, y, w, h;
 };
@@ -74,7 +75,8 @@ SdlBox sdl_scale_area(SdlLayout& layout, const uint8_t* page, const uint32_t* lu
 // the box the result lies off the screen, for the driver to keep in range.
 void sdl_box_to_screen(const SdlBox& box, int wx, int wy, int32_t* x, int32_t* y);
 
-// The centre of a screen pixel as a window position in a box.
+// The centre of a screen pixel as a window position in a box. Called by the
+// video module to put the host pointer, and by the backend's tests.
 void sdl_screen_to_box(const SdlBox& box, int x, int y, int* wx, int* wy);
 
 // Writes a page through a 6-bit DAC as a 320 x 200 PNG in `dir`, named

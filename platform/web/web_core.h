@@ -74,7 +74,7 @@ void web_queue_pointer(int buttons, double px, double py, double w, double h, ui
 // many were handed. Called by the pump.
 int web_deliver_queued();
 
-// Events queued and not yet delivered.
+// Events queued and not yet delivered. Read by the tests.
 int web_queued();
 
 // Empties the queue. Called by web_start and the tests.

@@ -1,8 +1,8 @@
 #!/bin/sh
 # planted_test.sh SOURCE_DIR: tools/include-graph passes the tree as it is, and
 # fails, naming the fault, on a copy of it with one fault planted: an include
-# that points up, a folder of sources without a floor, an include that names
-# no one file, a program that reaches the PC.
+# that points up, a loop between folders, a folder of sources without a floor,
+# an include that names no one file, a program that reaches the PC.
 set -u
 src=$1
 graph="$src/tools/include-graph"
@@ -40,6 +40,8 @@ planted "backend includes the editor" 'echo "#include \"start.h\"" >>platform/we
     "BAD platform/web -> editor: points up"
 planted "library includes a backend" 'echo "#include \"headless.h\"" >>lib/screen/draw.cpp' \
     "BAD lib/screen -> platform/headless: points up"
+planted "loop between folders" 'echo "#include \"input/keyboard.h\"" >>lib/screen/draw.cpp' \
+    "LOOP lib/input -> lib/screen -> lib/input"
 planted "editor includes a backend" 'echo "#include \"sdl.h\"" >>editor/start.cpp' \
     "BAD editor -> platform/sdl: the editor includes a backend"
 planted "folder without a floor" 'mkdir -p tools/newtool && echo "#include \"tovrenk.h\"" >tools/newtool/main.cpp' \
