@@ -101,10 +101,13 @@ uint8_t ed_open_set() {
     return 1;
 }
 
+// What a file that is not a set leaves (the old count of blank icons) is no
+// change of the user's either: the set starts unmarked whatever was opened.
 void ed_new_set(int16_t& selection) {
     if (ed_ask_file_name() != ED_ANSWERED) return;
     ed_clear_slots();
     ed_open_set();
+    ed_history_mark_saved();
     ed_history_clear();
     selection = 0;
     ed_draw_set();

@@ -248,37 +248,70 @@ bool on_preview(int16_t x, int16_t y) { return BORDER_X1 < x && x < BORDER_X2 &&
 
 int16_t step_towards(int16_t from, int16_t to) { return from < to ? 1 : from > to ? -1 : 0; }
 
-// Plots the cells on the line from (x, y) to (to_x, to_y), both ends left
-// out: the cells that a movement of several cells at once passed over.
-void join_cells(int16_t x, int16_t y, int16_t to_x, int16_t to_y) {
-    const int16_t sx = step_towards(x, to_x), sy = step_towards(y, to_y);
-    const int16_t dx = int16_t(sx * (to_x - x)), dy = int16_t(-sy * (to_y - y));
-    int16_t err = int16_t(dx + dy);
-    for (;;) {
+// A walk along the line from one point to another, a point at a time.
+struct LineWalk {
+    int16_t x, y, to_x, to_y, sx, sy, dx, dy, err;
+    LineWalk(int16_t from_x, int16_t from_y, int16_t end_x, int16_t end_y)
+        : x(from_x),
+          y(from_y),
+          to_x(end_x),
+          to_y(end_y),
+          sx(step_towards(from_x, end_x)),
+          sy(step_towards(from_y, end_y)),
+          dx(int16_t(sx * (end_x - from_x))),
+          dy(int16_t(-sy * (end_y - from_y))),
+          err(int16_t(dx + dy)) {}
+    bool done() const { return x == to_x && y == to_y; }
+    void step() {
         const int16_t e2 = int16_t(2 * err);
         if (e2 >= dy) err = int16_t(err + dy), x = int16_t(x + sx);
         if (e2 <= dx) err = int16_t(err + dx), y = int16_t(y + sy);
-        if (x == to_x && y == to_y) return;
-        ed_plot(x, y, edit_index, current_colour);
+    }
+};
+
+// Plots the cells on the line from one cell to another, both included: a
+// line one cell wide, as a pixel artist draws one.
+void plot_line(int16_t x, int16_t y, int16_t to_x, int16_t to_y) {
+    for (LineWalk w(x, y, to_x, to_y);; w.step()) {
+        ed_plot(w.x, w.y, edit_index, current_colour);
+        if (w.done()) return;
     }
 }
 
-// A movement of a held press from one cell of the grid to another also
-// plots the cells between them; a new press, or the first position on the
-// grid after the palette, plots its own cell alone.
+int16_t cell_column(int16_t x) { return int16_t((x - GRID_X) / CELL); }
+int16_t cell_row(int16_t y) { return int16_t((y - GRID_Y) / CELL); }
+
+// A movement of a held press from one position to the next, wherever they
+// lie, paints the cells under the part of it on the grid: from the cell where
+// it starts or comes onto the grid to the cell where it ends or leaves it. So
+// a fast stroke paints what a slow one does, up to the grid's edge and back.
+void join_path(int16_t x, int16_t y, int16_t to_x, int16_t to_y) {
+    int16_t first_x = -1, first_y = 0, last_x = 0, last_y = 0;
+    for (LineWalk w(x, y, to_x, to_y);; w.step()) {
+        if (on_grid(w.x, w.y)) {
+            if (first_x < 0) first_x = w.x, first_y = w.y;
+            last_x = w.x, last_y = w.y;
+        }
+        if (w.done()) break;
+    }
+    if (first_x < 0) return;
+    mou_hide();
+    plot_line(cell_column(first_x), cell_row(first_y), cell_column(last_x), cell_row(last_y));
+    mou_show();
+}
+
+// A click or a held press on the grid: the cursor moves to its cell, which
+// takes the current colour.
 void click_grid(int16_t x, int16_t y) {
-    const int16_t cx = int16_t((x - GRID_X) / CELL), cy = int16_t((y - GRID_Y) / CELL);
-    const EditStroke& s = ed_edit_screen.stroke;
+    const int16_t cx = cell_column(x), cy = cell_row(y);
     mou_hide();
     ed_frame_cell(edit_x, edit_y, LINE);
-    if (!ed_press.fresh && s.on_grid) join_cells(s.x, s.y, cx, cy);
     edit_x = cx, edit_y = cy;
     ed_frame_cell(cx, cy, MARK);
     ed_plot(cx, cy, edit_index, current_colour);
     ed_show_coords(cx, cy);
     ed_show_title();
     mou_show();
-    ed_edit_screen.stroke = {1, cx, cy};
 }
 
 void click_palette(int16_t x, int16_t y) {
@@ -337,15 +370,19 @@ void ed_show_coords(int16_t x, int16_t y) {
 }
 
 // A press that opened the screen (or closed its help) is not the screen's;
-// a stroke that reaches the preview stays, only a press on it leaves.
+// a stroke that reaches the preview stays, only a press on it leaves. A held
+// press paints the cells it passed over since its last position, before the
+// palette under it can change the colour.
 // A new press opens a step of the history that lasts until the next press,
 // key or the screen's end: the whole stroke, from press to release, is one step.
 void ed_on_edit_click() {
     if (!ed_take_press()) return;
     const int16_t x = mou_x, y = mou_y;
     if (ed_press.fresh || ed_history.open_slot < 0) ed_history_open(edit_index);
+    const EditStroke was = ed_edit_screen.stroke;
+    ed_edit_screen.stroke = {1, x, y};
+    if (!ed_press.fresh && was.held) join_path(was.x, was.y, x, y);
     if (on_grid(x, y)) return click_grid(x, y);
-    ed_edit_screen.stroke = START.stroke;
     if (on_palette(x, y)) return click_palette(x, y);
     if (on_preview(x, y) && ed_press.fresh) {
         kbd_inject(KEY_ESC);

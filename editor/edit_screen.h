@@ -33,10 +33,10 @@ constexpr int16_t ED_LAMPS_X1 = 143, ED_LAMPS_Y1 = 182, ED_LAMPS_X2 = 168, ED_LA
 constexpr int16_t ED_LAMP_WIDTH = 13;  // each lamp's half of the well
 constexpr uint8_t ED_LAMP_OFF_FACE = 7, ED_LAMP_OFF_INK = 8, ED_LAMP_ON_FACE = 1, ED_LAMP_ON_INK = 15;
 
-// Where the press that is painting the grid was last seen.
+// Where the press that is painting the grid was last seen, on the grid or off it.
 struct EditStroke {
-    uint8_t on_grid;  // 1 when the press's last position lay on the grid
-    int16_t x, y;     // the cell of that position
+    uint8_t held;  // 1 while a press of this screen is held (0 after the help box)
+    int16_t x, y;  // its last position, screen pixels
 };
 
 // All of the edit screen's state, set back by one assignment (ed_edit_screen_reset).

@@ -19,9 +19,11 @@ extern const char* const ed_save_causes[SYS_REPLACE_CAUSES];
 uint8_t ed_save_to_file();
 
 // Says that the set was not saved and why (`status`, a status of
-// sys_replace_file), and that the old file is kept when `had_file` is 1.
-// Called by ed_save_to_file.
-void ed_show_save_failed(uint8_t status, uint8_t had_file);
+// sys_replace_file), and that the old file is kept when `had_file` is 1;
+// where the save kept a copy of the old contents that it could not put back
+// (`kept_copy`, as sys_replace_kept_copy gives it; "" for none), says so
+// instead and names the copy. Called by ed_save_to_file.
+void ed_show_save_failed(uint8_t status, uint8_t had_file, const char* kept_copy);
 
 // Asks whether to write over a file that another program changed, "no"
 // chosen at first; 1 for yes. Called by ed_save_to_file.

@@ -1,9 +1,11 @@
 // The host's files: a save at each point where it can fail or meet a file
 // that a new file would not stand in for (what becomes of the old file, its
-// other names, owner and attributes), and the readers given files that are
+// other names, owner and attributes, and of the copy that a save keeps where
+// it cannot put the old contents back), and the readers given files that are
 // not regular files.
 
 #include "editor.h"
+#include "headless.h"
 #include "picture/picture.h"
 #include "support/files.h"
 #include "support/fresh.h"
@@ -61,6 +63,8 @@ struct Seen {
     bool still_link;   // LINK.ICO is still a symbolic link, where there is one
     bool still_fifo;   // SET.ICO is still a FIFO, where it was one
     int leftovers;     // entries beside the names the scene made
+    bool copy_named;   // the save names a copy of the old contents it kept
+    Holds copy;        // and what that copy holds
     bool skipped;      // the scene could not be made here (no tmpfs)
 };
 
@@ -170,6 +174,7 @@ struct Scene {
     uid_t saver;        // 0: root
     rlim_t size_limit;  // 0: none
     const char* path;   // what is saved
+    bool no_put_back;   // putting the old contents back fails too
 };
 
 int leftovers() {
@@ -203,7 +208,11 @@ Seen save_in_child(const Scene& s) {
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     const FilePart parts[] = {{NEW.data(), 7000}, {NEW.data() + 7000, uint32_t(NEW.size() - 7000)}};
+    hl_fail_restores(s.no_put_back);
     seen.status = sys_replace_file(s.path, parts, 2);
+    const std::string copy = sys_replace_kept_copy(s.path);
+    seen.copy_named = !copy.empty();
+    seen.copy = copy.empty() ? Holds::other : holds(copy);
     const std::string file = access("VICTIM.ICO", F_OK) == 0 ? "VICTIM.ICO" : "SET.ICO";
     seen.file = holds(file);
     seen.other_name = holds("ALSO.ICO");
@@ -248,24 +257,26 @@ constexpr Holds O = Holds::old_bytes, N = Holds::new_bytes, X = Holds::other;
 TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
     if (geteuid() != 0) GTEST_SKIP() << "the scenes give files to other users, which needs root";
     // clang-format off
-    struct Case { Scene scene; uint8_t status; Holds file, other_name; uint32_t owner; bool attribute, still_link; };
+    struct Case { Scene scene; uint8_t status; Holds file, other_name; uint32_t owner; bool attribute, still_link; Holds copy; };
     const Case cases[] = {
-        // what                          make                     tmpfs  saver  limit  path
-        {{"hard link",                   hard_link,               false, 0,     0,     "SET.ICO"},  SAVED,                 N, N, 0,     false, false},
-        {{"foreign owner",               foreign_owner,           false, SAVER, 0,     "SET.ICO"},  SAVED,                 N, X, OTHER, false, false},
-        {{"extended attribute",          attribute,               false, 0,     0,     "SET.ICO"},  SAVED,                 N, X, 0,     true,  false},
-        {{"read-only file, as root",     read_only,               false, 0,     0,     "SET.ICO"},  SYS_REPLACE_READ_ONLY, O, X, 0,     false, false},
-        {{"file-size limit",             plain_file,              false, 0,     4096,  "SET.ICO"},  SYS_REPLACE_NO_ROOM,   O, X, 0,     false, false},
-        {{"file-size limit, hard link",  hard_link,               false, 0,     4096,  "SET.ICO"},  SYS_REPLACE_NO_ROOM,   O, O, 0,     false, false},
-        {{"full disk",                   full_disk,               true,  0,     0,     "SET.ICO"},  SYS_REPLACE_NO_ROOM,   O, X, 0,     false, false},
-        {{"full disk, hard link",        full_disk_hard_link,     true,  0,     0,     "SET.ICO"},  SYS_REPLACE_NO_ROOM,   O, O, 0,     false, false},
-        {{"read-only directory",         read_only_directory,     false, SAVER, 0,     "SET.ICO"},  SYS_REPLACE_NO_PERMISSION, O, X, SAVER, false, false},
-        {{"link planted in /tmp-like",   planted_link,            false, 0,     0,     "LINK.ICO"}, SYS_REPLACE_LINK_REFUSED, O, X, 0,     false, true},
-        {{"own link there",              own_link,                false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
-        {{"directory owner's link",      link_by_directory_owner, false, SAVER, 0,     "LINK.ICO"}, SAVED,                 N, X, SAVER, false, true},
-        {{"other's link, plain dir",     plain_link,              false, 0,     0,     "LINK.ICO"}, SAVED,                 N, X, 0,     false, true},
-        {{"directory link planted",      planted_directory_link,  false, 0,     0,     "ST/D/VICTIM.ICO"}, SYS_REPLACE_LINK_REFUSED, O, X, 0, false, false},
-        {{"FIFO in the file's place",    fifo,                    false, 0,     0,     "SET.ICO"},  SYS_REPLACE_NOT_A_FILE, X, X, 0,     false, false},
+        // what                          make                     tmpfs  saver  limit  path               no put back
+        {{"hard link",                    hard_link,               false, 0,     0,     "SET.ICO",         false}, SAVED,                      N, N, 0,     false, false, X},
+        {{"foreign owner",                foreign_owner,           false, SAVER, 0,     "SET.ICO",         false}, SAVED,                      N, X, OTHER, false, false, X},
+        {{"extended attribute",           attribute,               false, 0,     0,     "SET.ICO",         false}, SAVED,                      N, X, 0,     true,  false, X},
+        {{"read-only file, as root",      read_only,               false, 0,     0,     "SET.ICO",         false}, SYS_REPLACE_READ_ONLY,      O, X, 0,     false, false, X},
+        {{"file-size limit",              plain_file,              false, 0,     4096,  "SET.ICO",         false}, SYS_REPLACE_NO_ROOM,        O, X, 0,     false, false, X},
+        {{"file-size limit, hard link",   hard_link,               false, 0,     4096,  "SET.ICO",         false}, SYS_REPLACE_NO_ROOM,        O, O, 0,     false, false, X},
+        {{"not put back, hard link",      hard_link,               false, 0,     4096,  "SET.ICO",         true},  SYS_REPLACE_NO_ROOM,        X, X, 0,     false, false, O},
+        {{"not put back, owner",          foreign_owner,           false, SAVER, 4096,  "SET.ICO",         true},  SYS_REPLACE_NO_ROOM,        X, X, OTHER, false, false, O},
+        {{"full disk",                    full_disk,               true,  0,     0,     "SET.ICO",         false}, SYS_REPLACE_NO_ROOM,        O, X, 0,     false, false, X},
+        {{"full disk, hard link",         full_disk_hard_link,     true,  0,     0,     "SET.ICO",         false}, SYS_REPLACE_NO_ROOM,        O, O, 0,     false, false, X},
+        {{"read-only directory",          read_only_directory,     false, SAVER, 0,     "SET.ICO",         false}, SYS_REPLACE_NO_PERMISSION,  O, X, SAVER, false, false, X},
+        {{"link planted in /tmp-like",    planted_link,            false, 0,     0,     "LINK.ICO",        false}, SYS_REPLACE_LINK_REFUSED,   O, X, 0,     false, true,  X},
+        {{"own link there",               own_link,                false, 0,     0,     "LINK.ICO",        false}, SAVED,                      N, X, 0,     false, true,  X},
+        {{"directory owner's link",       link_by_directory_owner, false, SAVER, 0,     "LINK.ICO",        false}, SAVED,                      N, X, SAVER, false, true,  X},
+        {{"other's link, plain dir",      plain_link,              false, 0,     0,     "LINK.ICO",        false}, SAVED,                      N, X, 0,     false, true,  X},
+        {{"directory link planted",       planted_directory_link,  false, 0,     0,     "ST/D/VICTIM.ICO", false}, SYS_REPLACE_LINK_REFUSED,   O, X, 0,     false, false, X},
+        {{"FIFO in the file's place",     fifo,                    false, 0,     0,     "SET.ICO",         false}, SYS_REPLACE_NOT_A_FILE,     X, X, 0,     false, false, X},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -284,7 +295,9 @@ TEST(HostFiles, EachFailurePointOfASaveKeepsTheOldFileAndWhatItWas) {
         EXPECT_EQ(seen.attribute, c.attribute);
         EXPECT_EQ(seen.still_link, c.still_link);
         EXPECT_EQ(seen.still_fifo, c.scene.make == fifo);
-        EXPECT_EQ(seen.leftovers, 0) << "a file left beside it";
+        EXPECT_EQ(seen.copy_named, c.copy != X);
+        EXPECT_EQ(seen.copy, c.copy);
+        EXPECT_EQ(seen.leftovers, c.copy != X ? 1 : 0) << "a file left beside it, or none where it is named";
     }
 }
 

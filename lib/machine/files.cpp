@@ -6,6 +6,7 @@
 // keeps two saves apart; opening files for reading only when they are
 // regular files; and the program's own path.
 
+#include "machine/host_faults.h"
 #include "machine/pc.h"
 
 #include <dirent.h>
@@ -35,6 +36,12 @@ constexpr long LOCK_POLL_NS = 5000000;        // between two tries of a lock hel
 constexpr char TEMP_PREFIX[] = ".mw";         // the temporary file: this, then TEMP_LETTERS letters
 constexpr int TEMP_LETTERS = 8;
 constexpr uint8_t TRY_AGAIN = 0xFF;  // the file changed under the save: walk again
+
+// The last save: its path, and the copy of the old contents that it kept
+// because it could not put them back ("" when it kept none).
+std::string last_save_path;
+std::string kept_copy;
+bool restores_fail = false;  // host_fail_restores: putting back fails
 
 // A descriptor that is closed when it goes.
 class Fd {
@@ -371,10 +378,21 @@ void note(int fd, FileIdentity* found) {
     if (found && fstat(fd, &st) == 0) *found = identity_of(st);
 }
 
+// Where the copy `name` beside the file is, for the user to find: in the
+// directory as the host names it (/proc/self/fd), else the name alone.
+std::string copy_path(const Place& p, const std::string& name) {
+    char link[40];
+    char dir[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", p.dir.get());
+    const ssize_t n = readlink(link, dir, sizeof dir);
+    if (n <= 0 || n >= ssize_t(sizeof dir) || dir[0] != '/') return name;
+    return std::string(dir, size_t(n)) + (n == 1 ? "" : "/") + name;
+}
+
 // The new contents into the old file itself, once a complete copy of the old
 // contents (the temporary file) is on the disk beside it; on a failure the
 // old contents and their time go back. The copy is removed unless putting it
-// back failed too.
+// back failed too: then it is kept, and its path noted in kept_copy.
 uint8_t replace_in_place(const Place& p, const Old& old, Fd& copy, const std::string& copy_name, const FilePart* parts,
                          uint16_t count, FileIdentity* found) {
     const int fd = old.fd.get();
@@ -389,11 +407,14 @@ uint8_t replace_in_place(const Place& p, const Old& old, Fd& copy, const std::st
         return 0;
     }
     const uint8_t status = last_cause();
-    if (copy_contents(copy.get(), fd)) {
+    if (!restores_fail && copy_contents(copy.get(), fd)) {
         const timespec times[2] = {old.st.st_atim, old.st.st_mtim};
         futimens(fd, times);
         unlinkat(p.dir.get(), copy_name.c_str(), 0);
+        return status;
     }
+    sync_directory(p);  // the copy's name, too, must last
+    kept_copy = copy_path(p, copy_name);
     return status;
 }
 
@@ -501,10 +522,16 @@ uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count,
     sigset_t old_mask;
     bool was_pending = false;
     hold_size_signal(&old_mask, &was_pending);
+    last_save_path = path ? path : "";
+    kept_copy.clear();
     const uint8_t status = replace(path, parts, count, expected, found);
     release_size_signal(&old_mask, was_pending);
     return status;
 }
+
+const char* pc_replace_kept_copy(const char* path) { return path && last_save_path == path ? kept_copy.c_str() : ""; }
+
+void host_fail_restores(uint8_t fail) { restores_fail = fail != 0; }
 
 namespace {
 

@@ -203,10 +203,17 @@ constexpr uint8_t PC_REPLACE_CAUSES = 12;        // one more than the last statu
 // (when given) the file as written; on a failure `found` is the old file as
 // it was found (`exists` 0 when there was none), which keeps its contents,
 // and no file is left beside it (only where the old contents could not be
-// put back in place does their copy stay, a name of ".mw" and 8 letters).
-// Called by sys_replace_file and the picture writer.
+// put back in place does their copy stay, a name of ".mw" and 8 letters,
+// which pc_replace_kept_copy names). Called by sys_replace_file and the
+// picture writer.
 uint8_t pc_replace_file(const char* path, const FilePart* parts, uint16_t count, const FileIdentity* expected = nullptr,
                         FileIdentity* found = nullptr);
+
+// Where the last save, when it was of `path`, kept the copy of the old
+// contents that it could not put back into the file: the copy's path (in its
+// directory as the host names it, else the copy's name alone); "" when that
+// save kept none. Called by sys_replace_kept_copy.
+const char* pc_replace_kept_copy(const char* path);
 
 // The identity of an open file (`exists` 0 for a null stream or one that
 // cannot be looked at). Called by sys_stream_identity.

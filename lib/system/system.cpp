@@ -125,6 +125,8 @@ const char* sys_replace_cause(uint8_t status) {
     return status < SYS_REPLACE_CAUSES ? REPLACE_CAUSES[status] : REPLACE_CAUSES[SYS_REPLACE_DISK_FAILED];
 }
 
+const char* sys_replace_kept_copy(const char* path) { return pc_replace_kept_copy(path); }
+
 void sys_stream_identity(std::FILE* f, FileIdentity* identity) { pc_stream_identity(f, identity); }
 
 // ---- The window's close button ----------------------------------------------

@@ -126,9 +126,9 @@ constexpr uint8_t SYS_REPLACE_CAUSES = 12;        // one more than the last stat
 // follow it, under a lock that keeps another program's save out (waiting a
 // second at most). With `expected`, only over that file (else
 // SYS_REPLACE_CHANGED, nothing written). Returns 0 when done, with `found`
-// the file as written; on a failure the old file is untouched and `found`
-// says what it was (`exists` 0: there was none). Called by ed_save_set and
-// the converter.
+// the file as written; on a failure the old file is untouched (unless
+// sys_replace_kept_copy names where its contents went) and `found` says what
+// it was (`exists` 0: there was none). Called by ed_save_set and the converter.
 uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count,
                          const FileIdentity* expected = nullptr, FileIdentity* found = nullptr);
 
@@ -136,6 +136,13 @@ uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count
 // for a status of sys_replace_file; "" for 0. Called by the converter and the
 // editor's save messages.
 const char* sys_replace_cause(uint8_t status);
+
+// Where the last save, when it was of `path` and failed in a file written in
+// place, kept the old contents that it could not put back (the file then
+// holds what the failed writes left in it): the path of their copy beside
+// it (a name of ".mw" and 8 letters), as pc_replace_kept_copy says; "" when
+// it kept none. Called by the converter and ed_save_to_file.
+const char* sys_replace_kept_copy(const char* path);
 
 // The identity of the file that a stream reads (`exists` 0 for null), to
 // tell at a later save whether another program changed it. Called by

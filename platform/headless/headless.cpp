@@ -3,6 +3,7 @@
 #include "headless.h"
 
 #include "input/keyboard.h"
+#include "machine/host_faults.h"
 #include "machine/pc.h"
 #include "picture/palette.h"
 #include "png/png_writer.h"
@@ -121,6 +122,7 @@ void hl_start() {
     h = Headless{};
     host_set_driver(&driver);
     host_machine_reset();
+    host_fail_restores(0);
 }
 
 void hl_queue_key(uint16_t word) { h.script.push_back({EventKind::key, word, 0, 0}); }
@@ -169,6 +171,7 @@ uint16_t hl_pointer_x2() { return h.pointer_x2; }
 
 void hl_fail_allocs_after(int32_t allocations) { h.allocs_left = allocations; }
 int32_t hl_blocks_in_use() { return h.blocks_in_use; }
+void hl_fail_restores(uint8_t fail) { host_fail_restores(fail); }
 
 uint8_t hl_save_png(const char* path, int scale) {
     return hl_write_page_png(path, pc_display_memory, host_dac(), scale);

@@ -92,6 +92,12 @@ void hl_fail_allocs_after(int32_t allocations);
 // Far heap blocks handed out and not given back since hl_start.
 int32_t hl_blocks_in_use();
 
+// Save faults for tests: while `fail` is 1, a save that writes into the old
+// file (one with other links, another owner or extended attributes) and fails
+// there cannot put the old contents back either, and keeps their copy; 0
+// after hl_start.
+void hl_fail_restores(uint8_t fail);
+
 // Writes page 0 through the DAC (6-bit values widened to 8) as an RGB PNG,
 // scaled by an integer factor. Returns 0 when written, 1 when it could not be.
 uint8_t hl_save_png(const char* path, int scale = 1);

@@ -608,7 +608,7 @@ TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
         uint8_t connected;  // and whether they join up
     };
     const int16_t ax = cell_px(0), ay = cell_py(0), bx = cell_px(12), by = cell_py(5), cx = cell_px(3),
-                  cy = cell_py(15);
+                  cy = cell_py(15), fx = cell_px(10), fy = cell_py(2), gy = cell_py(9);
     const Case cases[] = {
         {"a single click plots one cell", click(bx, by), 1, 1},
         {"a press held still plots one cell", join({up(bx, by), press(bx, by), press(bx, by)}), 1, 1},
@@ -621,9 +621,13 @@ TEST_F(EditJourney, AFastDragPaintsAConnectedLineOfCells) {
          2, 0},
         {"nor across a release elsewhere", join({up(ax, ay), press(ax, ay), up(150, 100), press(bx, by), up(bx, by)}),
          2, 0},
-        {"nor across a stretch off the grid",
-         join({up(ax, ay), press(ax, ay), press(150, 100), press(bx, by), up(bx, by)}), 2, 0},
-        {"nor from an outer grid line", join({up(25, 60), press(25, 60), press(bx, by), up(bx, by)}), 1, 1},
+        {"a far movement off the grid paints up to its edge",
+         join({up(fx, fy), press(fx, fy), press(150, fy), up(150, fy)}), 6, 1},
+        {"and one back onto it from its edge, joining nothing across the stretch off it",
+         join({up(fx, fy), press(fx, fy), press(150, fy), press(150, gy), press(bx, gy), up(bx, gy)}), 6 + 4, 0},
+        {"a press on an outer grid line too", join({up(25, by), press(25, by), press(bx, by), up(bx, by)}), 13, 1},
+        {"and one that passes over the grid from off it to off it",
+         join({up(20, fy), press(20, fy), press(150, gy), up(150, gy)}), 16, 1},
         {"nor across the help box",
          join({up(ax, ay), press(ax, ay), up(ax, ay), keys({F1, SPACE}), press(ax, ay), up(ax, ay), press(bx, by),
                up(bx, by)}),

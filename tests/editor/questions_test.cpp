@@ -4,6 +4,7 @@
 #include "editor/journey.h"
 
 #include "editor.h"
+#include "headless.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,7 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         std::function<void()> before, after;
         bool as_root;
         int lines, bytes;  // the message: why, and that the old file is kept only where there was one
+        bool put_back;     // the old contents are in the file, else in the copy the message names
     };
     const rlimit unlimited{RLIM_INFINITY, RLIM_INFINITY};
     const Case cases[] = {
@@ -182,14 +184,28 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
              const rlimit small{300, RLIM_INFINITY};
              setrlimit(RLIMIT_FSIZE, &small);
          },
-         [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, true, 6, 28},
-        {"a read-only directory", "ro/SET.ICO", [] { chmod("ro", 0555); }, [] { chmod("ro", 0755); }, false, 6, 28},
+         [unlimited] { setrlimit(RLIMIT_FSIZE, &unlimited); }, true, 6, 28, true},
+        {"a read-only directory", "ro/SET.ICO", [] { chmod("ro", 0555); }, [] { chmod("ro", 0755); }, false, 6, 28,
+         true},
         {"the name is a directory's", "SET.ICO",
          [] {
              unlink("SET.ICO");
              mkdir("SET.ICO", 0755);
          },
-         [] {}, true, 4, 29},
+         [] {}, true, 4, 29, true},
+        {"written in place, not put back", "SET.ICO",
+         [] {
+             link("SET.ICO", "ALSO.ICO");  // a second name: the save writes into the file
+             signal(SIGXFSZ, SIG_IGN);
+             const rlimit small{1000, RLIM_INFINITY};  // room for the old 790 bytes, not the new 1046
+             setrlimit(RLIMIT_FSIZE, &small);
+             hl_fail_restores(1);
+         },
+         [unlimited] {
+             setrlimit(RLIMIT_FSIZE, &unlimited);
+             hl_fail_restores(0);
+         },
+         true, 8, 35, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,10 +219,12 @@ TEST_F(EditorJourney, ASaveThatCannotBeCompletedIsSaidSoAndKeepsTheOldFile) {
         ASSERT_TRUE(o.returned);
         EXPECT_TRUE(message_shown(o.look("told"), c.lines, c.bytes));
         EXPECT_EQ(o.look("set screen").count, 4);
+        const std::string kept = c.put_back ? c.name : sys_replace_kept_copy(c.name.c_str());
         struct stat st;
-        if (stat(c.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-            EXPECT_EQ(read_file(c.name), old);
+        if (stat(kept.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            EXPECT_EQ(read_file(kept), old);
         }
+        EXPECT_FALSE(kept.empty()) << "no copy named";
         rmdir("SET.ICO");
     }
 }

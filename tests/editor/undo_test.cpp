@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,34 @@ TEST_F(EditorJourney, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     EXPECT_EQ(o.look("undone").title, "tango.ico - Marrowby");
     EXPECT_EQ(o.look("saved").title, "tango.ico - Marrowby");
     EXPECT_EQ(o.look("plotted").title, "*tango.ico - Marrowby");
+}
+
+// Ctrl+N over unsaved changes opens the other set unmarked, whatever that
+// file turns out to be: a set, a file that is not one, or none yet.
+TEST_F(EditorJourney, ASetThatCtrlNOpensHasNoMark) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;  // OTHER.ICO, none when empty
+        Script answer;              // after the name and Enter
+    };
+    const Case cases[] = {
+        {"an icon set", icon_set_file(5), {}},
+        {"a file that is not one (its message closed)", std::vector<uint8_t>(100, 'x'), keys({key::SPACE})},
+        {"no file yet (the count asked)", {}, join({text("4"), keys({key::ENTER})})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", icon_set_file(3));
+        std::remove("OTHER.ICO");
+        if (!c.file.empty()) write_file("OTHER.ICO", c.file);
+        Outcome o = run({"SET"}, {start(), keys({key::INS}), look("changed"), keys({key::CTRL_N}), text("OTHER"),
+                                  keys({key::ENTER}), c.answer, look("opened"), quit()});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(o.look("changed").unsaved, 1);
+        EXPECT_EQ(o.look("opened").title, "OTHER.ICO - Marrowby");
+        EXPECT_EQ(o.look("opened").unsaved, 0);
+    }
 }
 
 // The history keeps at least 10,000 steps, and not many more.

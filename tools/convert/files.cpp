@@ -19,9 +19,11 @@ namespace {
 
 std::string cv_errno_text() { return std::strerror(errno); }
 
-// Why a save failed, and whether the old file is still there as it was.
-std::string cv_replace_failure(uint8_t status, const FileIdentity& old) {
+// Why a save failed, and whether the old file is still there as it was or,
+// where its old contents could not be put back, where their copy is.
+std::string cv_replace_failure(uint8_t status, const FileIdentity& old, const char* kept_copy) {
     std::string why = std::string("not written: ") + sys_replace_cause(status);
+    if (*kept_copy) return why + "; the old file could not be put back, its contents are in " + kept_copy;
     return old.exists ? why + "; the old file is kept" : why;
 }
 
@@ -87,7 +89,7 @@ void cv_write_file(const std::string& path, const Bytes& bytes) {
     FilePart part{bytes.data(), uint32_t(bytes.size())};
     FileIdentity found{};
     if (uint8_t status = sys_replace_file(path.c_str(), &part, 1, nullptr, &found))
-        throw CvError(path, cv_replace_failure(status, found));
+        throw CvError(path, cv_replace_failure(status, found, sys_replace_kept_copy(path.c_str())));
 }
 
 void cv_write_files(const std::vector<std::pair<std::string, Bytes>>& files) {
