@@ -24,6 +24,8 @@ uint8_t read_existing() {
         return 0;
     }
     ed_name_not_a_set = 0;
+    ed_history_mark_saved();
+    ed_show_title();
     if (read < ed_set.count) ed_show_short_set(read, ed_set.count);
     return 1;
 }
@@ -87,8 +89,10 @@ uint8_t save_elsewhere() {
 
 }  // namespace
 
+// The title names the file while its messages or the count prompt are up.
 uint8_t ed_open_set() {
     sys_match_case(ed_set.file_name);
+    ed_show_title();
     if (sys_file_exists(ed_set.file_name)) {
         if (!read_existing()) return 0;
     } else {
@@ -102,12 +106,12 @@ uint8_t ed_open_set() {
 }
 
 // What a file that is not a set leaves (the old count of blank icons) is no
-// change of the user's either: the set starts unmarked whatever was opened.
+// change of the user's either: the set starts unmarked whatever is opened.
 void ed_new_set(int16_t& selection) {
     if (ed_ask_file_name() != ED_ANSWERED) return;
     ed_clear_slots();
-    ed_open_set();
     ed_history_mark_saved();
+    ed_open_set();
     ed_history_clear();
     selection = 0;
     ed_draw_set();

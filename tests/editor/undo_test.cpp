@@ -134,18 +134,28 @@ TEST_F(EditorJourney, TheTitleNamesTheFileAndMarksUnsavedChanges) {
     EXPECT_EQ(o.look("plotted").title, "*tango.ico - Marrowby");
 }
 
-// Ctrl+N over unsaved changes opens the other set unmarked, whatever that
-// file turns out to be: a set, a file that is not one, or none yet.
-TEST_F(EditorJourney, ASetThatCtrlNOpensHasNoMark) {
+// The title names the file that is opened as soon as its name is known: while
+// a message about it is up, or the count of a new set is asked, and after.
+// Whatever that file turns out to be, it is unmarked, also when Ctrl+N left
+// unsaved changes behind.
+TEST_F(EditorJourney, TheTitleNamesTheFileThatIsOpenedUnmarked) {
     struct Case {
         const char* what;
+        Script keys;                // from the set screen of SET.ICO with a change: the keys that open OTHER
         std::vector<uint8_t> file;  // OTHER.ICO, none when empty
-        Script answer;              // after the name and Enter
+        Script answer;              // what closes its message or answers its prompt
     };
+    const Script ctrl_n = join({keys({key::CTRL_N}), text("OTHER"), keys({key::ENTER})});
+    const std::vector<uint8_t> not_a_set(100, 'x'), short_set = icon_set_file(10, 3);
+    const Script enter = keys({key::ENTER});
     const Case cases[] = {
-        {"an icon set", icon_set_file(5), {}},
-        {"a file that is not one (its message closed)", std::vector<uint8_t>(100, 'x'), keys({key::SPACE})},
-        {"no file yet (the count asked)", {}, join({text("4"), keys({key::ENTER})})},
+        {"at the start, a file that is not a set", {}, not_a_set, enter},
+        {"at the start, a set shorter than its header", {}, short_set, enter},
+        {"at the start, no file yet", {}, {}, enter},
+        {"after Ctrl+N, an icon set", ctrl_n, icon_set_file(5), {}},
+        {"after Ctrl+N, a file that is not a set", ctrl_n, not_a_set, enter},
+        {"after Ctrl+N, a set shorter than its header", ctrl_n, short_set, enter},
+        {"after Ctrl+N, no file yet", ctrl_n, {}, enter},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,12 +163,14 @@ TEST_F(EditorJourney, ASetThatCtrlNOpensHasNoMark) {
         write_file("SET.ICO", icon_set_file(3));
         std::remove("OTHER.ICO");
         if (!c.file.empty()) write_file("OTHER.ICO", c.file);
-        Outcome o = run({"SET"}, {start(), keys({key::INS}), look("changed"), keys({key::CTRL_N}), text("OTHER"),
-                                  keys({key::ENTER}), c.answer, look("opened"), quit()});
+        const bool at_start = c.keys.empty();
+        Outcome o = run({at_start ? "OTHER" : "SET"}, {start(), at_start ? Script{} : keys({key::INS}), c.keys,
+                                                       look("asked or told"), c.answer, look("opened"), quit()});
         ASSERT_TRUE(o.returned);
-        EXPECT_EQ(o.look("changed").unsaved, 1);
-        EXPECT_EQ(o.look("opened").title, "OTHER.ICO - Marrowby");
-        EXPECT_EQ(o.look("opened").unsaved, 0);
+        for (const char* moment : {"asked or told", "opened"}) {
+            EXPECT_EQ(o.look(moment).title, "OTHER.ICO - Marrowby") << moment;
+            EXPECT_EQ(o.look(moment).unsaved, 0) << moment;
+        }
     }
 }
 
