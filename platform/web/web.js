@@ -208,6 +208,7 @@ Module.webWait = function (ms, events) {
     webEventsWake = events;
     webWakeUp = resolve;
     if (ms >= 0) webTimer = setTimeout(webWake, ms);
+    if (events && webPending.length) Promise.resolve().then(webTypeNext);
   });
 };
 
@@ -317,6 +318,61 @@ function webPointer(e) {
   if (webEventsWake) webWake();
 }
 
+// The key of KeyboardEvent.code that types `ch` on a PC board, '' for one it has none for.
+function webCodeOf(ch) {
+  if (/^[a-z]$/i.test(ch)) return 'Key' + ch.toUpperCase();
+  if (/^[0-9]$/.test(ch)) return 'Digit' + ch;
+  return { ' ': 'Space', '.': 'Period', '-': 'Minus', '_': 'Minus' }[ch] || '';
+}
+
+var webPending = [];  // keys of the phone's keyboard not yet typed, [code, key, mods] each
+
+// Queues a key of the phone's keyboard; it is typed when the program next
+// waits for a key, one key a wait, as a typist's keys come (a whole word
+// arrives at once, and the program may clear keys typed ahead).
+function webTypeLater(code, key, mods) {
+  webPending.push([code, key, mods]);
+  if (webWakeUp && webEventsWake) webTypeNext();
+}
+
+function webTypeNext() {
+  var k = webPending.shift();
+  if (k) webTypeKey(k[0], k[1], k[2]);
+}
+
+var webField = '';  // what the hidden field held at its last input, all of it typed
+
+// What the phone's keyboard changed in the hidden field, typed to the program:
+// a Backspace for each character taken away, then each one added (a phone's
+// keyboard sends no key codes of its own for text, and may put in or
+// correct a whole word at once).
+function webTypedInput(e) {
+  var now = e.target.value, same = 0;
+  while (same < webField.length && same < now.length && webField[same] === now[same]) same++;
+  for (var i = webField.length; i > same; i--) webTypeLater('Backspace', 'Backspace', 0);
+  Array.from(now.slice(same)).forEach(function (ch) {
+    webTypeLater(webCodeOf(ch), ch, /[A-Z_]/.test(ch) ? 1 : 0);
+  });
+  webField = now;
+}
+
+// Enter and Esc of the phone's keyboard, typed; either puts the keyboard away.
+function webTypedKey(e) {
+  if (e.key !== 'Enter' && e.key !== 'Escape') return;
+  e.preventDefault();
+  webTypeLater(e.key, e.key, 0);
+  e.target.blur();
+  Module.canvas.focus();
+}
+
+// Brings up the phone's keyboard: the hidden field, empty, takes the focus.
+function webShowKeyboard() {
+  var field = document.getElementById('typed');
+  webStarted('');
+  field.value = webField = '';
+  field.focus();
+}
+
 // Types one key for the key bar's buttons: a press and its release.
 function webTypeKey(code, key, mods) {
   webPostKey(1, code, key, mods);
@@ -386,6 +442,10 @@ function webListen() {
       if (!Module.webEnded) webTypeKey(b.dataset.code, b.dataset.key, Number(b.dataset.mods || 0));
     });
   });
+  var typed = document.getElementById('typed');
+  typed.addEventListener('input', webTypedInput);
+  typed.addEventListener('keydown', webTypedKey);
+  document.getElementById('typing').addEventListener('click', webShowKeyboard);
   document.querySelector('#notice button').addEventListener('click', function () {
     webNotify('', '');
     Module.canvas.focus();

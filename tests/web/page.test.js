@@ -544,6 +544,48 @@ test('a touch journey on a phone: start, open an icon, paint a stroke, pick a co
   await closeTab(page);
 });
 
+// The phone's own keyboard, brought up by the button under the key bar: what
+// it puts into the hidden field (a word at once, a Backspace, Enter) is typed
+// to the program key by key. A phone with no key at all starts a new set,
+// names it and gives its number of icons, then saves it under another name
+// with the save-as button.
+test('on a phone, the keyboard button types names and numbers: a new set, then save as', async () => {
+  const page = await openTab(390, 844, 3);
+  await load(page);
+  const keyboard = (text, typed) => ({ text, typed });
+  const upper = (word) => [...word].map((c) => (/\d/.test(c) ? key(`Digit${c}`, c) : key(`Key${c}`, c, 'shift')));
+  const journey = [
+    { bar: '#start', typed: [key('Space', ' ')] }, { bar: KEY_BAR('Enter'), typed: [key('Enter')] },
+    { bar: KEY_BAR('KeyN', 2), typed: [key('KeyN', 'n', 'ctrl')] },
+    keyboard('NEX', upper('NEX')), { backspace: true, typed: [key('Backspace')] }, keyboard('W', upper('W')),
+    { enter: true, typed: [key('Enter')] },
+    keyboard('3', upper('3')), { enter: true, typed: [key('Enter')] },
+    { bar: '#help button[data-code=KeyA]', typed: [key('KeyA', 'a', 'ctrl')] },
+    keyboard('COPY', upper('COPY')), { enter: true, typed: [key('Enter')] },
+  ];
+  for (const s of journey) {
+    if (s.bar) await tapButton(page, s.bar);
+    if (s.text) {
+      if (await page.eval("document.activeElement.id !== 'typed'")) await tapButton(page, '#typing');
+      assert.strictEqual(await page.eval('document.activeElement.id'), 'typed', 'the keyboard\'s field has the focus');
+      await page.send('Input.insertText', { text: s.text });
+    }
+    if (s.backspace || s.enter) {
+      const k = s.enter ? { key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 } : { key: 'Backspace', code: 'Backspace', windowsVirtualKeyCode: 8 };
+      await page.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', ...k });
+      await page.send('Input.dispatchKeyEvent', { type: 'keyUp', ...k });
+    }
+    await settle(page);
+  }
+  const saved = await waitForDownload(page, 'COPY.ICO');
+  const typed = journey.flatMap((s) => s.typed);
+  assert.ok(saved.equals(replay(typed, SAMPLE, 'COPY.ICO').set), 'the set saved as the replay\'s keys save it');
+  assert.strictEqual(saved.length, 22 + 3 * 256, 'a set of three icons');
+  assert.notStrictEqual(await page.eval('document.activeElement.id'), 'typed', 'Enter put the keyboard away');
+  assert.deepStrictEqual(page.errors, []);
+  await closeTab(page);
+});
+
 // Whether the page asks before it goes: a beforeunload listener on the window.
 async function armed(page) {
   const { result } = await page.send('Runtime.evaluate', { expression: 'window' });
