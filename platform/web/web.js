@@ -32,6 +32,7 @@ Module.webSetsDir = '';   // the program's sets directory, which the storage fil
 // into view reads the store again for what it missed.
 
 var webStore = null;      // the open database, null without one
+var webStoreRefused = webWhy(null);  // why there is no database, while webStore is null
 var webStamps = {};       // name -> stamp of the version in the sets directory
 var webChannel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('marrowby.sets') : null;
 
@@ -43,15 +44,22 @@ function webRequest(r) {
 }
 
 // Opens the store; a new one takes in the sets of the earlier whole-folder store.
+// A browser that refuses it (some private modes) leaves webStore null and says why in webStoreRefused.
 function webStoreOpen() {
-  var open = indexedDB.open('marrowby', 1), fresh = false;
-  open.onupgradeneeded = function () {
-    fresh = true;
-    open.result.createObjectStore('sets', { keyPath: 'name' });
-  };
-  return webRequest(open).then(function (db) {
+  var fresh = false;
+  return new Promise(function (resolve) {
+    var open = indexedDB.open('marrowby', 1);
+    open.onupgradeneeded = function () {
+      fresh = true;
+      open.result.createObjectStore('sets', { keyPath: 'name' });
+    };
+    resolve(webRequest(open));
+  }).then(function (db) {
     webStore = db;
     return fresh ? webImportFolder() : null;
+  }, function (e) {
+    webStoreRefused = webWhy(e);
+    throw e;
   });
 }
 
@@ -71,11 +79,21 @@ function webImportFolder() {
   }).catch(function () {});
 }
 
+// Puts one record; resolves to '' once it is stored, else to why it was not (webWhy).
 function webPut(record) {
-  if (!webStore) return Promise.resolve();
-  var t = webStore.transaction('sets', 'readwrite');
-  t.objectStore('sets').put(record);
-  return new Promise(function (resolve) { t.oncomplete = t.onerror = t.onabort = resolve; });
+  if (!webStore) return Promise.resolve(webStoreRefused);
+  return new Promise(function (resolve) {
+    var t = webStore.transaction('sets', 'readwrite');
+    t.objectStore('sets').put(record);
+    t.oncomplete = function () { resolve(''); };
+    t.onabort = function () { resolve(webWhy(t.error)); };
+  }).catch(webWhy);
+}
+
+// Why the storage did not take a set, as the notice says it.
+function webWhy(error) {
+  if (error && error.name === 'QuotaExceededError') return 'the browser\'s storage for this page is full';
+  return 'this browser does not let the page keep sets' + (error && error.name ? ' (' + error.name + ')' : '');
 }
 
 // Writes a stored version of a set into the sets directory when it is newer than the one there.
@@ -96,12 +114,30 @@ function webTakeStored() {
   });
 }
 
-// Stores the set the program wrote at `path` and tells the other tabs.
+// Stores the set the program wrote at `path` and tells the other tabs; the
+// notice says so when the storage does not take it (the download holds it).
 function webStoreSaved(path, name) {
   var record = { name: name, data: FS.readFile(path), stamp: Math.max(Date.now(), (webStamps[name] || 0) + 1) };
   webStamps[name] = record.stamp;
   if (webChannel) webChannel.postMessage(record);
-  return webPut(record);
+  return webPut(record).then(function (why) {
+    if (why) webNotify(name, name + ' was not kept in this browser: ' + why + '. The downloaded file ' + name +
+                       ' holds the set; keep it, and open it here again with \u201cOpen a set\u201d.');
+    else if (webNotice.name === name) webNotify('', '');
+  });
+}
+
+// ---- The page's notice -------------------------------------------------------
+
+var webNotice = { name: '' };  // the set the notice is about, '' while none is shown
+
+// Shows `text` about the set `name` above the canvas until the user closes it
+// or a later store of that set succeeds; an empty text takes it away.
+function webNotify(name, text) {
+  var box = document.getElementById('notice');
+  webNotice.name = text ? name : '';
+  box.querySelector('p').textContent = text;
+  box.hidden = !text;
 }
 
 if (webChannel) webChannel.onmessage = function (e) { webTake(e.data); };
@@ -188,13 +224,28 @@ function webWake() {
 // The set to open: named in the address (?set=NAME), else the last one used.
 Module.webStartName = function () {
   var asked = new URLSearchParams(location.search).get('set');
-  var name = asked || localStorage.getItem('marrowby.set') || '';
-  return webFileName(name);
+  return webFileName(asked || webLastSet());
 };
+
+// The name of the last set used, '' where the browser keeps none.
+function webLastSet() {
+  try {
+    return localStorage.getItem('marrowby.set') || '';
+  } catch (e) {
+    return '';  // the browser refuses the page its storage
+  }
+}
+
+// Remembers `name` as the last set used, where the browser lets the page.
+function webRememberSet(name) {
+  try {
+    localStorage.setItem('marrowby.set', name);
+  } catch (e) { /* refused or full: the next start opens the sample */ }
+}
 
 Module.webSaved = function (path) {
   var name = path.slice(path.lastIndexOf('/') + 1);
-  localStorage.setItem('marrowby.set', name);
+  webRememberSet(name);
   Module.webStoring = webStoreSaved(path, name);
   var url = URL.createObjectURL(new Blob([FS.readFile(path)], { type: 'application/octet-stream' }));
   var a = document.createElement('a');
@@ -299,9 +350,12 @@ function webOpenFile(file) {
     var record = { name: name, data: new Uint8Array(data), stamp: Math.max(Date.now(), (webStamps[name] || 0) + 1) };
     webTake(record);
     if (webChannel) webChannel.postMessage(record);
-    localStorage.setItem('marrowby.set', name);
+    webRememberSet(name);
     return webPut(record);
-  }).then(function () { location.search = '?set=' + encodeURIComponent(name); });
+  }).then(function (why) {
+    if (why) webNotify(name, name + ' could not be opened: ' + why + '.');
+    else location.search = '?set=' + encodeURIComponent(name);
+  });
 }
 
 // The worker that keeps the page's files for use offline (not from a file:).
@@ -331,6 +385,10 @@ function webListen() {
       webStarted('');
       if (!Module.webEnded) webTypeKey(b.dataset.code, b.dataset.key, Number(b.dataset.mods || 0));
     });
+  });
+  document.querySelector('#notice button').addEventListener('click', function () {
+    webNotify('', '');
+    Module.canvas.focus();
   });
   window.addEventListener('dragover', function (e) { e.preventDefault(); });
   window.addEventListener('drop', function (e) {

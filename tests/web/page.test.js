@@ -289,6 +289,56 @@ test('the saved set stays in the browser\'s storage and opens after a reload', a
   await closeTab(page);
 });
 
+// The page's own notice: its text while it is on the screen, else ''.
+const NOTICE = `(() => { const n = document.getElementById('notice'), b = n.getBoundingClientRect();
+  return n.hidden || getComputedStyle(n).display === 'none' || b.width === 0 || b.top < 0 || b.bottom > innerHeight
+    ? '' : n.textContent; })()`;
+
+// A browser whose storage will not take the set: full (a quota of one byte
+// for the page's origin, set once the page runs), or refused outright (as
+// some private modes do: IndexedDB and localStorage throw). The save still
+// comes down, and the page says, where the user sees it, that the set was
+// not kept in the browser and that the downloaded file holds it; a later
+// save that is kept takes the notice away.
+test('a save that the browser\'s storage does not take says so, and the set still comes down', async () => {
+  const origin = server.url.replace(/\/$/, '');
+  const cases = [
+    { why: 'full', before: null, after: (p) => p.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 }),
+      mends: (p) => p.send('Storage.overrideQuotaForOrigin', { origin }) },
+    { why: 'refused', before: `(() => {
+        const refuse = () => { throw new DOMException('refused', 'SecurityError'); };
+        IDBFactory.prototype.open = refuse;
+        Object.defineProperty(window, 'localStorage', { get: refuse });
+      })()`, after: null, mends: null },
+  ];
+  for (const c of cases) {
+    const page = await openTab();
+    if (c.before) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: c.before });
+    await load(page);
+    if (c.after) await c.after(page);
+    assert.strictEqual(await page.eval(NOTICE), '', `${c.why}: no notice before a save`);
+    await play_all(page, JOURNEY);
+    const saved = await waitForDownload(page, 'tango.ico');
+    assert.ok(saved.equals(replay(JOURNEY).set), `${c.why}: the download holds the set`);
+    await stored(page);
+    const said = await page.eval(NOTICE);
+    assert.match(said, /tango\.ico was not kept in this browser/, `${c.why}: ${said}`);
+    assert.match(said, /downloaded file tango\.ico holds the set/, `${c.why}: ${said}`);
+    assert.match(said, c.why === 'full' ? /is full/ : /does not let the page keep sets/, `${c.why}: ${said}`);
+    if (c.mends) {
+      await c.mends(page);
+      await play_all(page, [key('Delete'), key('KeyS', 's', 'ctrl')]);
+      await stored(page);
+      assert.strictEqual(await page.eval(NOTICE), '', `${c.why}: a save kept takes the notice away`);
+    } else {
+      await page.eval("document.querySelector('#notice button').click()");
+      assert.strictEqual(await page.eval(NOTICE), '', `${c.why}: OK closes the notice`);
+    }
+    assert.deepStrictEqual(page.errors, [], c.why);
+    await closeTab(page);
+  }
+});
+
 // Ctrl+N, the name NEW, 3 icons, and Ctrl+S.
 const NEW_SET = [...START, key('KeyN', 'n', 'ctrl'), key('KeyN', 'N', 'shift'), key('KeyE', 'E', 'shift'),
   key('KeyW', 'W', 'shift'), key('Enter'), key('Digit3', '3'), key('Enter'), key('KeyS', 's', 'ctrl')];
