@@ -121,8 +121,8 @@ void mou_set_sensitivity(uint16_t horizontal, uint16_t vertical, uint16_t thresh
 // it. Called by the editor's click routines (ed_take_press).
 uint8_t mou_left_held_before();
 
-// 1 when (mou_x, mou_y) lies in the rectangle, corners included. Called by
-// the editor's slot routines.
+// 1 when (mou_x, mou_y) lies in the rectangle, corners included. For the
+// programs' slot routines (the editor's own test their areas themselves).
 uint8_t mou_in_rect(int16_t left, int16_t top, int16_t right, int16_t bottom);
 
 // The driver's event routine: buttons, x in driver units, y. Moves the

@@ -159,7 +159,8 @@ void pc_outp(uint16_t port, uint8_t value);
 // ---- Far heap (DOS memory, INT 21h AH=48h / 49h) ----------------------------
 
 // A block of at least `bytes` bytes (up to 64 KB and a little), or null when the
-// heap is exhausted. Called by scr_alloc_pages, img_get, pic_load, win_open ...
+// heap is exhausted. Called by scr_alloc_pages, img_get (win_open's saved
+// background among others), the picture readers and the picture writer.
 void* pc_far_alloc(uint32_t bytes);
 
 // Gives a block back; null is ignored. Never given the display memory.

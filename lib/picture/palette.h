@@ -41,8 +41,8 @@ uint8_t pal_alike(uint8_t a, uint8_t b);
 // wait. Called by programs that keep the palette a picture brought (the converter).
 void pal_get_all(uint8_t* table);
 
-// Writes one DAC entry (6-bit values). No retrace wait. Called by programs
-// that change one colour.
+// Writes one DAC entry (6-bit values). No retrace wait. For programs that
+// change one colour.
 void pal_set_color(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
 
 // Loads pal_default_table as the whole palette. Called by sys_set_mode13h.

@@ -36,10 +36,10 @@ uint16_t sys_ticks();
 
 // ---- Byte order ------------------------------------------------------------
 
-// Big-endian 16-bit read: byte 0 x 256 + byte 1. Called by file readers.
+// Big-endian 16-bit read: byte 0 x 256 + byte 1. For the programs' file readers.
 uint16_t sys_get_be16(const uint8_t* bytes);
 
-// Big-endian 32-bit read, byte 0 the most significant. Called by file readers.
+// Big-endian 32-bit read, byte 0 the most significant. For the programs' file readers.
 uint32_t sys_get_be32(const uint8_t* bytes);
 
 // The value with its two bytes exchanged.
@@ -128,7 +128,8 @@ constexpr uint8_t SYS_REPLACE_CAUSES = 12;        // one more than the last stat
 // SYS_REPLACE_CHANGED, nothing written). Returns 0 when done, with `found`
 // the file as written; on a failure the old file is untouched (unless
 // sys_replace_kept_copy names where its contents went) and `found` says what
-// it was (`exists` 0: there was none). Called by ed_save_set and the converter.
+// it was (`exists` 0: there was none). Called by ed_write_set_to (the
+// editor's saves) and the converter.
 uint8_t sys_replace_file(const char* path, const FilePart* parts, uint16_t count,
                          const FileIdentity* expected = nullptr, FileIdentity* found = nullptr);
 
@@ -146,7 +147,7 @@ const char* sys_replace_kept_copy(const char* path);
 
 // The identity of the file that a stream reads (`exists` 0 for null), to
 // tell at a later save whether another program changed it. Called by
-// ed_read_set_file.
+// ed_read_set_from and the set commands.
 void sys_stream_identity(std::FILE* f, FileIdentity* identity);
 
 // Where no file has exactly the name `path`, rewrites its last part to the
@@ -157,7 +158,7 @@ uint8_t sys_match_case(char* path);
 
 // Opens an existing regular file for reading as raw bytes, as pc_open_regular
 // does; null for a FIFO, a device or a directory, without ever waiting on
-// one. Called by ed_read_set_file.
+// one. Called by ed_read_set_from and the set commands.
 std::FILE* sys_open_regular(const char* path);
 
 // Why the last open for reading (of a loader or sys_open_regular) failed when

@@ -28,13 +28,15 @@ void txt_draw_shadowed(int16_t x, int16_t y, const char* text, uint16_t colour, 
 // As txt_draw, with pixel row r (0-15) of every glyph in colour + r (mod 256).
 void txt_draw_gradient(int16_t x, int16_t y, const char* text, uint16_t colour, uint16_t delay);
 
-// Plots an 8 x 16 glyph (16 bytes) at (x, y) in the colour. Called by the
-// text drawers and the line input's echo.
+// Plots an 8 x 16 glyph (16 bytes) at (x, y) in the colour, as the text
+// drawers plot each glyph. Called by the line input's echo.
 void txt_put_glyph8(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour);
 
-// Plots a 16 x 16 glyph (32 bytes) at (x, y) in the colour. Called by the text drawers.
+// Plots a 16 x 16 glyph (32 bytes) at (x, y) in the colour, as the text
+// drawers plot each syllable's parts. For programs that draw a glyph of their own.
 void txt_put_glyph16(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour);
 
-// The same with row r in colour + r (mod 256). Called by txt_draw_gradient.
+// The same with row r in colour + r (mod 256), as txt_draw_gradient plots
+// each glyph. For programs that draw a glyph of their own.
 void txt_put_glyph8_gradient(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour);
 void txt_put_glyph16_gradient(int16_t x, int16_t y, const uint8_t* glyph, uint16_t colour);

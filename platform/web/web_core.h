@@ -22,7 +22,7 @@ struct WebKeyPress {
 };
 
 // Translates a press by KeyboardEvent.code, KeyboardEvent.key and modifiers
-// into the word the PC's BIOS would type. Called by web_post_key and the replay tool.
+// into the word the PC's BIOS would type. Called by web_queue_key and the replay tool.
 WebKeyPress web_key_press(const char* code, const char* key, uint8_t mods);
 
 // The Ctrl chords (as they type, ending in 0) that web_key_press claims from the
@@ -32,16 +32,16 @@ void web_keep_chords(const KeyCode* chords);
 
 // The port-60h bytes of one press or release of KeyboardEvent.code: E0h first
 // for extended keys, bit 7 set on release. Returns how many (0 for keys the PC
-// did not have). Called by web_post_key and the replay tool.
+// did not have). Called by web_queue_key and the replay tool.
 int web_key_scan_bytes(const char* code, bool release, uint8_t bytes[2]);
 
 // A position in the canvas's box (CSS pixels from its top-left corner, the box
 // w x h) as a screen pixel; outside the box the result lies off the screen,
-// for the driver to keep in range. Called by web_post_pointer.
+// for the driver to keep in range. Called by web_queue_pointer.
 void web_box_to_screen(double w, double h, double px, double py, int32_t* x, int32_t* y);
 
 // PointerEvent.buttons (1 left, 2 right, 4 middle) as the driver's buttons
-// (bit 0 left, bit 1 right). Called by web_post_pointer.
+// (bit 0 left, bit 1 right). Called by web_queue_pointer.
 uint16_t web_driver_buttons(int pointer_buttons);
 
 // The canvas's size in device pixels: 320 x 200 at start, then the page's box.
