@@ -40,6 +40,11 @@ EM_JS(void, web_js_set_title, (const char* text, int unsaved), {
     Module.webTitle(UTF8ToString(text), unsaved !== 0);
 });
 
+// 1 where the page's only pointer is a finger (a phone: no pointer that hovers).
+EM_JS(int, web_js_touch_only, (), {
+    return Module.webTouchOnly();
+});
+
 // Suspends the program until a page event, or `ms` milliseconds when not
 // negative; `events` 0 lets only the timer end it (the BIOS wait).
 EM_ASYNC_JS(void, web_js_wait, (double ms, int events), {
@@ -106,6 +111,7 @@ const char* web_start(const WebProgram& program) {
     s.shown = s.blanked = s.filled = 0;
     host_set_driver(&driver);
     host_machine_reset();
+    host_pointer_hidden(uint8_t(web_js_touch_only()));  // no cursor that no finger moves, until a mouse comes
     web_files_mount(program);
     return web_files_start_set(program);
 }

@@ -195,6 +195,12 @@ function webAskToLeave(e) {
   e.returnValue = '';
 }
 
+// Whether the page's only pointer is a finger (no pointer that hovers): then
+// the program draws no cursor until a mouse comes.
+Module.webTouchOnly = function () {
+  return matchMedia('(hover: none) and (pointer: coarse)').matches ? 1 : 0;
+};
+
 Module.webSetMode = function (mode) {
   Module.webEnded = mode !== 0x13;
   document.body.classList.toggle('ended', Module.webEnded);

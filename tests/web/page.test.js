@@ -586,6 +586,31 @@ test('on a phone, the keyboard button types names and numbers: a new set, then s
   await closeTab(page);
 });
 
+// A phone's first frame is a desktop's without the cursor, which no finger
+// could move: every pixel that differs lies in the cursor's reach from the
+// middle of the screen, where the pointer starts.
+test('a phone draws no cursor from the start; a desktop does', async () => {
+  const desk = await openTab();
+  await load(desk);
+  const phone = await openTab(390, 844, 3);
+  await load(phone);
+  const theirs = Buffer.from(await desk.eval(`Array.from(${SHOWN})`));
+  const box = await phone.eval(`(() => {
+    const shown = ${SHOWN}, desk = Uint8Array.from(atob('${theirs.toString('base64')}'), (c) => c.charCodeAt(0));
+    const box = [320, 200, -1, -1];
+    for (let i = 0; i < 64000; i++)
+      if ([0, 1, 2].some((k) => shown[i * 4 + k] !== desk[i * 4 + k])) {
+        const x = i % 320, y = Math.floor(i / 320);
+        box[0] = Math.min(box[0], x); box[1] = Math.min(box[1], y); box[2] = Math.max(box[2], x); box[3] = Math.max(box[3], y);
+      }
+    return box;
+  })()`);
+  assert.ok(box[2] >= 0, 'the desktop shows a cursor that the phone does not');
+  assert.ok(box[0] >= 160 && box[1] >= 100 && box[2] < 160 + 16 && box[3] < 100 + 16, `only the cursor differs: ${box}`);
+  await closeTab(phone);
+  await closeTab(desk);
+});
+
 // Whether the page asks before it goes: a beforeunload listener on the window.
 async function armed(page) {
   const { result } = await page.send('Runtime.evaluate', { expression: 'window' });
