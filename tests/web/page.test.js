@@ -311,15 +311,16 @@ test('a save that the browser\'s storage does not take says so, and the set stil
         Object.defineProperty(window, 'localStorage', { get: refuse });
       })()`, after: null, mends: null },
   ];
+  const saving = [...START, key('Delete'), key('KeyS', 's', 'ctrl')];  // icon 0 deleted, and saved
   for (const c of cases) {
     const page = await openTab();
     if (c.before) await page.send('Page.addScriptToEvaluateOnNewDocument', { source: c.before });
     await load(page);
     if (c.after) await c.after(page);
     assert.strictEqual(await page.eval(NOTICE), '', `${c.why}: no notice before a save`);
-    await play_all(page, JOURNEY);
+    await play_all(page, saving);
     const saved = await waitForDownload(page, 'tango.ico');
-    assert.ok(saved.equals(replay(JOURNEY).set), `${c.why}: the download holds the set`);
+    assert.ok(saved.equals(replay(saving).set), `${c.why}: the download holds the set`);
     await stored(page);
     const said = await page.eval(NOTICE);
     assert.match(said, /tango\.ico was not kept in this browser/, `${c.why}: ${said}`);
