@@ -84,7 +84,8 @@ void host_mouse(uint16_t buttons, int32_t x2, int32_t y);
 // Whether the user's pointer has nothing to see where it is (1: a finger on
 // or lifted from a touch screen) or is a pointer that hovers (0, as at power
 // on). The software cursor is drawn only while it is 0; the change shows with
-// the next mouse event. Called by the browser backend before each pointer event.
+// the next mouse event. Called by the browser backend before each pointer
+// event, and by web_start where the page's only pointer is a finger.
 void host_pointer_hidden(uint8_t hidden);
 
 // The window's close button was clicked: noted for pc_take_close_request.
