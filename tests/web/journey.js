@@ -31,9 +31,11 @@ function replayText(steps) {
   }).join('\n') + '\n';
 }
 
-// Where screen pixel (x, y) lies on the page: the centre of its box on the canvas.
+// Where screen pixel (x, y) lies on the page: the centre of its box on the
+// canvas, laid out first for the page as it is now (the key bar that a key
+// took away may not have been laid out yet).
 async function pagePoint(page, x, y) {
-  return page.eval(`(() => { const b = Module.canvas.getBoundingClientRect();
+  return page.eval(`(() => { webLayout(); const b = Module.canvas.getBoundingClientRect();
     return [b.left + (${x} + 0.5) * b.width / 320, b.top + (${y} + 0.5) * b.height / 200]; })()`);
 }
 
