@@ -46,8 +46,10 @@ void reload(SetLoop&) {
 }
 
 // The counter shows the icon being edited, also when a click chose it; the
-// edit screen puts ed_on_set_click back in on_left when it ends.
+// edit screen puts ed_on_set_click back in on_left when it ends. An empty set
+// has no icon to open: what would be drawn in slot 0 would be lost.
 void edit(SetLoop& loop) {
+    if (ed_set.selection >= ed_set.count) return;
     show_counter(loop);
     ed_edit_icon(ed_set.selection);
     mou_hide();

@@ -165,6 +165,41 @@ TEST_F(EditorJourney, AnEmptySetShowsNoIconsAndItsFrameAtTheFirstPlace) {
     EXPECT_EQ(o.look("keys").page, o.look("empty").page);
 }
 
+// A file that is no icon set opens as an empty set. With no icon to open,
+// Enter and a click where the first icon would be leave the screen as it
+// is; after Ins, Enter opens the new blank icon.
+TEST_F(EditorJourney, AnEmptySetOpensNoIconUntilInsAddsOne) {
+    const Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    struct Case {
+        const char* what;
+        Script steps, leave;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Enter", keys({key::ENTER}), {}, false},
+        {"a click on the first place", click(32, 40), {}, false},
+        {"Ins, then Enter", keys({key::INS, key::ENTER}), keys({key::ESC}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("PICTURE.PNG", png);
+        Outcome o = run({"PICTURE.PNG"}, {start(), keys({key::ENTER}), move(300, 190), look("empty"), c.steps,
+                                          move(300, 190), look("after"), c.leave, quit()});
+        EXPECT_TRUE(o.returned);
+        const Look &empty = o.look("empty"), &after = o.look("after");
+        EXPECT_EQ(empty.count, 0);
+        EXPECT_EQ(window_at(after, 67, 27, 96, 56), c.opens);  // the edit screen's preview
+        if (c.opens) {
+            EXPECT_EQ(region(after, 74, 34, 89, 49), blank_icon());
+        } else {
+            EXPECT_EQ(after.page, empty.page);
+            EXPECT_EQ(after.count, 0);
+            EXPECT_EQ(after.unsaved, 0);
+        }
+    }
+}
+
 // The buffer prompt's window; buffer b's image on the screen.
 bool buffer_prompt_shown(const Look& l) { return window_at(l, 96, 84, 223, 115); }
 Bytes shown_buffer(const Look& l, int b) { return region(l, 181 + 20 * b, 19, 196 + 20 * b, 34); }
