@@ -12,7 +12,8 @@ const char HELP_TEXT[] = R"(usage: marrowby [FILE]
 Edits a set of up to 42 icons of 16 x 16 pixels in 256 colours, held in the
 icon set file FILE (".ICO" is added to a name without a dot). A FILE that
 does not exist is made when the set is first saved; without FILE the program
-asks for the name. The set is written only when you save it (Ctrl+S).
+asks for the name. The set is written only when you save it (Ctrl+S, or
+Ctrl+A to save as); with unsaved changes, quitting asks first.
 
   -h, --help     print this text and exit
       --version  print the version and exit

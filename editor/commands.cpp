@@ -107,7 +107,9 @@ uint8_t ed_open_set() {
 
 // What a file that is not a set leaves (the old count of blank icons) is no
 // change of the user's either: the set starts unmarked whatever is opened.
+// Unsaved changes go only when the user says so.
 void ed_new_set(int16_t& selection) {
+    if (ed_set_unsaved() && !ed_ask_discard_unsaved()) return;
     if (ed_ask_file_name() != ED_ANSWERED) return;
     ed_clear_slots();
     ed_history_mark_saved();

@@ -21,8 +21,10 @@ void ed_commands_reset();
 // and ed_new_set.
 uint8_t ed_open_set();
 
-// Asks for a file name, clears the slots, opens the set, selects icon 0 and
-// draws the set; Esc in the prompt changes nothing. Called by Ctrl+N.
+// While the set has unsaved changes, asks first whether to throw them away
+// ("no" changes nothing). Asks for a file name, clears the slots, opens the
+// set, selects icon 0 and draws the set; Esc in the prompt changes nothing.
+// Called by Ctrl+N.
 void ed_new_set(int16_t& selection);
 
 // Inserts a blank icon (colour 255) at `index` in a set of fewer than 42.

@@ -122,6 +122,8 @@ void ed_history_mark_saved() { ed_history.saved = image_of_set(); }
 
 uint8_t ed_history_unsaved() { return !same_file(ed_history.saved, image_of_set()); }
 
+uint8_t ed_set_unsaved() { return ed_set.file_name[0] ? ed_history_unsaved() : 0; }
+
 void ed_history_open(int16_t slot) {
     ed_history_close();
     if (slot < 0 || slot >= ED_MAX_ICONS) return;
@@ -196,7 +198,7 @@ uint8_t ed_redo(uint8_t visit_only) {
 
 void ed_show_title() {
     History& h = ed_history;
-    const uint8_t unsaved = ed_set.file_name[0] ? ed_history_unsaved() : 0;
+    const uint8_t unsaved = ed_set_unsaved();
     char title[sizeof h.title];
     if (!ed_set.file_name[0]) std::snprintf(title, sizeof title, "Marrowby");
     else std::snprintf(title, sizeof title, "%s%s - Marrowby", unsaved ? "*" : "", base_name(ed_set.file_name));

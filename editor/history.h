@@ -74,6 +74,10 @@ void ed_history_mark_saved();
 // 1 while the set differs from what its file held when last read or saved.
 uint8_t ed_history_unsaved();
 
+// 1 while a set is open (it has a file name) and differs from its file: what
+// the title's mark says. Called by ed_show_title, ed_confirm_quit and ed_new_set.
+uint8_t ed_set_unsaved();
+
 // Opens a step on icon `slot`, closing the step that was open. Called by
 // the edit screen before each key and at each press on its grid, and by "<".
 void ed_history_open(int16_t slot);

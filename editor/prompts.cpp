@@ -66,6 +66,17 @@ constexpr char SET_EXISTS[] = "\xb7\xa1\xa3\xa1 \xb7\xb6\x93\x65 \xd1\xc1\xb7\xa
 constexpr char SAVE_ELSEWHERE[] = "\x94\x61\x9f\x65 \xb7\xa1\x9f\x71\xb7\x61\x9d\xa1 "
                                   "\xb8\xe1\xb8\x77\xd0\x69\x8c\x61\xb6\x61?\n"
                                   "Save under another name?";
+// 변경을 저장하지 않았습니다. / 저장하지 않고 끝낼까요? (the changes are not saved; quit without saving?)
+constexpr char QUIT_UNSAVED[] = "\xa5\x65\x89\x77\xb7\x69 \xb8\xe1\xb8\x77\xd0\x61\xbb\xa1 "
+                                "\xb4\x67\xb4\x76\xaf\x73\x93\xa1\x94\x61.\n"
+                                "\xb8\xe1\xb8\x77\xd0\x61\xbb\xa1 \xb4\x67\x89\xa1 "
+                                "\x8f\x7b\x90\x89\x8c\x61\xb6\x61?\n"
+                                "The set has unsaved changes;\n"
+                                "quit without saving?";
+// 저장하지 않은 변경을 / 버릴까요? (throw away the changes that are not saved?)
+constexpr char DISCARD_UNSAVED[] = "\xb8\xe1\xb8\x77\xd0\x61\xbb\xa1 \xb4\x67\xb7\x65 \xa5\x65\x89\x77\xb7\x69\n"
+                                   "\xa4\xe1\x9f\xa9\x8c\x61\xb6\x61?\n"
+                                   "Throw away unsaved changes?";
 // "%d개 중 %d개만 읽었습니다." (only %d of %d fonts were read)
 constexpr char SHORT_SET[] = "%d\x88\x81 \xba\x97 %d\x88\x81\xa0\x65 \xb7\xaa\xb4\xf6\xaf\x73\x93\xa1\x94\x61.";
 // clang-format on
@@ -216,3 +227,7 @@ uint8_t ed_ask_save_over() { return ed_ask_question(SAVE_OVER); }
 uint8_t ed_ask_write_over_set() { return ed_ask_question(SET_EXISTS); }
 
 uint8_t ed_ask_save_elsewhere() { return ed_ask_question(SAVE_ELSEWHERE); }
+
+uint8_t ed_ask_quit_unsaved() { return ed_ask_question(QUIT_UNSAVED); }
+
+uint8_t ed_ask_discard_unsaved() { return ed_ask_question(DISCARD_UNSAVED); }

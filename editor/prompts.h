@@ -64,7 +64,7 @@ void ed_show_short_set(int16_t read, int16_t count);
 // Asks the question (lines of at most 28 bytes, split by "\n") with "no"
 // chosen at first; 1 for yes. The mouse chooses and clicks as in the quit
 // dialog, and the cursor is left shown or hidden as it was found. Called by
-// ed_ask_save_over and ed_ask_write_over_changed.
+// ed_ask_save_over, ed_ask_write_over_changed and the other questions here.
 uint8_t ed_ask_question(const char* question);
 
 // Asks whether to save over a file that is not an icon set, "no" chosen at
@@ -79,3 +79,12 @@ uint8_t ed_ask_write_over_set();
 // After a save that failed, asks whether to save under another name, "no"
 // chosen at first; 1 for yes. Called by the saves.
 uint8_t ed_ask_save_elsewhere();
+
+// After "네" to the quit question while the set has unsaved changes, asks
+// whether to quit without saving, "no" chosen at first; 1 for yes. Called by
+// ed_confirm_quit.
+uint8_t ed_ask_quit_unsaved();
+
+// Before Ctrl+N's name prompt while the set has unsaved changes, asks whether
+// to throw them away, "no" chosen at first; 1 for yes. Called by ed_new_set.
+uint8_t ed_ask_discard_unsaved();

@@ -152,9 +152,10 @@ uint8_t ed_confirm_quit() {
     const uint8_t answer = dlg_confirm_quit();
     mou_handlers.on_move = nullptr;
     mou_handlers.on_left = previous;
+    const uint8_t quits = answer == DLG_YES && (!ed_set_unsaved() || ed_ask_quit_unsaved());
     sys_take_close_request();
     if (!was_shown) mou_hide();
-    return answer == DLG_YES;
+    return quits;
 }
 
 uint8_t ed_quit_if_closed() { return sys_take_close_request() ? ed_confirm_quit() : 0; }

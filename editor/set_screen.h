@@ -39,12 +39,13 @@ void ed_draw_set();
 // the user confirms quitting. Called once by ed_main.
 void ed_set_screen();
 
-// The quit question with its mouse routines; 1 when the user answered "네".
+// The quit question with its mouse routines; 1 when the user answered "네"
+// and, while the set has unsaved changes, then chose to quit without saving.
 // Called by the set screen's Esc and by ed_quit_if_closed.
 uint8_t ed_confirm_quit();
 
 // After a click of the window's close button (which typed an Esc that the
 // screen or prompt has answered), asks the quit question; 1 when the user
-// answered "네". 0 at once without a click. Called by the set screen after
+// chose to quit (as ed_confirm_quit). 0 at once without a click. Called by the set screen after
 // every key and by the start-up.
 uint8_t ed_quit_if_closed();

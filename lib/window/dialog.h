@@ -47,7 +47,7 @@ uint8_t dlg_message_box_key(LineList lines, uint16_t count, KeyCode* key);
 // Enter ends it. Returns DLG_YES or DLG_NO. Called by the icon set screen.
 uint8_t dlg_confirm_quit();
 
-// Asks `question` (lines parted by line feeds, at most 3 of at most 28 bytes)
+// Asks `question` (lines parted by line feeds, at most 4 of at most 28 bytes)
 // above the choice bar of dlg_confirm_quit, "no" chosen at first. The window
 // grows upwards and sideways, the choice bar and the two answer boxes stay
 // where dlg_confirm_quit has them, so the same mouse routines point at them.

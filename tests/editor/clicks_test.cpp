@@ -35,9 +35,10 @@ protected:
         EditorJourney::SetUp();
         write_file("SET.ICO", icon_set_file(12));
     }
-    // The program on SET.ICO through the steps; then the close button and "네".
+    // The program on SET.ICO through the steps; then the close button and "네"
+    // (and quitting without saving when asked).
     Outcome on_set(const Script& steps) {
-        Outcome o = run({"SET"}, {start(), steps, close_window(), keys({key::LEFT, key::ENTER})});
+        Outcome o = run({"SET"}, {start(), steps, close_window(), yes_to_quit()});
         EXPECT_TRUE(o.returned);
         return o;
     }

@@ -85,12 +85,13 @@ protected:
     // Starts the program anew with the current colour, opens icon 0 with
     // Enter and takes the steps; then what is seen is taken, and the program
     // is left by the close button and "네" (from the edit screen, its picker
-    // or the set screen alike). Returns 1 when the edit screen had ended.
+    // or the set screen alike), unsaved changes let go. Returns 1 when the
+    // edit screen had ended.
     uint8_t visit(const Script& steps, uint8_t colour = START_COLOUR) {
         ed_reset();
         fresh_machine();
         current_colour = colour;
-        last = run({"PATTERN"}, {start(), keys({ENTER}), steps, act(take_seen), close_window(), keys({LEFT, ENTER})});
+        last = run({"PATTERN"}, {start(), keys({ENTER}), steps, act(take_seen), close_window(), yes_to_quit()});
         EXPECT_TRUE(last.returned) << "the program did not end after the steps";
         EXPECT_EQ(last.status, ED_EXIT_OK);
         return !seen.editing;

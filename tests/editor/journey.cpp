@@ -50,7 +50,11 @@ Script join(std::initializer_list<Script> parts) {
     return s;
 }
 
-Script quit() { return keys({key::ESC, key::LEFT, key::ENTER}); }
+// The second Left and Enter answer "quit without saving?" when the set has
+// unsaved changes; without them the program has ended and they stay unread.
+Script yes_to_quit() { return keys({key::LEFT, key::ENTER, key::LEFT, key::ENTER}); }
+
+Script quit() { return join({keys({key::ESC}), yes_to_quit()}); }
 
 bool Outcome::took(const std::string& label) const {
     for (const Look& l : looks)

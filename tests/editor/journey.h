@@ -47,7 +47,8 @@ Script ticks(uint16_t count);                      // the clock moves on
 Script close_window();                             // the window's close button
 Script look(const std::string& label);             // remember what the user sees now
 Script act(std::function<void()> action);          // something else happens now (a file goes, the disk fills)
-Script quit();                                     // Esc, "네", Enter on the set screen
+Script yes_to_quit();                              // "네" to the quit question, and quitting without saving when asked
+Script quit();                                     // Esc on the set screen, then yes_to_quit
 Script join(std::initializer_list<Script> parts);  // one script of several, in order
 
 // What the user saw at a look: page 0 with its palette, and the model.

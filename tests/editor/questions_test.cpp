@@ -1,5 +1,6 @@
 // The quit question by keys and by pointing, the help box, the window's close
-// button wherever the user is, and saves that cannot be completed.
+// button wherever the user is, saves that cannot be completed, and the
+// questions before unsaved changes are let go.
 
 #include "editor/journey.h"
 
@@ -272,6 +273,86 @@ TEST_F(EditorJourney, ASaveOverAFileThatAnotherProgramChangedAsksFirst) {
         } else {
             EXPECT_EQ(file, c.file);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The window of a question of `lines` lines above the quit question's choice bar.
+bool question_shown(const Look& l, int lines) { return window_at(l, 40, 72 - 18 * (lines - 1), 280, 127); }
+
+// Quitting and Ctrl+N let unsaved changes go only after a yes ("no" chosen at
+// first); after a no, or Esc in Ctrl+N's name prompt, the set and its file are
+// as they were, and Ctrl+S writes the set.
+TEST_F(EditorJourney, UnsavedChangesGoOnlyAfterTheUserSaysSo) {
+    const Bytes old = icon_set_file(3);
+    Bytes inserted(old.begin(), old.begin() + ED_HEADER_BYTES);  // Ins at icon 0: a blank, then the three
+    inserted[17] = 4;
+    for (uint8_t p : blank_icon()) inserted.push_back(p);
+    inserted.insert(inserted.end(), old.begin() + ED_HEADER_BYTES, old.end());
+    const Script yes = keys({key::LEFT, key::ENTER}), no = keys({key::ENTER});
+    const Script by_esc = keys({key::ESC}), by_close = close_window();
+    const Script prompt_then_esc = join({look("prompt"), keys({key::ESC})});
+    struct Case {
+        const char* what;
+        bool changed;
+        Script ask;     // up to the question about unsaved changes, or where it would stand
+        int lines;      // that question's lines, 0 when none is asked
+        Script answer;  // from there
+        bool ends;      // the program ended at the answer
+        bool prompted;  // Ctrl+N's name prompt was shown (look "prompt")
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Esc, nothing changed: the quit question alone",    false, by_esc,                 0, yes, true,  false},
+        {"the close button, nothing changed",                false, by_close,               0, yes, true,  false},
+        {"Esc, a change, yes",                               true,  join({by_esc, yes}),    4, yes, true,  false},
+        {"Esc, a change, no",                                true,  join({by_esc, yes}),    4, no,  false, false},
+        {"the close button, a change, yes",                  true,  join({by_close, yes}),  4, yes, true,  false},
+        {"the close button, a change, no",                   true,  join({by_close, yes}),  4, no,  false, false},
+        {"the close button while asked, then no",            true,  join({by_esc, yes}),    4,
+         join({by_close, no}), false, false},
+        {"Ctrl+N, nothing changed: the name prompt at once", false, keys({key::CTRL_N}),    0,
+         prompt_then_esc, false, true},
+        {"Ctrl+N, a change, no",                             true,  keys({key::CTRL_N}),    3, no,  false, false},
+        {"Ctrl+N, a change, yes: the name prompt",           true,  keys({key::CTRL_N}),    3,
+         join({yes, prompt_then_esc}), false, true},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        write_file("SET.ICO", old);
+        Bytes at_answer;
+        Outcome o = run({"SET.ICO"},
+                        {start(), c.changed ? keys({key::INS}) : Script{}, away(), look("before"), c.ask, look("asked"),
+                         c.answer, away(), look("answered"), act([&at_answer] { at_answer = read_file("SET.ICO"); }),
+                         keys({key::CTRL_S}), look("saved"), quit()});
+        ASSERT_TRUE(o.returned);
+        EXPECT_EQ(o.status, ED_EXIT_OK);
+        if (c.lines) {
+            EXPECT_TRUE(question_shown(o.look("asked"), c.lines));
+            EXPECT_EQ(chosen_box(o.look("asked")), 0);
+        }
+        EXPECT_EQ(o.took("prompt"), c.prompted);
+        if (c.prompted) {
+            EXPECT_TRUE(window_at(o.look("prompt"), 84, 84, 235, 115));
+        }
+        EXPECT_EQ(o.took("answered"), !c.ends);
+        if (c.ends) {
+            EXPECT_EQ(read_file("SET.ICO"), old);
+            continue;
+        }
+        const Look& back = o.look("answered");
+        EXPECT_EQ(back.page, o.look("before").page);
+        EXPECT_EQ(back.count, o.look("before").count);
+        EXPECT_EQ(back.file_name, "SET.ICO");
+        EXPECT_EQ(back.unsaved, c.changed);
+        EXPECT_EQ(at_answer, old);
+        EXPECT_EQ(o.look("saved").unsaved, 0);
+        EXPECT_EQ(read_file("SET.ICO"), c.changed ? inserted : old);
     }
 }
 

@@ -182,7 +182,7 @@ TEST_F(EditorJourney, BuffersCarryIconsAcrossNewSetsAndReloads) {
                                    text("2"),
                                    keys({key::ENTER}),
                                    look("back in icon 3"),
-                                   keys({key::CTRL_N}),
+                                   keys({key::CTRL_N, key::LEFT, key::ENTER}),  // the change thrown away
                                    text("TWO"),
                                    keys({key::ENTER, key::ENTER}),
                                    keys({key::LESS}),
@@ -302,8 +302,9 @@ TEST_F(EditorJourney, CtrlNAsksForANameAndStartsOrReadsThatSet) {
 
 TEST_F(EditorJourney, EscInTheNewSetsNamePromptLeavesSetNameAndScreenAsTheyWere) {
     write_file("OLD.ICO", icon_set_file(5));
-    Outcome o = run({"OLD.ICO"}, {start(), keys({key::RIGHT, key::DEL}), look("before"), keys({key::CTRL_N}),
-                                  look("asked"), text("NEWNAME"), keys({key::ESC}), look("after"), quit()});
+    Outcome o = run({"OLD.ICO"},
+                    {start(), keys({key::RIGHT, key::DEL}), look("before"), keys({key::CTRL_N, key::LEFT, key::ENTER}),
+                     look("asked"), text("NEWNAME"), keys({key::ESC}), look("after"), quit()});
     ASSERT_TRUE(o.returned);
     EXPECT_TRUE(window_at(o.look("asked"), 84, 84, 235, 115));
     EXPECT_EQ(o.look("after").page, o.look("before").page);

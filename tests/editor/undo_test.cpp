@@ -108,8 +108,8 @@ TEST_F(EditorJourney, TheHistoryLastsForTheSet) {
     Outcome o =
         run({"SET.ICO"}, {start(), keys({key::INS, key::INS}), act([] { write_file("SET.ICO", icon_set_file(2)); }),
                           keys({key::CTRL_L}), look("reloaded"), keys({key::CTRL_Z}), look("reload back"),
-                          keys({key::CTRL_Z}), look("no further"), keys({key::DEL, key::CTRL_N}), text("NEW"),
-                          keys({key::ENTER, key::CTRL_Z}), look("new set"), quit()});
+                          keys({key::CTRL_Z}), look("no further"), keys({key::DEL, key::CTRL_N, key::LEFT, key::ENTER}),
+                          text("NEW"), keys({key::ENTER, key::CTRL_Z}), look("new set"), quit()});
     ASSERT_TRUE(o.returned);
     EXPECT_EQ(o.look("reloaded").count, 2);
     EXPECT_EQ(o.look("reload back").count, 5);  // the two Ins are back
@@ -136,8 +136,8 @@ TEST_F(EditorJourney, TheTitleNamesTheFileAndMarksUnsavedChanges) {
 
 // The title names the file that is opened as soon as its name is known: while
 // a message about it is up, or the count of a new set is asked, and after.
-// Whatever that file turns out to be, it is unmarked, also when Ctrl+N left
-// unsaved changes behind.
+// Whatever that file turns out to be, it is unmarked, also when Ctrl+N threw
+// unsaved changes away.
 TEST_F(EditorJourney, TheTitleNamesTheFileThatIsOpenedUnmarked) {
     struct Case {
         const char* what;
@@ -145,7 +145,7 @@ TEST_F(EditorJourney, TheTitleNamesTheFileThatIsOpenedUnmarked) {
         std::vector<uint8_t> file;  // OTHER.ICO, none when empty
         Script answer;              // what closes its message or answers its prompt
     };
-    const Script ctrl_n = join({keys({key::CTRL_N}), text("OTHER"), keys({key::ENTER})});
+    const Script ctrl_n = join({keys({key::CTRL_N, key::LEFT, key::ENTER}), text("OTHER"), keys({key::ENTER})});
     const std::vector<uint8_t> not_a_set(100, 'x'), short_set = icon_set_file(10, 3);
     const Script enter = keys({key::ENTER});
     const Case cases[] = {

@@ -612,6 +612,29 @@ test('a phone draws no cursor from the start; a desktop does', async () => {
   await closeTab(desk);
 });
 
+// The key bar on a phone, upright and on its side: every button whole on
+// the screen and big enough for a finger, the arrows a T as on a keyboard.
+test('on a phone the key bar\'s arrows stand as on a keyboard, every key whole and big enough', async () => {
+  for (const [w, h] of [[390, 844], [844, 390]]) {
+    const page = await openTab(w, h, 3);
+    await load(page);
+    const keys = await page.eval(`Object.fromEntries([...document.querySelectorAll('#keys button, #help button')].map((b) => {
+      const r = b.getBoundingClientRect();
+      return [b.dataset.code ? b.dataset.code + (b.dataset.mods || '') : b.id, { x: (r.left + r.right) / 2, y: (r.top + r.bottom) / 2,
+        w: r.width, h: r.height, inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight }];
+    }))`);
+    for (const [name, k] of Object.entries(keys)) {
+      assert.ok(k.inside, `${w}x${h}: ${name} whole on the screen`);
+      assert.ok(k.w >= 40 && k.h >= 36, `${w}x${h}: ${name} ${k.w}x${k.h} CSS pixels`);
+    }
+    const { ArrowUp: up, ArrowDown: down, ArrowLeft: left, ArrowRight: right } = keys;
+    assert.ok(Math.abs(up.x - down.x) < 1 && up.y < down.y, `${w}x${h}: up above down`);
+    assert.ok(Math.abs(left.y - down.y) < 1 && Math.abs(right.y - down.y) < 1 && left.x < down.x && down.x < right.x,
+      `${w}x${h}: left and right beside down`);
+    await closeTab(page);
+  }
+});
+
 // Whether the page asks before it goes: a beforeunload listener on the window.
 async function armed(page) {
   const { result } = await page.send('Runtime.evaluate', { expression: 'window' });
