@@ -20,6 +20,7 @@ std::chrono::steady_clock::time_point start_time = std::chrono::steady_clock::no
 // The BIOS wait sleeps; a frame that falls due meanwhile is still shown on time.
 void sleep_us(uint32_t us) {
     uint64_t until = sdl_clock_us() + us;
+    sdl_video_settle();  // the refresh rate before the next frame is timed
     int64_t due = sdl_video_due_in_us();
     if (due >= 0 && uint64_t(due) < us) {
         std::this_thread::sleep_for(std::chrono::microseconds(due));

@@ -170,6 +170,7 @@ int wait_ms(uint64_t until_us, bool forever) {
 void sdl_pump(uint32_t timeout_us) {
     bool forever = timeout_us == HOST_WAIT_FOREVER;
     uint64_t until = sdl_clock_us() + (forever ? 0 : timeout_us);
+    sdl_video_settle();  // the hidden pointer and text input before any event
     bool any = deliver_pending();
     while (!any && (forever || sdl_clock_us() < until)) {
         int ms = wait_ms(until, forever);

@@ -37,6 +37,11 @@ void sdl_video_set_title(const char* text, uint8_t unsaved);
 // display refresh has passed since the last frame, else left due.
 void sdl_video_present(const uint8_t* page, const uint8_t* dac);
 
+// After the first frame, once: what waited for it (the refresh rate, the
+// smallest size, the hidden pointer, text input). Called by the next
+// present, event wait or sleep, so that none of it stands before the first frame.
+void sdl_video_settle();
+
 // Microseconds until a due frame should be shown (0 when it is late), or -1
 // when none is due. Called by the event wait to bound its timeout.
 int64_t sdl_video_due_in_us();
@@ -94,7 +99,8 @@ bool sdl_x11_wait(int ms);
 
 // Opens a connection of our own to the window's X server for MIT-SHM puts;
 // false (and nothing open) where the window is not on a local X server that
-// has the extension. Called when the window opens.
+// has the extension. Called at the second frame (the first goes through
+// the window surface, not held back by this).
 bool sdl_shm_open(SDL_Window* window);
 
 // Closes that connection and its segment. Called before the window is destroyed.

@@ -43,6 +43,7 @@ struct Video {
     uint8_t due = 0;                   // a frame was asked for and not yet shown
     uint8_t filled = 0;                // the window holds a whole frame of the copies below
     uint8_t drawn = 0;                 // a frame has been shown since the window opened
+    uint8_t settled = 0;               // what waited for the first frame has been done
     uint8_t prefer = 0;                // the next window's path: 0 best, 1 renderer, 2 window surface
     uint64_t last_us = 0;              // when the last frame was shown
     uint64_t period_us = 16667;
@@ -261,24 +262,37 @@ bool open_renderer() {
     return v.renderer != nullptr;
 }
 
-// MIT-SHM where it can be had, else the window surface where it has 4 bytes
-// a pixel, else the renderer.
+// The second frame opens MIT-SHM and draws the segment whole; where it
+// cannot be had, the window surface goes on.
+bool draw_shm_first(const uint8_t* page, const uint8_t* dac, bool whole) {
+    v.draw = draw_surface;
+    if (!sdl_shm_open(v.window)) return draw_surface(page, dac, whole);
+    v.draw = draw_shm, v.stale = 1;
+    return draw_shm(page, dac, whole);
+}
+
+// The first frame through the window surface, so that opening MIT-SHM (a
+// connection and a segment) does not hold it back; MIT-SHM from the next.
+bool draw_before_shm(const uint8_t* page, const uint8_t* dac, bool whole) {
+    bool sent = draw_surface(page, dac, whole);
+    if (sent) v.draw = draw_shm_first;
+    return sent;
+}
+
+// The window surface where it has 4 bytes a pixel (MIT-SHM after the first
+// frame, where it can be had), else the renderer.
 bool choose_path() {
-    if (v.prefer == 0 && sdl_shm_open(v.window)) {
-        v.draw = draw_shm;
-        return true;
-    }
     SDL_Surface* s = v.prefer == 1 ? nullptr : SDL_GetWindowSurface(v.window);
     if (s && s->format->BytesPerPixel == 4) {
-        v.draw = draw_surface;
+        v.draw = v.prefer == 0 ? draw_before_shm : draw_surface;
         return true;
     }
     return open_renderer();
 }
 
-// What can wait until the window shows its first frame: the refresh rate
-// (which paces the frames after it), the smallest size, the hidden host
-// pointer and text input.
+// What can wait until the window has shown its first frame: the refresh
+// rate (which paces the frames after it), the smallest size, the hidden
+// host pointer and text input.
 void after_first_frame() {
     read_refresh_period();
     SDL_SetWindowMinimumSize(v.window, 320, 240);
@@ -286,10 +300,9 @@ void after_first_frame() {
     SDL_StartTextInput();
 }
 
-// A frame was sent: the time of it, and after the first what waited for it.
+// A frame was sent: the time of it.
 void frame_sent() {
     v.last_us = sdl_clock_us();
-    if (!v.drawn) after_first_frame();
     v.drawn = 1;
 }
 
@@ -354,7 +367,13 @@ void sdl_video_set_refresh(uint8_t off) {
     sdl_video_redraw();
 }
 
+void sdl_video_settle() {
+    if (v.drawn && !v.settled) after_first_frame();
+    v.settled = v.drawn;
+}
+
 void sdl_video_present(const uint8_t* page, const uint8_t* dac) {
+    sdl_video_settle();
     if (!v.shown) return;
     v.want_page = page, v.want_dac = dac;
     v.due = 1;
