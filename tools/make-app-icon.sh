@@ -1,11 +1,13 @@
 #!/bin/sh
 # make-app-icon.sh: makes the application icon, desktop/marrowby-16.png,
-# marrowby-32.png and marrowby-48.png, from icon 41 of samples/tango.ico
-# (Tango's image-x-generic, public domain; see samples/README) with
-# marrowby-convert: a set of that one icon, drawn at 1, 2 and 3 times its
-# size, each pixel a square (nearest neighbour), colour 255 transparent (as
-# set-to-png writes it); and at 12 and 32 times, marrowby-192.png and
-# marrowby-512.png, for the browser version's manifest.
+# marrowby-32.png, marrowby-48.png, marrowby-64.png, marrowby-128.png and
+# marrowby-256.png, from icon 41 of samples/tango.ico (Tango's
+# image-x-generic, public domain; see samples/README) with marrowby-convert:
+# a set of that one icon, drawn at 1, 2, 3, 4, 8 and 16 times its size, each
+# pixel a square (nearest neighbour), colour 255 transparent (as set-to-png
+# writes it); 64 pixels and up are what software centres show. And at 12 and
+# 32 times, marrowby-192.png and marrowby-512.png, for the browser version's
+# manifest.
 #   tools/make-app-icon.sh [CONVERTER [DIR]]   (default build/tools/convert/marrowby-convert, desktop)
 set -e
 cd "$(dirname "$0")/.."
@@ -25,6 +27,6 @@ trap 'rm -rf "$work"' EXIT
     tail -c +19 "$SAMPLE" | head -c 4
     tail -c +$((23 + ICON * 256)) "$SAMPLE" | head -c 256
 } >"$work/icon.ico"
-for scale in 1 2 3 12 32; do
+for scale in 1 2 3 4 8 12 16 32; do
     "$CONVERT" set-to-png "$work/icon.ico" "$DIR/marrowby-$((16 * scale)).png" --columns 1 --scale $scale
 done

@@ -5,8 +5,8 @@
 # manual pages (rendered by man and groff without a warning, with the
 # program's version), a desktop entry that
 # desktop-file-validate accepts and whose program and icon are installed, and
-# the icon at 16, 32 and 48 pixels. The installed program must answer --help,
-# --version and an unknown option without a display.
+# the icon at 16, 32, 48, 64, 128 and 256 pixels. The installed program must
+# answer --help, --version and an unknown option without a display.
 # Exits 77 (skipped) only when a checking tool is not installed.
 set -u
 cmake=$1
@@ -53,7 +53,7 @@ desktop-file-validate "$entry" >"$work/validate" 2>&1 || fail "desktop-file-vali
 exec_word=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon_name=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$usr/bin/$exec_word" ] || fail "the entry runs '$exec_word', which is not in bin/"
-for size in 16 32 48; do
+for size in 16 32 48 64 128 256; do
     icon=$usr/share/icons/hicolor/${size}x$size/apps/$icon_name.png
     [ -f "$icon" ] || fail "no $size-pixel icon $icon_name.png"
     got=$(identify -format '%m %wx%h' "$icon")

@@ -13,8 +13,10 @@
 #     data beside it, and the extracted marrowby --version and
 #     marrowby-convert --version run there;
 #   - the changelog and the AppStream metadata of the same version, the
-#     copyright file in Debian's machine-readable form with a licence text
-#     for each licence it names and files that exist;
+#     desktop entry it launches with that entry's icon at each hicolor size
+#     (software centres show 64 pixels and up), the copyright file in
+#     Debian's machine-readable form with a licence text for each licence it
+#     names and files that exist;
 #   - dpkg installs it into a root of its own (its own package database, not
 #     the machine's) and removes it again, leaving nothing behind;
 #   - lintian reports no error; appstreamcli validate (offline) passes.
@@ -114,6 +116,11 @@ echo "appstreamcli validate --no-net: $(tail -1 "$work/appstream")"
     fail "the newest release in the AppStream metadata is not $version"
 launchable=$(sed -n 's/.*<launchable type="desktop-id">\(.*\)<\/launchable>.*/\1/p' "$metainfo")
 [ -f "$x/share/applications/$launchable" ] || fail "the metadata launches $launchable, which is not in the package"
+icon_name=$(sed -n 's/^Icon=//p' "$x/share/applications/$launchable")
+for size in 16 32 48 64 128 256; do
+    got=$(file -b "$x/share/icons/hicolor/${size}x$size/apps/$icon_name.png" | cut -d, -f1,2)
+    [ "$got" = "PNG image data, $size x $size" ] || fail "the $size-pixel icon $icon_name.png in the package is '$got'"
+done
 for shot in $(sed -n 's/.*<image[^>]*>.*\/\([^/]*\)<\/image>.*/\1/p' "$metainfo"); do
     [ -f "$source/docs/$shot" ] || fail "the screenshot $shot is not in docs/"
 done
