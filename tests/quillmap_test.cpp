@@ -49,8 +49,12 @@ TEST(Background, EveryPaletteCellShowsItsColourInsideTheEditScreensFrame) {
         for (int y = y1 + 1; y < y2; y++)
             for (int x = x1 + 1; x < x2; x++) {
                 const bool edge = x == x1 + 1 || x == x2 - 1 || y == y1 + 1 || y == y2 - 1;
-                if (edge) ASSERT_FALSE(pal_alike(pixel(x, y), 15)) << "an edge lost in the frame at " << x << "," << y;
-                if (c != 255 && !edge) ASSERT_EQ(pixel(x, y), c) << x << "," << y;
+                if (edge) {
+                    ASSERT_FALSE(pal_alike(pixel(x, y), 15)) << "an edge lost in the frame at " << x << "," << y;
+                }
+                if (c != 255 && !edge) {
+                    ASSERT_EQ(pixel(x, y), c) << x << "," << y;
+                }
             }
         for (int x = x1; x <= x2; x++) {
             ASSERT_EQ(pixel(x, y1), 15) << "frame";

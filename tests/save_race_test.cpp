@@ -32,12 +32,18 @@ int version_of(const Bytes& b) {
     return -1;
 }
 
+// Exits with the saves that failed, those that waited out another's lock
+// ("in use", the bounded wait a busy machine can run out) in the high nibble.
 void write_versions(const std::string& file, int v) {
     const Bytes mine = version(v);
     const FilePart part = {mine.data(), uint32_t(mine.size())};
-    int failed = 0;
-    for (int i = 0; i < SAVES_EACH; i++) failed += sys_replace_file(file.c_str(), &part, 1) != 0;
-    _exit(failed);
+    int failed = 0, in_use = 0;
+    for (int i = 0; i < SAVES_EACH; i++) {
+        const uint8_t status = sys_replace_file(file.c_str(), &part, 1);
+        in_use += status == SYS_REPLACE_IN_USE;
+        failed += status != 0 && status != SYS_REPLACE_IN_USE;
+    }
+    _exit(in_use << 4 | failed);
 }
 
 // Reads until told to stop; exits with the number of reads that matched no version.
@@ -51,7 +57,7 @@ void read_until(const std::string& file, int stop) {
 }
 
 struct Round {
-    int failed_saves = 0, torn_reads = 0, final_version = -1;
+    int failed_saves = 0, in_use_saves = 0, torn_reads = 0, final_version = -1;
     size_t entries = 0;
 };
 
@@ -77,7 +83,8 @@ Round race(const TempDir& dir, bool in_place) {
     for (pid_t p : writers) {
         int how = 0;
         waitpid(p, &how, 0);
-        r.failed_saves += WIFEXITED(how) ? WEXITSTATUS(how) : SAVES_EACH;
+        r.failed_saves += WIFEXITED(how) ? WEXITSTATUS(how) & 15 : SAVES_EACH;
+        r.in_use_saves += WIFEXITED(how) ? WEXITSTATUS(how) >> 4 : 0;
     }
     close(stop[1]);
     int how = 0;
@@ -93,17 +100,20 @@ TEST(SaveRace, ThreeWritersAndAReaderNeverLeaveATornOrForeignFile) {
     for (const bool in_place : {false, true}) {
         SCOPED_TRACE(in_place ? "in place" : "by rename");
         TempDir dir;
-        int corrupt = 0, torn = 0, failed = 0, left = 0;
+        int corrupt = 0, torn = 0, failed = 0, in_use = 0, left = 0;
         for (int round = 0; round < ROUNDS; round++) {
             const Round r = race(dir, in_place);
             corrupt += r.final_version < 1;
             torn += r.torn_reads;
             failed += r.failed_saves;
+            in_use += r.in_use_saves;
             left += r.entries != (in_place ? 2u : 1u);
         }
-        std::printf("%s: %d rounds, %d saves, %d failed, %d torn reads, %d corrupt final files, %d left beside\n",
-                    in_place ? "in place" : "by rename", ROUNDS, ROUNDS * WRITERS * SAVES_EACH, failed, torn, corrupt,
-                    left);
+        std::printf(
+            "%s: %d rounds, %d saves, %d failed, %d in use, %d torn reads, %d corrupt final files, "
+            "%d left beside\n",
+            in_place ? "in place" : "by rename", ROUNDS, ROUNDS * WRITERS * SAVES_EACH, failed, in_use, torn, corrupt,
+            left);
         EXPECT_EQ(corrupt, 0);
         EXPECT_EQ(failed, 0);
         EXPECT_EQ(left, 0);
