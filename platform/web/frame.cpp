@@ -16,7 +16,7 @@ namespace {
 
 std::vector<EvenTap> columns, rows;  // what each canvas column and row shows
 std::vector<uint32_t> pixels;        // the canvas, RGBA bytes in memory order
-std::vector<uint32_t> line, after;   // a page row across the canvas, and the row after it
+std::vector<uint32_t> scaled[2];     // page rows across the canvas, the even in the first, the odd in the second
 
 // The page row `y` through `colours`, scaled across the canvas's width.
 void scale_row(const uint8_t* page, const uint32_t* colours, int y, uint32_t* out) {
@@ -38,8 +38,7 @@ void web_canvas_resize(int32_t w, int32_t h) {
     even_taps(columns.data(), web_canvas_width, PC_SCREEN_WIDTH);
     even_taps(rows.data(), web_canvas_height, PC_SCREEN_HEIGHT);
     pixels.assign(size_t(web_canvas_width) * size_t(web_canvas_height), 0);
-    line.resize(columns.size());
-    after.resize(columns.size());
+    for (std::vector<uint32_t>& r : scaled) r.resize(columns.size());
 }
 
 const uint8_t* web_page_to_canvas(const uint8_t* page, const uint8_t* dac) {
@@ -50,13 +49,19 @@ const uint8_t* web_page_to_canvas(const uint8_t* page, const uint8_t* dac) {
                            pal_widen(dac[i * 3 + 2] & 0x3F), 255};
         std::memcpy(&colours[i], rgba, 4);
     }
-    int in_line = -1, in_after = -1;  // the page rows that `line` and `after` hold
+    int held[2] = {-1, -1};  // the page rows that `scaled` holds
+    auto row = [&](int y) {
+        uint32_t* r = scaled[y & 1].data();
+        if (held[y & 1] != y) scale_row(page, colours, held[y & 1] = y, r);
+        return r;
+    };
     uint32_t* out = pixels.data();
+    const size_t width = columns.size();
     for (EvenTap t : rows) {
-        if (in_line != t.pixel) scale_row(page, colours, in_line = t.pixel, line.data());
-        if (t.next && in_after != t.pixel + 1) scale_row(page, colours, in_after = t.pixel + 1, after.data());
-        for (size_t x = 0; x < line.size(); x++) out[x] = t.next ? even_blend(line[x], after[x], t.next) : line[x];
-        out += line.size();
+        const uint32_t* a = row(t.pixel);
+        const uint32_t* b = t.next ? row(t.pixel + 1) : a;
+        for (size_t x = 0; x < width; x++) out[x] = t.next ? even_blend(a[x], b[x], t.next) : a[x];
+        out += width;
     }
     return reinterpret_cast<const uint8_t*>(pixels.data());
 }
