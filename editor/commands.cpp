@@ -99,8 +99,8 @@ uint8_t ed_open_set() {
         ed_name_not_a_set = 0;
         ed_set_file = FileIdentity{};
         ed_set.count = ed_ask_icon_count();
+        ed_history_mark_saved();
     }
-    ed_history_mark_saved();
     ed_clear_panel();
     return 1;
 }

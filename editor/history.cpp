@@ -19,14 +19,16 @@ SetImage image_of_set() {
     return image;
 }
 
-bool same_file(const SetImage& a, const SetImage& b) {
-    if (a.count != b.count) return false;
-    const int16_t icons = std::clamp<int16_t>(a.count, 0, ED_MAX_ICONS);
-    return std::memcmp(a.pixels, b.pixels, size_t(icons) * ED_ICON_PIXELS) == 0;
-}
-
-bool same_slots(const SetImage& a, const SetImage& b) {
-    return a.count == b.count && std::memcmp(a.pixels, b.pixels, sizeof a.pixels) == 0;
+// Whether the set holds what `image` holds: the same count, and the same
+// pixels in its icons (`every_slot`: in every slot, as a reload may change
+// those beyond the count too). Compared in place: the title asks after every
+// key and every motion of a stroke.
+bool set_holds(const SetImage& image, bool every_slot) {
+    if (image.count != ed_set.count) return false;
+    const int16_t slots = every_slot ? ED_MAX_ICONS : std::clamp<int16_t>(image.count, 0, ED_MAX_ICONS);
+    for (int16_t i = 0; i < slots; i++)
+        if (std::memcmp(image.pixels[i], ed_set.slots[i].pixels, ED_ICON_PIXELS) != 0) return false;
+    return true;
 }
 
 // A new step after the ones done: the steps taken back are given up, and
@@ -120,7 +122,7 @@ void ed_history_clear() {
 
 void ed_history_mark_saved() { ed_history.saved = image_of_set(); }
 
-uint8_t ed_history_unsaved() { return !same_file(ed_history.saved, image_of_set()); }
+uint8_t ed_history_unsaved() { return !set_holds(ed_history.saved, false); }
 
 uint8_t ed_set_unsaved() { return ed_set.file_name[0] ? ed_history_unsaved() : 0; }
 
@@ -159,7 +161,7 @@ void ed_history_before_reload() {
 
 void ed_history_after_reload() {
     const SetImage& before = ed_history.reload;
-    const bool changed = !same_slots(before, image_of_set());
+    const bool changed = !set_holds(before, true);
     const int16_t selection = ed_set.selection;
     ed_history_clear();
     if (!changed) return;
