@@ -45,20 +45,14 @@ uint8_t save_here() {
     return SAVED;
 }
 
-// The identity of the file of that name, `exists` 0 when there is none.
-FileIdentity identity_of(const char* name) {
-    FileIdentity identity{};
+// What stands at that name, from one look: its identity (`exists` 0 when
+// there is none), and whether it holds an icon set's magic.
+bool look_at(const char* name, FileIdentity* identity) {
+    *identity = FileIdentity{};
     std::FILE* f = sys_open_regular(name);
-    sys_stream_identity(f, &identity);
-    if (f) std::fclose(f);
-    return identity;
-}
-
-// 1 when the file holds an icon set's magic.
-bool holds_a_set(const char* name) {
-    char magic[sizeof ED_MAGIC] = {};
-    std::FILE* f = sys_open_regular(name);
+    sys_stream_identity(f, identity);
     if (!f) return false;
+    char magic[sizeof ED_MAGIC] = {};
     const bool is_set =
         std::fread(magic, 1, sizeof magic, f) == sizeof magic && !std::memcmp(magic, ED_MAGIC, sizeof magic);
     std::fclose(f);
@@ -76,8 +70,10 @@ uint8_t save_elsewhere() {
     if (ed_ask_file_name() != ED_ANSWERED) return DECLINED;
     sys_match_case(ed_set.file_name);
     const bool exists = sys_file_exists(ed_set.file_name), other = std::strcmp(previous, ed_set.file_name) != 0;
-    ed_name_not_a_set = exists && !holds_a_set(ed_set.file_name);
-    if (other) ed_set_file = identity_of(ed_set.file_name);  // the file there is the one the user agreed to
+    FileIdentity there;
+    const bool is_set = look_at(ed_set.file_name, &there);
+    ed_name_not_a_set = exists && !is_set;
+    if (other) ed_set_file = there;  // the file there is the one the user agreed to
     uint8_t result = DECLINED;
     if (!exists || !other || ed_name_not_a_set || ed_ask_write_over_set()) result = save_here();
     if (result == SAVED) return SAVED;

@@ -109,11 +109,13 @@ bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 // ---- The walk ------------------------------------------------------------------
 
-// Where a save writes: the directory that holds the file, open, and the
-// file's name in it.
+// Where a save writes: the directory that holds the file, open, the file's
+// name in it, and what the walk found there (`exists` false for a new file).
 struct Place {
     Fd dir;
     std::string name;
+    struct stat st {};
+    bool exists = false;
 };
 
 // The components of `path` on top of those still to walk, the first one last.
@@ -187,6 +189,8 @@ uint8_t step(Place& place, const std::string& name, bool last, std::vector<std::
     if (S_ISLNK(st.st_mode)) return follow(place.dir, name, st, todo, links);
     if (last) {
         place.name = name;
+        place.st = st;
+        place.exists = true;
         return 1;
     }
     Fd next(open_directory(place.dir.get(), name.c_str()));
@@ -248,23 +252,23 @@ int open_old(const Place& p) {
 // (left alone also by root, whom the host would let write it).
 uint8_t refusal(const struct stat& st) {
     if (S_ISDIR(st.st_mode)) return PC_REPLACE_DIRECTORY;
-    if (S_ISLNK(st.st_mode)) return TRY_AGAIN;  // a link put there since the walk
     if (!S_ISREG(st.st_mode)) return PC_REPLACE_NOT_A_FILE;
     return (st.st_mode & 0222) == 0 ? PC_REPLACE_READ_ONLY : 0;
 }
 
-// Opens and locks the old file. TRY_AGAIN when the name was given to
-// another file in the meantime (a save that renamed its file there).
+// Opens and locks the old file that the walk found. TRY_AGAIN when the name
+// was given to another file in the meantime (a save that renamed its file
+// there, or a link put there since the walk).
 uint8_t take_old(const Place& p, Old& old, int64_t deadline) {
-    struct stat st;
-    if (fstatat(p.dir.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT ? 0 : last_cause();
-    old.st = st;
-    if (const uint8_t refused = refusal(st)) return refused;
+    if (!p.exists) return 0;
+    old.st = p.st;
+    if (const uint8_t refused = refusal(p.st)) return refused;
     old.fd.reset(open_old(p));
     if (old.fd.get() < 0) return errno == ENOENT || errno == ELOOP ? TRY_AGAIN : last_cause();
     if (fstat(old.fd.get(), &old.st) != 0) return last_cause();
-    if (!same_file(st, old.st)) return TRY_AGAIN;
+    if (!same_file(p.st, old.st)) return TRY_AGAIN;
     if (!lock(old.fd.get(), deadline)) return PC_REPLACE_IN_USE;
+    struct stat st;
     if (fstatat(p.dir.get(), p.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !same_file(st, old.st)) return TRY_AGAIN;
     old.exists = fstat(old.fd.get(), &old.st) == 0;
     return old.exists ? 0 : last_cause();
