@@ -39,7 +39,6 @@ struct Headless {
     int32_t blocks_in_use = 0;
     std::string title;    // the window's title as the program last named it
     uint8_t unsaved = 0;  // and whether it said there were unsaved changes
-    uint32_t title_calls = 0;
 };
 
 Headless h;
@@ -81,7 +80,7 @@ uint64_t hl_clock() { return h.clock; }
 void hl_sleep(uint32_t us) { h.clock += us; }
 void hl_move_pointer(uint16_t x2, uint16_t) { h.pointer_x2 = x2; }
 void hl_trace(const ServiceCall& call) { h.calls.push_back(call); }
-void hl_set_title(const char* text, uint8_t unsaved) { h.title = text, h.unsaved = unsaved, h.title_calls++; }
+void hl_set_title(const char* text, uint8_t unsaved) { h.title = text, h.unsaved = unsaved; }
 
 void* hl_far_alloc(uint32_t bytes) {
     if (h.allocs_left == 0) return nullptr;
@@ -165,7 +164,6 @@ uint8_t hl_mode() { return h.mode; }
 uint8_t hl_refresh_off() { return h.refresh_off; }
 const char* hl_title() { return h.title.c_str(); }
 uint8_t hl_title_unsaved() { return h.unsaved; }
-uint32_t hl_title_calls() { return h.title_calls; }
 
 uint16_t hl_pointer_x2() { return h.pointer_x2; }
 

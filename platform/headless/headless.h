@@ -76,11 +76,10 @@ std::vector<uint8_t> hl_port_writes(uint16_t port);
 uint8_t hl_mode();
 uint8_t hl_refresh_off();
 
-// The window's title as the program last named it ("" before it did), whether
-// it said there were unsaved changes, and how many times it named one.
+// The window's title as the program last named it ("" before it did), and
+// whether it said there were unsaved changes.
 const char* hl_title();
 uint8_t hl_title_unsaved();
-uint32_t hl_title_calls();
 
 // Where the driver last put the host pointer (INT 33h AX=0004h), driver units.
 uint16_t hl_pointer_x2();

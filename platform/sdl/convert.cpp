@@ -205,13 +205,6 @@ void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
     }
 }
 
-void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows) {
-    for (int y = 0; y < rows; y++) {
-        uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
-        look_up(page + y * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, PC_SCREEN_WIDTH);
-    }
-}
-
 SdlBox sdl_scale_area(SdlLayout& l, const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, SdlArea a) {
     a.x1 &= ~3, a.x2 |= 3;  // whole groups of four for the vector loop
     int left = l.factor ? l.column_start[a.x1] : first_showing(l.columns, l.column_start, a.x1);
@@ -228,5 +221,8 @@ SdlBox sdl_scale_area(SdlLayout& l, const uint8_t* page, const uint32_t* lut, ui
 void sdl_page_to_argb(const uint8_t* page, const uint8_t* dac, uint32_t* pixels, int pitch) {
     uint32_t lut[256];
     sdl_dac_to_argb(dac, lut);
-    sdl_convert_rows(page, lut, pixels, pitch, PC_SCREEN_HEIGHT);
+    for (int y = 0; y < PC_SCREEN_HEIGHT; y++) {
+        uint8_t* row = reinterpret_cast<uint8_t*>(pixels) + y * pitch;
+        look_up(page + y * PC_SCREEN_WIDTH, reinterpret_cast<uint32_t*>(row), lut, PC_SCREEN_WIDTH);
+    }
 }

@@ -121,10 +121,6 @@ void sdl_shm_put(const SDL_Rect* rects, int n);
 // update when the DAC changed, and by sdl_page_to_argb.
 void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut);
 
-// `rows` rows of page bytes through those colours into pixels `pitch` bytes
-// a row (sdl_page_to_argb is the whole page). Called by the frame update.
-void sdl_convert_rows(const uint8_t* page, const uint32_t* lut, uint32_t* pixels, int pitch, int rows);
-
 // ---- keys.cpp --------------------------------------------------------------------
 
 // What one key press gives the BIOS: a word at once, and whether the text
