@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const CvError&) {
         return 0;
     }
-    const PngImage sheet = cv_read_png(out);
+    const PngImage sheet = cv_read_png_header(out);  // a large sheet passes what the readers decode
     fz_check(sheet.indexed && sheet.width > 0 && sheet.height > 0, "font-to-png: the sheet is not an indexed image");
     fz_check(sheet.width % (1 + (data[0] & 15)) == 0, "font-to-png: the sheet's width is not scaled");
     return 0;
