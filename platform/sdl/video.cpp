@@ -56,9 +56,17 @@ struct Video {
 
 Video v;
 
+// Room that panels and a title bar may take from a screen: on a screen this
+// much larger than 960 x 720 the window fits without asking for the work area.
+constexpr int PANEL_ROOM = 200;
+
 // The largest whole multiple of 320 x 240 that fits the desktop, at most 3.
+// The work area costs a round trip to the window system before the first
+// frame, so it is asked only where the screen leaves 3x in doubt.
 int start_scale() {
     SDL_Rect usable;
+    if (SDL_GetDisplayBounds(0, &usable) == 0 && usable.w >= 960 + PANEL_ROOM && usable.h >= 720 + PANEL_ROOM)
+        return 3;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
     for (int s = 3; s > 1; s--)
         if (320 * s <= usable.w && 240 * s <= usable.h) return s;
