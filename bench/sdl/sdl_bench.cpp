@@ -266,18 +266,39 @@ void BM_ScaleEven(benchmark::State& state) {
     scale_whole(state, layout, w, h);
 }
 
+// The first box pixel of each page pixel after its taps have changed.
+template <size_t N>
+void renumber(int (&start)[N], const std::vector<EvenTap>& taps) {
+    for (size_t d = taps.size(); d-- > 0;) start[taps[d].pixel] = int(d);
+    start[N - 1] = int(taps.size());
+}
+
 // The nearest scale at the same size, read against BM_ScaleEven: every seam
-// shows the page pixel under its centre instead of the blend.
+// shows the page pixel under its centre instead of the blend, and a page row
+// is spread across with no blending at all.
 void BM_ScaleNearest(benchmark::State& state) {
     int w = int(state.range(0)), h = int(state.range(1));
     SdlLayout layout;
     sdl_layout(&layout, w, h, 0);
     for (auto* taps : {&layout.columns, &layout.rows})
         for (EvenTap& t : *taps) t = {uint16_t(t.pixel + (t.next >= 128)), 0};
+    renumber(layout.column_start, layout.columns);
+    renumber(layout.row_start, layout.rows);
+    layout.seams.clear();
+    for (int p = 0; p < 320 && layout.spread; p++)
+        layout.spread = std::max(layout.spread, (layout.column_start[p + 1] - layout.column_start[p] + 3) / 4);
     scale_whole(state, layout, w, h);
 }
+// The even scale with SSE2 alone, as a processor without AVX2 runs it.
+void BM_ScaleEvenSse2(benchmark::State& state) {
+    sdl_scale_avx2 = 0;
+    BM_ScaleEven(state);
+    sdl_scale_avx2 = 1;
+}
+
 BENCHMARK(BM_ScaleEven)->Args({960, 720})->Args({1000, 700})->Args({1280, 960})->Args({1920, 1440});
 BENCHMARK(BM_ScaleNearest)->Args({960, 720})->Args({1000, 700})->Args({1280, 960})->Args({1920, 1440});
+BENCHMARK(BM_ScaleEvenSse2)->Args({960, 720})->Args({1000, 700});
 
 void BM_Memcpy3xFrame(benchmark::State& state) {
     std::vector<uint32_t> a(960 * 720, 1), b(960 * 720);

@@ -6,10 +6,13 @@
 // store). At a whole factor K across, every window row is widened from its
 // page row (four pixels spread over K vectors by shuffles, so each window
 // pixel costs a quarter of a 16-byte store), a seam row from the blend of
-// its two page rows, made at the page's width. Other widths go by the
-// column taps of the even scale, a seam column blending its two page pixels,
-// once a page row into a window-wide scratch row that its window rows copy;
-// a seam row blends two such rows.
+// its two page rows, made at the page's width. Other widths are spread a
+// page pixel at a time into a window-wide scratch row that its window rows
+// copy: each page pixel's run of window pixels in vector stores, the seam at
+// its end blended with the next page pixel (four or eight seams at once); a
+// seam row blends two such rows. A box narrower than the page goes by the
+// column taps one window pixel at a time. The blends use AVX2 where the
+// processor has it, else SSE2, and come out the same either way.
 
 #include "sdl_local.h"
 
@@ -21,6 +24,9 @@
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -115,25 +121,166 @@ void map_row(const uint32_t* row, uint32_t* dst, const EvenTap* columns, int fro
     }
 }
 
+#ifdef __SSE2__
+// Four pixels of `a` with `next` 256ths of four of `b` (`keep` is 256 -
+// next), each 16-bit lane a channel: `lo` for the first two, `hi` the last two.
+struct Weights {
+    __m128i keep_lo, next_lo, keep_hi, next_hi;
+};
+
+inline __m128i blend4(__m128i a, __m128i b, const Weights& w) {
+    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
+    auto mix = [&](__m128i pa, __m128i pb, __m128i keep, __m128i next) {
+        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, keep), _mm_mullo_epi16(pb, next));
+        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
+    };
+    __m128i lo = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), w.keep_lo, w.next_lo);
+    __m128i hi = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), w.keep_hi, w.next_hi);
+    return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+
+// Lane I of four pixels in every lane, or in lane 0 (the rest unused).
+template <int I>
+inline __m128i every(__m128i four) {
+    return _mm_shuffle_epi32(four, I * 0x55);
+}
+
+template <int I>
+inline __m128i first(__m128i four) {
+    return _mm_shuffle_epi32(four, I);
+}
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define SCALE_AVX2 1
+// The blends again eight pixels at a time, for processors with AVX2 (most
+// since 2013), where they are half the work of the seams. Each returns how
+// many pixels it did; the SSE2 loops do the rest.
+#define AVX2 __attribute__((target("avx2")))
+
+AVX2 inline __m256i load8(const void* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// Channels of `a` with `next` 256ths of `b`, rounded, in 16-bit lanes.
+AVX2 inline __m256i mix8(__m256i a, __m256i b, __m256i keep, __m256i next) {
+    __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(a, keep), _mm256_mullo_epi16(b, next));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(128)), 8);
+}
+
+// As blend4, each 128-bit half apart: `lo` the first two pixels of each half.
+AVX2 inline __m256i blend8(__m256i a, __m256i b, __m256i keep_lo, __m256i next_lo, __m256i keep_hi, __m256i next_hi) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i lo = mix8(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), keep_lo, next_lo);
+    __m256i hi = mix8(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), keep_hi, next_hi);
+    return _mm256_packus_epi16(lo, hi);
+}
+
+AVX2 int blend_rows8(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, unsigned next) {
+    const __m256i keep = _mm256_set1_epi16(short(256 - next)), take = _mm256_set1_epi16(short(next));
+    int x = 0;
+    for (; x + 8 <= n; x += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            blend8(load8(a + x), load8(b + x), keep, take, keep, take));
+    return x;
+}
+
+// Page pixels p0 on, eight at a time while the eight after them are in the row.
+AVX2 int seam_blends8(const uint32_t* row, uint32_t* seam, const uint16_t* weights, int p0, int p1) {
+    const __m256i whole = _mm256_set1_epi16(256);
+    int p = p0;
+    for (; p + 8 < PC_SCREEN_WIDTH && p + 7 <= p1; p += 8) {
+        __m256i w0 = load8(weights + 4 * p), w1 = load8(weights + 4 * p + 16);  // pixels p to p + 3, p + 4 to p + 7
+        __m256i lo = _mm256_permute2x128_si256(w0, w1, 0x20), hi = _mm256_permute2x128_si256(w0, w1, 0x31);
+        __m256i out = blend8(load8(row + p), load8(row + p + 1), _mm256_sub_epi16(whole, lo), lo,
+                             _mm256_sub_epi16(whole, hi), hi);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(seam + p), out);
+    }
+    return p;
+}
+
+bool has_avx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && sdl_scale_avx2;
+}
+#endif
+
 // A seam row: `n` pixels of row `a` with `next` 256ths of row `b`, as even_blend does.
 void blend_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, unsigned next) {
     int x = 0;
+#ifdef SCALE_AVX2
+    if (has_avx2()) x = blend_rows8(out, a, b, n, next);
+#endif
 #ifdef __SSE2__
     const __m128i keep = _mm_set1_epi16(short(256 - next)), take = _mm_set1_epi16(short(next));
-    const __m128i half = _mm_set1_epi16(128), zero = _mm_setzero_si128();
-    auto mix = [&](__m128i pa, __m128i pb) {
-        __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, keep), _mm_mullo_epi16(pb, take));
-        return _mm_srli_epi16(_mm_add_epi16(sum, half), 8);
-    };
-    for (; x + 4 <= n; x += 4) {
-        __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
-        __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
-        __m128i lo = mix(_mm_unpacklo_epi8(pa, zero), _mm_unpacklo_epi8(pb, zero));
-        __m128i hi = mix(_mm_unpackhi_epi8(pa, zero), _mm_unpackhi_epi8(pb, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
-    }
+    const Weights w{keep, take, keep, take};
+    for (; x + 4 <= n; x += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), blend4(load4(a + x), load4(b + x), w));
 #endif
     for (; x < n; x++) out[x] = even_blend(a[x], b[x], next);
+}
+
+// Each of page pixels p0 to p1 of a row blended with the one after it by
+// the layout's weight of its last box column (0 off the seams: the pixel).
+void seam_blends(const uint32_t* row, uint32_t* seam, const SdlLayout& l, int p0, int p1) {
+    const uint16_t* weights = l.seams.data();
+    int p = p0;
+#ifdef SCALE_AVX2
+    if (has_avx2()) p = seam_blends8(row, seam, weights, p0, p1);
+#endif
+#ifdef __SSE2__
+    const __m128i whole = _mm_set1_epi16(256);
+    for (; p + 4 < PC_SCREEN_WIDTH && p + 3 <= p1; p += 4) {
+        __m128i lo = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p));
+        __m128i hi = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p + 8));
+        Weights w{_mm_sub_epi16(whole, lo), lo, _mm_sub_epi16(whole, hi), hi};
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(seam + p), blend4(load4(row + p), load4(row + p + 1), w));
+    }
+#endif
+    for (; p <= p1; p++) seam[p] = p + 1 < PC_SCREEN_WIDTH ? even_blend(row[p], row[p + 1], weights[4 * p]) : row[p];
+}
+
+#ifdef __SSE2__
+// Lane 0 of `seam` in lane 0 of `v`.
+inline __m128i after_seam(__m128i v, __m128i seam) {
+    return _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(v), _mm_castsi128_ps(seam)));
+}
+#endif
+
+// Page pixels p0 to p1 of a row across a box at least as wide as the page,
+// into `dst` at box columns. Each page pixel fills its box columns from its
+// first on with `spread` 4-pixel stores, the next page pixel overwriting
+// what goes past. With seams, a store starts one column early, on the last
+// column of the page pixel before, with that one's blend (`seam`, from
+// seam_blends); the last page pixel's blend goes on its own.
+template <bool Seams>
+void spread_row(const uint32_t* row, const uint32_t* seam, uint32_t* dst, const SdlLayout& l, int p0, int p1) {
+    const int* start = l.column_start;
+    int p = p0;
+#ifdef __SSE2__
+    // Page pixel q's stores: its pixel in every lane, with seams the first
+    // store's lane 0 the blend before it.
+    auto put = [&](int q, __m128i v, __m128i before) {
+        uint32_t* d = dst + start[q] - Seams;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Seams ? after_seam(v, before) : v);
+        for (int i = 1; i < l.spread; i++) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
+    };
+    for (; p + 3 <= p1; p += 4) {
+        __m128i a = load4(row + p), s = Seams ? load4(seam + p - 1) : a;
+        put(p, every<0>(a), s);
+        put(p + 1, every<1>(a), first<1>(s));
+        put(p + 2, every<2>(a), first<2>(s));
+        put(p + 3, every<3>(a), first<3>(s));
+    }
+    for (; p <= p1; p++) put(p, _mm_set1_epi32(int(row[p])), _mm_cvtsi32_si128(Seams ? int(seam[p - 1]) : 0));
+#else
+    for (; p <= p1; p++) {
+        uint32_t* d = dst + start[p] - Seams;
+        if (Seams) *d++ = seam[p - 1];
+        for (int i = 0; i < 4 * l.spread - Seams; i++) d[i] = row[p];
+    }
+#endif
+    if (Seams) dst[start[p1 + 1] - 1] = seam[p1];
 }
 
 // The first of the box pixels that show page pixel p: the seam before the
@@ -143,10 +290,13 @@ int first_showing(const std::vector<EvenTap>& taps, const int* start, int p) {
     return d > 0 && taps[size_t(d - 1)].next ? d - 1 : d;
 }
 
+constexpr size_t SCRATCH_ROWS = 4 * PC_SCREEN_WIDTH;  // the page-wide scratch rows, before the box-wide ones
+
 // Page rows through the DAC, as far as an area reaches (its columns and the
 // one past each side that a seam column takes), into two scratch rows of
 // the layout, the even rows into the first, the odd into the second, each
-// once a call; a third takes the blend of two for a seam row.
+// once a call; a third takes the blend of two for a seam row, a fourth a
+// row's seam blends across.
 struct PageRows {
     SdlLayout& l;
     const uint8_t* page;
@@ -182,11 +332,19 @@ void widen_rows(PageRows& rows, uint8_t* base, int pitch, SdlArea a, int top, in
 void map_rows(PageRows& rows, uint8_t* base, int pitch, const SdlBox& out, int top, int bottom) {
     SdlLayout& l = rows.l;
     int held[2] = {-1, -1}, from = out.x - l.box.x, to = from + out.w;
+    int p0 = l.columns[size_t(from)].pixel, p1 = l.columns[size_t(to - 1)].pixel;
+    uint32_t* seam = rows.slot(3);
+    auto across = [&](const uint32_t* row, uint32_t* dst) {
+        if (!l.spread) return map_row(row, dst + from, l.columns.data(), from, to);
+        if (l.seams.empty()) return spread_row<false>(row, seam, dst, l, p0, p1);
+        seam_blends(row, seam, l, p0, p1);
+        spread_row<true>(row, seam, dst, l, p0, p1);
+    };
     auto mapped = [&](int r) {
-        uint32_t* dst = l.scratch.data() + 3 * PC_SCREEN_WIDTH + (r & 1) * size_t(out.w);
-        if (held[r & 1] != r) map_row(rows.row(r), dst, l.columns.data(), from, to);
+        uint32_t* dst = l.scratch.data() + SCRATCH_ROWS + 4 + (r & 1) * size_t(l.box.w + 4 * l.spread + 4);
+        if (held[r & 1] != r) across(rows.row(r), dst);
         held[r & 1] = r;
-        return dst;
+        return dst + from;
     };
     for (int y = top; y < bottom; y++) {
         EvenTap t = l.rows[size_t(y)];
@@ -197,6 +355,8 @@ void map_rows(PageRows& rows, uint8_t* base, int pitch, const SdlBox& out, int t
 }
 
 }  // namespace
+
+uint8_t sdl_scale_avx2 = 1;
 
 void sdl_dac_to_argb(const uint8_t* dac, uint32_t* lut) {
     for (int i = 0; i < 256; i++) {
@@ -210,7 +370,7 @@ SdlBox sdl_scale_area(SdlLayout& l, const uint8_t* page, const uint32_t* lut, ui
     int left = l.factor ? l.column_start[a.x1] : first_showing(l.columns, l.column_start, a.x1);
     int top = first_showing(l.rows, l.row_start, a.y1), bottom = l.row_start[a.y2 + 1];
     SdlBox out{l.box.x + left, l.box.y + top, l.column_start[a.x2 + 1] - left, bottom - top};
-    l.scratch.resize(3 * PC_SCREEN_WIDTH + 2 * size_t(l.box.w));
+    l.scratch.resize(SCRATCH_ROWS + 2 * size_t(l.box.w + 4 * l.spread + 8));
     PageRows rows{l, page, lut, a.x1 > 0 ? a.x1 - 4 : 0, a.x2 < PC_SCREEN_WIDTH - 1 ? a.x2 + 4 : a.x2};
     uint8_t* base = reinterpret_cast<uint8_t*>(pixels) + out.x * 4;
     if (l.factor) widen_rows(rows, base, pitch, a, top, bottom);

@@ -31,6 +31,21 @@ void lay_out(std::vector<EvenTap>* taps, int* start, int size, int pixels) {
     starts(start, *taps, pixels);
 }
 
+// How a box column mapping fills each page column's box columns: enough
+// 4-pixel stores for the longest run, and the seam weight of each one's last
+// column, four times over (once a channel).
+void spread_out(SdlLayout* l) {
+    l->spread = 0;
+    l->seams.clear();
+    if (l->factor || l->box.w < PC_SCREEN_WIDTH) return;
+    l->seams.resize(4 * PC_SCREEN_WIDTH);
+    for (int p = 0; p < PC_SCREEN_WIDTH; p++) {
+        int run = l->column_start[p + 1] - l->column_start[p] + 1;  // and the seam before
+        if (run > 4 * l->spread) l->spread = (run + 3) / 4;
+        for (int c = 0; c < 4; c++) l->seams[size_t(4 * p + c)] = l->columns[size_t(l->column_start[p + 1] - 1)].next;
+    }
+}
+
 }  // namespace
 
 SdlBox sdl_picture_box(int w, int h, uint8_t square) {
@@ -45,4 +60,5 @@ void sdl_layout(SdlLayout* l, int w, int h, uint8_t square) {
     l->factor = l->box.w % PC_SCREEN_WIDTH == 0 ? l->box.w / PC_SCREEN_WIDTH : 0;
     lay_out(&l->columns, l->column_start, l->box.w, PC_SCREEN_WIDTH);
     lay_out(&l->rows, l->row_start, l->box.h, PC_SCREEN_HEIGHT);
+    spread_out(l);
 }

@@ -52,6 +52,8 @@ struct SdlLayout {
     std::vector<EvenTap> rows;      // the page row(s) of each box row
     int column_start[321] = {};     // first box column that starts in each page column; [320] is box.w
     int row_start[201] = {};        // first box row that starts in each page row; [200] is box.h
+    int spread = 0;                 // 4-pixel stores that fill one page column's box columns; 0: by `columns`
+    std::vector<uint16_t> seams;    // each page column's last box column's weight of the next, once a channel
     std::vector<uint32_t> scratch;  // rows between the page and the window, for sdl_scale_area
 };
 
@@ -59,6 +61,10 @@ struct SdlLayout {
 struct SdlArea {
     int x1, y1, x2, y2;
 };
+
+// 1 (the default): the scaler blends seams with AVX2 where the processor has
+// it; 0: with SSE2 alone, as on older processors. Set by the tests and benchmarks.
+extern uint8_t sdl_scale_avx2;
 
 // Lays page 0 out in a w x h window by the even sharp scale, in its 4:3 box
 // or (`square`) in whole multiples. Called when the window surface changes.

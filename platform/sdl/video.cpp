@@ -65,8 +65,7 @@ constexpr int PANEL_ROOM = 200;
 // frame, so it is asked only where the screen leaves 3x in doubt.
 int start_scale() {
     SDL_Rect usable;
-    if (SDL_GetDisplayBounds(0, &usable) == 0 && usable.w >= 960 + PANEL_ROOM && usable.h >= 720 + PANEL_ROOM)
-        return 3;
+    if (SDL_GetDisplayBounds(0, &usable) == 0 && usable.w >= 960 + PANEL_ROOM && usable.h >= 720 + PANEL_ROOM) return 3;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
     for (int s = 3; s > 1; s--)
         if (320 * s <= usable.w && 240 * s <= usable.h) return s;

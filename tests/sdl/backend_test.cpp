@@ -193,6 +193,7 @@ TEST(SdlScale, EveryWindowPixelShowsItsPagePixelOrOnASeamTheirBlend) {
         {320, 240, 0, true}, {640, 480, 0, true}, {960, 720, 0, true}, {1024, 768, 0, true},
         {1000, 700, 0, true}, {500, 375, 0, true}, {333, 250, 0, true}, {1280, 1024, 0, true},
         {1600, 1200, 0, false}, {1920, 1440, 0, true}, {3200, 2400, 0, false}, {1000, 700, 1, false},
+        {1400, 1050, 0, true},
     };
     // clang-format on
     for (auto [w, h, square, seams] : sizes) {
@@ -242,6 +243,39 @@ TEST(SdlScale, AnAreaTouchesOnlyTheWindowPixelsThatShowItsPagePixels) {
                 ASSERT_EQ(in_area, in_rect) << w << "x" << h << " at " << x << "," << y;
                 ASSERT_EQ(win.at(x, y), in_area ? 0xFF0000FFu : 0u) << w << "x" << h << " at " << x << "," << y;
             }
+    }
+}
+
+// An area scaled on its own leaves every window pixel it writes as the whole
+// frame has it: the page pixels past its edges that its seams take are looked
+// up, and the runs at its ends are neither cut short nor spilled. The seams
+// blended with SSE2 alone come out the same as with AVX2.
+TEST(SdlScale, AnAreaDrawsWhatTheWholeFrameDrawsThere) {
+    std::vector<uint8_t> page(PC_PAGE_BYTES);
+    for (uint32_t i = 0; i < PC_PAGE_BYTES; i++) page[i] = uint8_t(i * 37 + i / 320 * 11);
+    uint32_t lut[256];
+    for (int i = 0; i < 256; i++) lut[i] = 0xFF000000u | uint32_t(i) << 16 | uint32_t(i * 3) << 8 | uint32_t(255 - i);
+    const SdlArea areas[] = {
+        {0, 0, 3, 3}, {150, 100, 165, 115}, {316, 196, 319, 199}, {4, 7, 314, 9}, {0, 0, 319, 199}};
+    for (auto [w, h] : {std::pair{1000, 700}, {1024, 768}, {333, 250}, {960, 720}, {1400, 1050}, {300, 220}}) {
+        SdlLayout l;
+        sdl_layout(&l, w, h, 0);
+        WindowPixels whole(w, h, 0), narrow(w, h, 0);
+        sdl_scale_area(l, page.data(), lut, whole.pixels.data(), whole.pitch, {0, 0, 319, 199});
+        sdl_scale_avx2 = 0;
+        sdl_scale_area(l, page.data(), lut, narrow.pixels.data(), narrow.pitch, {0, 0, 319, 199});
+        sdl_scale_avx2 = 1;
+        ASSERT_TRUE(narrow.pixels == whole.pixels) << w << "x" << h;
+        for (SdlArea a : areas) {
+            WindowPixels part(w, h, 0);
+            SdlBox r = sdl_scale_area(l, page.data(), lut, part.pixels.data(), part.pitch, a);
+            for (int y = 0; y < h; y++)
+                for (int x = 0; x < w; x++) {
+                    bool in_rect = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+                    ASSERT_EQ(part.at(x, y), in_rect ? whole.at(x, y) : 0u)
+                        << w << "x" << h << " area from " << a.x1 << "," << a.y1 << " at " << x << "," << y;
+                }
+        }
     }
 }
 
