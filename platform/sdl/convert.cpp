@@ -185,15 +185,20 @@ AVX2 int blend_rows8(uint32_t* out, const uint32_t* a, const uint32_t* b, int n,
     return x;
 }
 
-// Page pixels p0 on, eight at a time while the eight after them are in the row.
+// Four pixels' channels in 16-bit lanes, in order.
+AVX2 inline __m256i wide(const uint32_t* four) { return _mm256_cvtepu8_epi16(load4(four)); }
+
+// Page pixels p0 on, eight at a time while the eight after them are in the
+// row: each four widened to 16-bit lanes in order, so that the weights are
+// read as the layout keeps them.
 AVX2 int seam_blends8(const uint32_t* row, uint32_t* seam, const uint16_t* weights, int p0, int p1) {
     const __m256i whole = _mm256_set1_epi16(256);
     int p = p0;
     for (; p + 8 < PC_SCREEN_WIDTH && p + 7 <= p1; p += 8) {
-        __m256i w0 = load8(weights + 4 * p), w1 = load8(weights + 4 * p + 16);  // pixels p to p + 3, p + 4 to p + 7
-        __m256i lo = _mm256_permute2x128_si256(w0, w1, 0x20), hi = _mm256_permute2x128_si256(w0, w1, 0x31);
-        __m256i out = blend8(load8(row + p), load8(row + p + 1), _mm256_sub_epi16(whole, lo), lo,
-                             _mm256_sub_epi16(whole, hi), hi);
+        __m256i w0 = load8(weights + 4 * p), w1 = load8(weights + 4 * p + 16);
+        __m256i lo = mix8(wide(row + p), wide(row + p + 1), _mm256_sub_epi16(whole, w0), w0);
+        __m256i hi = mix8(wide(row + p + 4), wide(row + p + 5), _mm256_sub_epi16(whole, w1), w1);
+        __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);  // the halves back in order
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(seam + p), out);
     }
     return p;
