@@ -25,7 +25,7 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
 #endif
 
@@ -151,13 +151,30 @@ template <int I>
 inline __m128i first(__m128i four) {
     return _mm_shuffle_epi32(four, I);
 }
+
+// Lane 0 of `seam` in lane 0 of `v`.
+inline __m128i after_seam(__m128i v, __m128i seam) {
+    return _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(v), _mm_castsi128_ps(seam)));
+}
+
+// Page pixel p's run of box columns from its first: `pixel` in every lane of
+// `spread` stores. With `before`, the first store starts a column early, on
+// the seam of the page pixel before, which takes lane 0 of `before`.
+// `spread` is passed by value, so that no store can be taken to change it.
+inline void put_run(uint32_t* run, int spread, __m128i pixel) {
+    for (int i = 0; i < spread; i++) _mm_storeu_si128(reinterpret_cast<__m128i*>(run + 4 * i), pixel);
+}
+
+inline void put_run(uint32_t* run, int spread, __m128i pixel, __m128i before) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(run - 1), after_seam(pixel, before));
+    for (int i = 1; i < spread; i++) _mm_storeu_si128(reinterpret_cast<__m128i*>(run - 1 + 4 * i), pixel);
+}
 #endif
 
-#if defined(__x86_64__) && defined(__GNUC__)
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
 #define SCALE_AVX2 1
 // The blends again eight pixels at a time, for processors with AVX2 (most
-// since 2013), where they are half the work of the seams. Each returns how
-// many pixels it did; the SSE2 loops do the rest.
+// since 2013). Each returns how far it got; the SSE2 loops do the rest.
 #define AVX2 __attribute__((target("avx2")))
 
 AVX2 inline __m256i load8(const void* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
@@ -188,19 +205,34 @@ AVX2 int blend_rows8(uint32_t* out, const uint32_t* a, const uint32_t* b, int n,
 // Four pixels' channels in 16-bit lanes, in order.
 AVX2 inline __m256i wide(const uint32_t* four) { return _mm256_cvtepu8_epi16(load4(four)); }
 
-// Page pixels p0 on, eight at a time while the eight after them are in the
-// row: each four widened to 16-bit lanes in order, so that the weights are
-// read as the layout keeps them.
-AVX2 int seam_blends8(const uint32_t* row, uint32_t* seam, const uint16_t* weights, int p0, int p1) {
+// spread_seams's loop eight page pixels at a time, while the eight after
+// them are in the row: their blends with the next ones made at once (each
+// four widened to 16-bit lanes in order, so that the weights are read as the
+// layout keeps them). Returns where it stopped; `before` carries the last blend.
+AVX2 int spread_seams8(const uint32_t* row, uint32_t* dst, const SdlLayout& l, int p, int p1, uint32_t* before) {
+    const int* start = l.column_start;
+    const int spread = l.spread;
     const __m256i whole = _mm256_set1_epi16(256);
-    int p = p0;
+    const uint16_t* weights = l.seams.data();
+    __m128i carry = _mm_set1_epi32(int(*before));
     for (; p + 8 < PC_SCREEN_WIDTH && p + 7 <= p1; p += 8) {
         __m256i w0 = load8(weights + 4 * p), w1 = load8(weights + 4 * p + 16);
         __m256i lo = mix8(wide(row + p), wide(row + p + 1), _mm256_sub_epi16(whole, w0), w0);
         __m256i hi = mix8(wide(row + p + 4), wide(row + p + 5), _mm256_sub_epi16(whole, w1), w1);
-        __m256i out = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);  // the halves back in order
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(seam + p), out);
+        __m256i seams = _mm256_permute4x64_epi64(_mm256_packus_epi16(lo, hi), 0xD8);  // the halves back in order
+        __m128i s0 = _mm256_castsi256_si128(seams), s1 = _mm256_extracti128_si256(seams, 1);
+        __m128i a0 = load4(row + p), a1 = load4(row + p + 4);
+        put_run(dst + start[p], spread, every<0>(a0), first<3>(carry));
+        put_run(dst + start[p + 1], spread, every<1>(a0), s0);
+        put_run(dst + start[p + 2], spread, every<2>(a0), first<1>(s0));
+        put_run(dst + start[p + 3], spread, every<3>(a0), first<2>(s0));
+        put_run(dst + start[p + 4], spread, every<0>(a1), first<3>(s0));
+        put_run(dst + start[p + 5], spread, every<1>(a1), s1);
+        put_run(dst + start[p + 6], spread, every<2>(a1), first<1>(s1));
+        put_run(dst + start[p + 7], spread, every<3>(a1), first<2>(s1));
+        carry = s1;
     }
+    *before = uint32_t(_mm_cvtsi128_si32(first<3>(carry)));
     return p;
 }
 
@@ -225,67 +257,65 @@ void blend_rows(uint32_t* out, const uint32_t* a, const uint32_t* b, int n, unsi
     for (; x < n; x++) out[x] = even_blend(a[x], b[x], next);
 }
 
-// Each of page pixels p0 to p1 of a row blended with the one after it by
-// the layout's weight of its last box column (0 off the seams: the pixel).
-void seam_blends(const uint32_t* row, uint32_t* seam, const SdlLayout& l, int p0, int p1) {
-    const uint16_t* weights = l.seams.data();
-    int p = p0;
-#ifdef SCALE_AVX2
-    if (has_avx2()) p = seam_blends8(row, seam, weights, p0, p1);
-#endif
-#ifdef __SSE2__
-    const __m128i whole = _mm_set1_epi16(256);
-    for (; p + 4 < PC_SCREEN_WIDTH && p + 3 <= p1; p += 4) {
-        __m128i lo = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p));
-        __m128i hi = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p + 8));
-        Weights w{_mm_sub_epi16(whole, lo), lo, _mm_sub_epi16(whole, hi), hi};
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(seam + p), blend4(load4(row + p), load4(row + p + 1), w));
-    }
-#endif
-    for (; p <= p1; p++) seam[p] = p + 1 < PC_SCREEN_WIDTH ? even_blend(row[p], row[p + 1], weights[4 * p]) : row[p];
-}
-
-#ifdef __SSE2__
-// Lane 0 of `seam` in lane 0 of `v`.
-inline __m128i after_seam(__m128i v, __m128i seam) {
-    return _mm_castps_si128(_mm_move_ss(_mm_castsi128_ps(v), _mm_castsi128_ps(seam)));
-}
-#endif
-
 // Page pixels p0 to p1 of a row across a box at least as wide as the page,
 // into `dst` at box columns. Each page pixel fills its box columns from its
 // first on with `spread` 4-pixel stores, the next page pixel overwriting
-// what goes past. With seams, a store starts one column early, on the last
-// column of the page pixel before, with that one's blend (`seam`, from
-// seam_blends); the last page pixel's blend goes on its own.
-template <bool Seams>
-void spread_row(const uint32_t* row, const uint32_t* seam, uint32_t* dst, const SdlLayout& l, int p0, int p1) {
+// what goes past. With no seams (a nearest scale) that is all.
+void spread_row(const uint32_t* row, uint32_t* dst, const SdlLayout& l, int p0, int p1) {
     const int* start = l.column_start;
+    const int spread = l.spread;
     int p = p0;
 #ifdef __SSE2__
-    // Page pixel q's stores: its pixel in every lane, with seams the first
-    // store's lane 0 the blend before it.
-    auto put = [&](int q, __m128i v, __m128i before) {
-        uint32_t* d = dst + start[q] - Seams;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), Seams ? after_seam(v, before) : v);
-        for (int i = 1; i < l.spread; i++) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), v);
-    };
     for (; p + 3 <= p1; p += 4) {
-        __m128i a = load4(row + p), s = Seams ? load4(seam + p - 1) : a;
-        put(p, every<0>(a), s);
-        put(p + 1, every<1>(a), first<1>(s));
-        put(p + 2, every<2>(a), first<2>(s));
-        put(p + 3, every<3>(a), first<3>(s));
-    }
-    for (; p <= p1; p++) put(p, _mm_set1_epi32(int(row[p])), _mm_cvtsi32_si128(Seams ? int(seam[p - 1]) : 0));
-#else
-    for (; p <= p1; p++) {
-        uint32_t* d = dst + start[p] - Seams;
-        if (Seams) *d++ = seam[p - 1];
-        for (int i = 0; i < 4 * l.spread - Seams; i++) d[i] = row[p];
+        __m128i a = load4(row + p);
+        put_run(dst + start[p], spread, every<0>(a));
+        put_run(dst + start[p + 1], spread, every<1>(a));
+        put_run(dst + start[p + 2], spread, every<2>(a));
+        put_run(dst + start[p + 3], spread, every<3>(a));
     }
 #endif
-    if (Seams) dst[start[p1 + 1] - 1] = seam[p1];
+    for (; p <= p1; p++)
+        for (int i = 0; i < 4 * spread; i++) dst[start[p] + i] = row[p];
+}
+
+// The same with the seams: each page pixel's last column blended with the
+// page pixel after it by the layout's weight (0 off the seams: the pixel
+// itself). The blend is put by the next page pixel's first store, which
+// starts a column early; the last page pixel's goes on its own. Four page
+// pixels are blended at once (eight with AVX2), so no choice is made per
+// column.
+void spread_seams(const uint32_t* row, uint32_t* dst, const SdlLayout& l, int p0, int p1) {
+    const int* start = l.column_start;
+    const int spread = l.spread;
+    const uint16_t* weights = l.seams.data();
+    uint32_t before = row[p0];  // lands left of the area, where nothing is shown
+    int p = p0;
+#ifdef SCALE_AVX2
+    if (has_avx2()) p = spread_seams8(row, dst, l, p, p1, &before);
+#endif
+#ifdef __SSE2__
+    const __m128i whole = _mm_set1_epi16(256);
+    __m128i carry = _mm_set1_epi32(int(before));
+    for (; p + 4 < PC_SCREEN_WIDTH && p + 3 <= p1; p += 4) {
+        __m128i a = load4(row + p);
+        __m128i lo = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p));
+        __m128i hi = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p + 8));
+        __m128i s = blend4(a, load4(row + p + 1), {_mm_sub_epi16(whole, lo), lo, _mm_sub_epi16(whole, hi), hi});
+        put_run(dst + start[p], spread, every<0>(a), first<3>(carry));
+        put_run(dst + start[p + 1], spread, every<1>(a), s);
+        put_run(dst + start[p + 2], spread, every<2>(a), first<1>(s));
+        put_run(dst + start[p + 3], spread, every<3>(a), first<2>(s));
+        carry = s;
+    }
+    before = uint32_t(_mm_cvtsi128_si32(first<3>(carry)));
+#endif
+    for (; p <= p1; p++) {
+        uint32_t* d = dst + start[p] - 1;
+        d[0] = before;
+        for (int i = 1; i < 4 * spread; i++) d[i] = row[p];
+        before = p + 1 < PC_SCREEN_WIDTH ? even_blend(row[p], row[p + 1], weights[4 * p]) : row[p];
+    }
+    dst[start[p1 + 1] - 1] = before;
 }
 
 // The first of the box pixels that show page pixel p: the seam before the
@@ -295,13 +325,12 @@ int first_showing(const std::vector<EvenTap>& taps, const int* start, int p) {
     return d > 0 && taps[size_t(d - 1)].next ? d - 1 : d;
 }
 
-constexpr size_t SCRATCH_ROWS = 4 * PC_SCREEN_WIDTH;  // the page-wide scratch rows, before the box-wide ones
+constexpr size_t SCRATCH_ROWS = 3 * PC_SCREEN_WIDTH;  // the page-wide scratch rows, before the box-wide ones
 
 // Page rows through the DAC, as far as an area reaches (its columns and the
 // one past each side that a seam column takes), into two scratch rows of
 // the layout, the even rows into the first, the odd into the second, each
-// once a call; a third takes the blend of two for a seam row, a fourth a
-// row's seam blends across.
+// once a call; a third takes the blend of two for a seam row.
 struct PageRows {
     SdlLayout& l;
     const uint8_t* page;
@@ -338,12 +367,10 @@ void map_rows(PageRows& rows, uint8_t* base, int pitch, const SdlBox& out, int t
     SdlLayout& l = rows.l;
     int held[2] = {-1, -1}, from = out.x - l.box.x, to = from + out.w;
     int p0 = l.columns[size_t(from)].pixel, p1 = l.columns[size_t(to - 1)].pixel;
-    uint32_t* seam = rows.slot(3);
     auto across = [&](const uint32_t* row, uint32_t* dst) {
         if (!l.spread) return map_row(row, dst + from, l.columns.data(), from, to);
-        if (l.seams.empty()) return spread_row<false>(row, seam, dst, l, p0, p1);
-        seam_blends(row, seam, l, p0, p1);
-        spread_row<true>(row, seam, dst, l, p0, p1);
+        if (l.seams.empty()) return spread_row(row, dst, l, p0, p1);
+        spread_seams(row, dst, l, p0, p1);
     };
     auto mapped = [&](int r) {
         uint32_t* dst = l.scratch.data() + SCRATCH_ROWS + 4 + (r & 1) * size_t(l.box.w + 4 * l.spread + 4);
