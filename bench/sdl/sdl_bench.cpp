@@ -284,9 +284,7 @@ void BM_ScaleNearest(benchmark::State& state) {
         for (EvenTap& t : *taps) t = {uint16_t(t.pixel + (t.next >= 128)), 0};
     renumber(layout.column_start, layout.columns);
     renumber(layout.row_start, layout.rows);
-    layout.seams.clear();
-    for (int p = 0; p < 320 && layout.spread; p++)
-        layout.spread = std::max(layout.spread, (layout.column_start[p + 1] - layout.column_start[p] + 3) / 4);
+    layout.seams.clear();  // a nearest run is at most one column longer: the even layout's stores reach that far
     scale_whole(state, layout, w, h);
 }
 // The even scale with SSE2 alone, as a processor without AVX2 runs it.

@@ -139,7 +139,7 @@ inline __m128i blend4(__m128i a, __m128i b, const Weights& w) {
     return _mm_packus_epi16(lo, hi);
 }
 
-inline __m128i load4(const uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i load4(const void* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 
 // Lane I of four pixels in every lane, or in lane 0 (the rest unused).
 template <int I>
@@ -298,8 +298,8 @@ void spread_seams(const uint32_t* row, uint32_t* dst, const SdlLayout& l, int p0
     __m128i carry = _mm_set1_epi32(int(before));
     for (; p + 4 < PC_SCREEN_WIDTH && p + 3 <= p1; p += 4) {
         __m128i a = load4(row + p);
-        __m128i lo = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p));
-        __m128i hi = load4(reinterpret_cast<const uint32_t*>(weights + 4 * p + 8));
+        __m128i lo = load4(weights + 4 * p);
+        __m128i hi = load4(weights + 4 * p + 8);
         __m128i s = blend4(a, load4(row + p + 1), {_mm_sub_epi16(whole, lo), lo, _mm_sub_epi16(whole, hi), hi});
         put_run(dst + start[p], spread, every<0>(a), first<3>(carry));
         put_run(dst + start[p + 1], spread, every<1>(a), s);
@@ -326,6 +326,10 @@ int first_showing(const std::vector<EvenTap>& taps, const int* start, int p) {
 }
 
 constexpr size_t SCRATCH_ROWS = 3 * PC_SCREEN_WIDTH;  // the page-wide scratch rows, before the box-wide ones
+
+// One box-wide scratch row: 4 pixels before the box (the first store of a
+// spread starts a column early), the box, and the stores that go past its end.
+size_t box_row(const SdlLayout& l) { return size_t(4 + l.box.w + 4 * l.spread); }
 
 // Page rows through the DAC, as far as an area reaches (its columns and the
 // one past each side that a seam column takes), into two scratch rows of
@@ -373,7 +377,7 @@ void map_rows(PageRows& rows, uint8_t* base, int pitch, const SdlBox& out, int t
         spread_seams(row, dst, l, p0, p1);
     };
     auto mapped = [&](int r) {
-        uint32_t* dst = l.scratch.data() + SCRATCH_ROWS + 4 + (r & 1) * size_t(l.box.w + 4 * l.spread + 4);
+        uint32_t* dst = l.scratch.data() + SCRATCH_ROWS + (r & 1) * box_row(l) + 4;
         if (held[r & 1] != r) across(rows.row(r), dst);
         held[r & 1] = r;
         return dst + from;
@@ -402,7 +406,7 @@ SdlBox sdl_scale_area(SdlLayout& l, const uint8_t* page, const uint32_t* lut, ui
     int left = l.factor ? l.column_start[a.x1] : first_showing(l.columns, l.column_start, a.x1);
     int top = first_showing(l.rows, l.row_start, a.y1), bottom = l.row_start[a.y2 + 1];
     SdlBox out{l.box.x + left, l.box.y + top, l.column_start[a.x2 + 1] - left, bottom - top};
-    l.scratch.resize(SCRATCH_ROWS + 2 * size_t(l.box.w + 4 * l.spread + 8));
+    l.scratch.resize(SCRATCH_ROWS + 2 * box_row(l));
     PageRows rows{l, page, lut, a.x1 > 0 ? a.x1 - 4 : 0, a.x2 < PC_SCREEN_WIDTH - 1 ? a.x2 + 4 : a.x2};
     uint8_t* base = reinterpret_cast<uint8_t*>(pixels) + out.x * 4;
     if (l.factor) widen_rows(rows, base, pitch, a, top, bottom);

@@ -53,7 +53,8 @@ struct SdlLayout {
     int column_start[321] = {};     // first box column that starts in each page column; [320] is box.w
     int row_start[201] = {};        // first box row that starts in each page row; [200] is box.h
     int spread = 0;                 // 4-pixel stores that fill one page column's box columns; 0: by `columns`
-    std::vector<uint16_t> seams;    // each page column's last box column's weight of the next, once a channel
+    std::vector<uint16_t> seams;    // each page column's last box column's weight of the next, once a channel;
+                                    // empty with `spread`: no blends (a nearest scale, as the benchmarks lay out)
     std::vector<uint32_t> scratch;  // rows between the page and the window, for sdl_scale_area
 };
 

@@ -64,8 +64,8 @@ constexpr int PANEL_ROOM = 200;
 // The work area costs a round trip to the window system before the first
 // frame, so it is asked only where the screen leaves 3x in doubt.
 int start_scale() {
-    SDL_Rect usable;
-    if (SDL_GetDisplayBounds(0, &usable) == 0 && usable.w >= 960 + PANEL_ROOM && usable.h >= 720 + PANEL_ROOM) return 3;
+    SDL_Rect screen, usable;
+    if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w >= 960 + PANEL_ROOM && screen.h >= 720 + PANEL_ROOM) return 3;
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
     for (int s = 3; s > 1; s--)
         if (320 * s <= usable.w && 240 * s <= usable.h) return s;
